@@ -1,0 +1,25 @@
+#include "flow/file_error.h"
+
+#include <iostream>
+#include <string>
+
+#include "flow/game_state.h"
+#include "flow/input.h"
+#include "flow/numbers.h"
+#include "platform/platform.h"
+
+namespace {
+constexpr int kMessageRow = 14;
+constexpr double kMessageSeconds = 3;  // long enough to read before the program ends
+}  // namespace
+
+void StopWithFileError(std::string_view fileName, std::string_view problem) {
+  std::string message = "File error: " + std::string(fileName) + ": " + std::string(problem);
+  std::cerr << "zokii: " << message << "\n";
+  Machine().ClearScreen();
+  Machine().SetTextColour(15);
+  std::string shown = message.substr(0, kTextColumns);
+  Machine().PrintText(kMessageRow, CentredColumn(static_cast<int>(shown.size())), shown);
+  WaitSeconds(kMessageSeconds);
+  Machine().EndProgram(1);
+}

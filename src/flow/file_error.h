@@ -1,0 +1,8 @@
+// Data files that cannot be used stop the program.
+#pragma once
+
+#include <string_view>
+
+// Shows the file error message naming the file and what is wrong with it, on
+// the screen and on standard error, and ends the program with status 1.
+[[noreturn]] void StopWithFileError(std::string_view fileName, std::string_view problem);

@@ -1,0 +1,29 @@
+#include "flow/game_state.h"
+
+Game game;
+
+const char* ScreenName(ScreenId screen) {
+  switch (screen) {
+    case ScreenId::Startup: return "startup";
+    case ScreenId::MainMenu: return "mainMenu";
+    case ScreenId::Credits: return "credits";
+    case ScreenId::Options: return "options";
+    case ScreenId::HighScores: return "highScores";
+    case ScreenId::LevelSelect: return "levelSelect";
+    case ScreenId::Game: return "game";
+    case ScreenId::QuitDialog: return "quitDialog";
+    case ScreenId::Caught: return "caught";
+    case ScreenId::GameOver: return "gameOver";
+    case ScreenId::NameEntry: return "nameEntry";
+    case ScreenId::Transition: return "transition";
+    case ScreenId::WarpRoom: return "warpRoom";
+    case ScreenId::Ending: return "ending";
+    case ScreenId::LevelMissing: return "levelMissing";
+  }
+  return "unknown";
+}
+
+void ResetGame(Platform& platform) {
+  game = Game{};
+  game.run.platform = &platform;
+}

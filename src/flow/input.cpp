@@ -1,0 +1,108 @@
+#include "flow/input.h"
+
+#include "flow/game_state.h"
+#include "flow/numbers.h"
+#include "maze/draw_maze.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kBlinkPeriodTicks = 18;   // BlinkDots once a second
+constexpr double kBeepHertz = 800;      // the platform beep
+constexpr double kBeepTicks = 4.5;
+constexpr int kBeepWaitTicks = 8;
+constexpr const char* kLinePrompt = "? ";
+
+char DirectionOfScanCode(int scanCode) {
+  switch (scanCode) {
+    case kScanUp: return kUp;
+    case kScanDown: return kDown;
+    case kScanLeft: return kLeft;
+    case kScanRight: return kRight;
+    default: return kNoDirection;
+  }
+}
+
+void RunDueBlinkTimer() {
+  if (!game.run.blinkTimerOn || Machine().Ticks() < game.run.blinkTimerDueTick) return;
+  game.run.blinkTimerDueTick = Machine().Ticks() + kBlinkPeriodTicks;
+  BlinkDots();
+}
+
+}  // namespace
+
+void InstallArrowEvents() {
+  Machine().SetArrowHandler([](int scanCode) {
+    char direction = DirectionOfScanCode(scanCode);
+    if (direction != kNoDirection) game.player.requestedDirection = direction;
+  });
+}
+
+void DeliverEvents() {
+  Machine().Deliver();
+  RunDueBlinkTimer();
+}
+
+int ReadKey() {
+  DeliverEvents();
+  return Machine().PopKey();
+}
+
+bool KeyWaiting() {
+  DeliverEvents();
+  Machine().Spend(kKeyPollUs);
+  return Machine().KeyQueued();
+}
+
+int WaitForKey() {
+  for (;;) {
+    int key = ReadKey();
+    if (key != kNoKey) return key;
+  }
+}
+
+void WaitTicks(int ticks) {
+  for (int changes = 0; changes < ticks; ++changes) {
+    Machine().IdleUntilNextTick();
+    DeliverEvents();
+  }
+}
+
+void WaitSeconds(double seconds) { WaitTicks(SecondsToTicks(seconds)); }
+
+void StartBlinkTimer() {
+  game.run.blinkTimerOn = true;
+  game.run.blinkTimerDueTick = Machine().Ticks() + kBlinkPeriodTicks;
+}
+
+void StopBlinkTimer() { game.run.blinkTimerOn = false; }
+
+void Beep() {
+  Machine().Tone(kBeepHertz, kBeepTicks);
+  WaitTicks(kBeepWaitTicks);
+}
+
+void SoundTone(double hertz, double ticks) {
+  if (game.settings.soundOn == 1) Machine().Tone(hertz, ticks);
+}
+
+std::string ReadLine(int row, int column) {
+  Machine().PrintText(row, column, kLinePrompt);
+  const int firstColumn = column + 2;
+  const int maxLength = kTextColumns - firstColumn + 1;
+  std::string line;
+  for (;;) {
+    int key = WaitForKey();
+    if (key == kKeyEnter) return line;
+    if (key == kKeyBackspace) {
+      if (line.empty()) continue;
+      line.pop_back();
+      Machine().PrintText(row, firstColumn + static_cast<int>(line.size()), " ");
+    } else if (key >= 32 && key < kKeyWithoutCharacter && key != 127 &&
+               static_cast<int>(line.size()) < maxLength) {
+      char typed = static_cast<char>(key);
+      Machine().PrintText(row, firstColumn + static_cast<int>(line.size()), std::string_view(&typed, 1));
+      line.push_back(typed);
+    }
+  }
+}

@@ -1,0 +1,42 @@
+// Keyboard and timer events. The four arrow keys are events: each press sets
+// requestedDirection at the next delivery point, whatever the program is
+// doing. Other keys wait in the key queue until a screen reads them. The
+// blinkTimer runs BlinkDots once every 18 ticks while it is started.
+//
+// Delivery points are every key poll and every tick of every wait; events are
+// never delivered inside a drawing operation.
+#pragma once
+
+#include <string>
+
+// Switches the arrow events on (once, at program start).
+void InstallArrowEvents();
+
+// A delivery point: arrows, typed keys, a due blinkTimer.
+void DeliverEvents();
+
+// One waiting key (a character code, kKeyWithoutCharacter for a key without
+// one), kNoKey when none is waiting. Never waits.
+int ReadKey();
+// True when a key is waiting, without removing it.
+bool KeyWaiting();
+// Polls ReadKey until it returns a key.
+int WaitForKey();
+
+// Waits the given number of tick changes, delivering events at every tick.
+void WaitTicks(int ticks);
+// Waits round(seconds x 18.2065) ticks.
+void WaitSeconds(double seconds);
+
+void StartBlinkTimer();
+void StopBlinkTimer();
+
+// A tone of about 800 Hz for 4.5 ticks, then a wait of 8 ticks. Sounds
+// whatever the sound setting.
+void Beep();
+// A tone, when the sound setting is on.
+void SoundTone(double hertz, double ticks);
+
+// Line input at a text row and column: prints "? ", echoes what is typed with
+// Backspace editing, and returns the line typed up to Enter.
+std::string ReadLine(int row, int column);

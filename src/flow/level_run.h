@@ -1,0 +1,11 @@
+// The level run driver: a game from StartGame to the main menu or the ending,
+// pass by pass. SetUpLevel and ResumeLevel are transfers of control (see
+// flow/transfer.h); the top-level loop runs them.
+#pragma once
+
+void StartGame();
+void SetUpLevel();
+void ResumeLevel();
+void RunGameLoop();
+// The player figure running along row 8 of the transition backdrop.
+void PlayLevelTransition();

@@ -1,0 +1,4 @@
+// Placeholder until this part is built.
+#include "flow/startup.h"
+
+void RunStartup() {}

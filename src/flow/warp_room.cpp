@@ -1,0 +1,4 @@
+// Placeholder until this part is built.
+#include "flow/warp_room.h"
+
+void RunWarpRoom() {}

@@ -1,0 +1,26 @@
+// The maze grid and its cell codes. The grid holds one cell code per cell,
+// grid[row][column], rows and columns 0 to 30; the playing field is rows 1 to
+// 15 and columns 1 to 21. Positions are (column, row) and may be halves while
+// a figure is between cells; they are rounded to pick a cell.
+#pragma once
+
+// Cell codes.
+inline constexpr char kCellDot = 'A';
+inline constexpr char kCellPowerPill = 'B';
+inline constexpr char kCellGhostStart = 'C';
+inline constexpr char kCellFloor = 'D';
+inline constexpr char kCellTunnel = 'E';
+inline constexpr char kCellBloodStain = 'F';
+inline constexpr char kCellBlock = 'G';
+inline constexpr char kCellHome = 'H';
+inline constexpr char kCellNothing = ' ';  // set by the loader: not drawn, blocked
+inline constexpr char kCellNeverWritten = '\0';
+inline constexpr char kFirstCellCode = '0';  // the loader stores '0' to 'H' (48 to 72)
+inline constexpr char kLastCellCode = 'H';
+
+// The code of the cell at the rounded position; '\0' outside the grid.
+char CellCode(double column, double row);
+// Writes a cell code at the rounded position; ignored outside the grid.
+void SetCellCode(double column, double row, char code);
+// True for columns 1 to 21 and rows 1 to 15 (the position taken as it is).
+bool IsInField(double column, double row);

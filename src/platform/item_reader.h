@@ -1,0 +1,23 @@
+// Reads the items of a text data file. Items are separated by commas, blanks
+// or line breaks; a text item that starts with a double quote runs to the next
+// double quote and may hold commas and blanks. Text items that are not quoted
+// run to the next comma or line end, leading blanks skipped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class ItemReader {
+ public:
+  explicit ItemReader(std::string_view text) : text_(text) {}
+  // The next item read as a number. False at the end of the text, or when the
+  // item is not a number (the item is consumed either way).
+  bool NextNumber(double& value);
+  // The next item read as text. False at the end of the text.
+  bool NextText(std::string& value);
+  bool AtEnd() const;
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};

@@ -1,0 +1,206 @@
+#include "platform/platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+
+#include "flow/numbers.h"
+#include "flow/transfer.h"
+
+// Graphics --------------------------------------------------------------
+
+void Platform::ClearScreen() {
+  screen_.Clear();
+  Spend(kClearUs);
+}
+
+void Platform::Plot(int x, int y, int colour) {
+  screen_.Plot(x, y, colour);
+  Spend(kPixelUs);
+}
+
+void Platform::Line(int x1, int y1, int x2, int y2, int colour) {
+  Spend(kLinePixelUs * screen_.Line(x1, y1, x2, y2, colour));
+}
+
+void Platform::Circle(int cx, int cy, int radius, int colour) {
+  Spend(kLinePixelUs * screen_.Circle(cx, cy, radius, colour));
+}
+
+void Platform::Arc(int cx, int cy, int radius, double startDegrees, double endDegrees, int colour) {
+  Spend(kLinePixelUs * screen_.Arc(cx, cy, radius, startDegrees, endDegrees, colour));
+}
+
+void Platform::FloodFill(int x, int y, int fillColour, int borderColour) {
+  Spend(kFillPixelUs * screen_.FloodFill(x, y, fillColour, borderColour));
+}
+
+Image Platform::Capture(int left, int top) {
+  Image image = screen_.Capture(left, top);
+  Spend(kImageCaptureUs);
+  return image;
+}
+
+void Platform::PutImage(int left, int top, const Image& image, CopyMode mode) {
+  screen_.PutImage(left, top, image, mode);
+  Spend(kImageCopyUs);
+}
+
+void Platform::PrintText(int row, int column, std::string_view text) {
+  for (unsigned char character : text) {
+    if (column > kTextColumns) break;
+    screen_.DrawChar(row, column, character, textColour_);
+    Spend(kCharUs);
+    ++column;
+  }
+}
+
+// Keyboard --------------------------------------------------------------
+
+void Platform::Deliver() { backend_.Deliver(nowUs_, *this); }
+
+int Platform::PopKey() {
+  Spend(kKeyPollUs);
+  if (keyCount_ == 0) return kNoKey;
+  int key = keyQueue_[keyHead_];
+  keyHead_ = (keyHead_ + 1) % kKeyQueueSize;
+  --keyCount_;
+  return key;
+}
+
+bool Platform::KeyQueued() const { return keyCount_ > 0; }
+
+void Platform::PressArrow(int scanCode) {
+  if (arrowHandler_) arrowHandler_(scanCode);
+}
+
+void Platform::TypeKey(int key) {
+  if (key == kNoKey || keyCount_ == kKeyQueueSize) return;
+  keyQueue_[(keyHead_ + keyCount_) % kKeyQueueSize] = key;
+  ++keyCount_;
+}
+
+// Clock -----------------------------------------------------------------
+
+namespace {
+constexpr double kUsPerSecond = 1e6;
+
+std::int64_t TicksAt(MachineUs us) {
+  return static_cast<std::int64_t>(std::floor(static_cast<double>(us) * kTicksPerSecond / kUsPerSecond));
+}
+}  // namespace
+
+std::int64_t Platform::Ticks() const { return TicksAt(nowUs_); }
+
+void Platform::IdleUntilNextTick() {
+  const std::int64_t next = Ticks() + 1;
+  MachineUs target = static_cast<MachineUs>(std::ceil(static_cast<double>(next) * kUsPerSecond / kTicksPerSecond));
+  while (TicksAt(target) < next) ++target;
+  Spend(target - nowUs_);
+}
+
+void Platform::Spend(MachineUs cost) {
+  if (cost <= 0) return;
+  nowUs_ += cost;
+  backend_.MachineTimeAdvanced(nowUs_, screen_);
+}
+
+// Speaker ---------------------------------------------------------------
+
+namespace {
+constexpr double kLowestHertz = 37;         // the speaker's lowest tone
+constexpr double kShortestTicks = 1.0 / 32; // tone durations are held to 1/32 tick
+}  // namespace
+
+void Platform::Tone(double hertz, double ticks) {
+  if (!(hertz >= kLowestHertz)) hertz = kLowestHertz;
+  if (!(ticks >= kShortestTicks)) ticks = kShortestTicks;
+  ticks = std::round(ticks * 32) / 32;
+  backend_.StartTone(hertz, ticks, nowUs_);
+  Spend(kToneUs);
+}
+
+// Files -----------------------------------------------------------------
+
+bool Platform::IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+  }
+  return true;
+}
+
+std::optional<std::string> Platform::ReadFile(std::string_view name) {
+  Spend(kFileUs);
+  if (!IsPlainFileName(name)) return std::nullopt;
+  std::string path(name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string contents;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return contents;
+}
+
+namespace {
+bool WriteAll(int fd, std::string_view contents) {
+  std::size_t done = 0;
+  while (done < contents.size()) {
+    ssize_t wrote = ::write(fd, contents.data() + done, contents.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+}  // namespace
+
+bool Platform::WriteFile(std::string_view name, std::string_view contents) {
+  Spend(kFileUs);
+  if (!IsPlainFileName(name)) return false;
+  std::string path(name);
+  std::string temporary = "." + path + ".new";
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
+  written = (::close(fd) == 0) && written;
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  backend_.FileChanged("write", name, nowUs_);
+  return true;
+}
+
+void Platform::DeleteEmptyFile(std::string_view name) {
+  Spend(kFileUs);
+  if (!IsPlainFileName(name)) return;
+  std::string path(name);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return;
+  if (::unlink(path.c_str()) == 0) backend_.FileChanged("delete", name, nowUs_);
+}
+
+void Platform::EndProgram(int status) {
+  backend_.ProgramEnding(status, nowUs_);
+  throw ProgramEnd{status};
+}

@@ -1,0 +1,122 @@
+// The one interface between the game and the machine: graphics on the
+// indexed framebuffer, the keyboard's arrow events and key queue, the tick
+// clock, the speaker, files in the current directory and the program's end.
+//
+// Platform is the same for every machine: it owns the framebuffer, the key
+// queue and the machine clock, and charges every operation its cost from
+// machine_model.h. A Backend is what differs between machines (an SDL window,
+// a headless replay): it keeps real time in step, shows the framebuffer,
+// delivers input and plays tones. The game code sees only Platform.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/framebuffer.h"
+#include "platform/machine_model.h"
+
+// Scan codes of the four arrow keys (keypad 8, 2, 4 and 6 give the same).
+inline constexpr int kScanUp = 72;
+inline constexpr int kScanDown = 80;
+inline constexpr int kScanLeft = 75;
+inline constexpr int kScanRight = 77;
+
+// Typed keys: a character code 1 to 255, or a key without a character.
+inline constexpr int kNoKey = 0;
+inline constexpr int kKeyBackspace = 8;
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEsc = 27;
+inline constexpr int kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
+inline constexpr int kKeyQueueSize = 15;          // the PC's keyboard buffer
+
+class Platform;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Machine time has moved on to nowUs (inside or between operations). The
+  // SDL backend sleeps until real time has caught up and presents the
+  // framebuffer at most 60 times a second; the headless one does nothing.
+  virtual void MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) = 0;
+  // A delivery point: hand over the input that has arrived by nowUs through
+  // platform.PressArrow and platform.TypeKey (and, headless, run the
+  // script's screenshots, state dumps and stop).
+  virtual void Deliver(MachineUs nowUs, Platform& platform) = 0;
+  // A tone starts; tones queue behind one another and play in the background.
+  virtual void StartTone(double hertz, double ticks, MachineUs nowUs) = 0;
+  // A file was written or deleted (the replay trace records it).
+  virtual void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) = 0;
+  // The program ends with this status.
+  virtual void ProgramEnding(int status, MachineUs nowUs) = 0;
+  // Seed for the random generator: the time of day, or a replay's --seed.
+  virtual std::uint32_t RandomSeed() = 0;
+};
+
+class Platform {
+ public:
+  explicit Platform(Backend& backend) : backend_(backend) {}
+
+  // Graphics. Every call costs machine time.
+  void ClearScreen();
+  void Plot(int x, int y, int colour);
+  void Line(int x1, int y1, int x2, int y2, int colour);
+  void Circle(int cx, int cy, int radius, int colour);
+  void Arc(int cx, int cy, int radius, double startDegrees, double endDegrees, int colour);
+  void FloodFill(int x, int y, int fillColour, int borderColour);
+  Image Capture(int left, int top);
+  void PutImage(int left, int top, const Image& image, CopyMode mode = CopyMode::Replace);
+  void SetTextColour(int colour) { textColour_ = colour; }
+  int TextColour() const { return textColour_; }
+  // Prints at a text row and column (from 1) in the current colour; each
+  // character paints its whole cell. Characters beyond column 80 are dropped.
+  void PrintText(int row, int column, std::string_view text);
+  const Framebuffer& Screen() const { return screen_; }
+
+  // Keyboard. Deliver() is a delivery point: arrow presses go to the arrow
+  // handler at once, typed keys to the queue.
+  void SetArrowHandler(std::function<void(int scanCode)> handler) { arrowHandler_ = std::move(handler); }
+  void Deliver();
+  int PopKey();            // kNoKey when the queue is empty; costs a poll
+  bool KeyQueued() const;  // the queue holds a key
+  void PressArrow(int scanCode);  // called by backends
+  void TypeKey(int key);          // called by backends; dropped when the queue is full
+
+  // Clock.
+  MachineUs NowUs() const { return nowUs_; }
+  std::int64_t Ticks() const;          // the tick counter, read off machine time
+  void IdleUntilNextTick();            // machine time runs on to the next tick change
+  void Spend(MachineUs cost);          // machine time runs on by cost
+  std::uint32_t RandomSeed() { return backend_.RandomSeed(); }
+
+  // Speaker: a queued tone (frequency in Hz, 37 at least; duration in ticks,
+  // 1/32 tick at least).
+  void Tone(double hertz, double ticks);
+
+  // Files in the current directory, read and written whole. A name that is
+  // not a plain file name in the current directory (a path separator, a drive
+  // or parent reference) counts as a missing file and is never touched.
+  static bool IsPlainFileName(std::string_view name);
+  std::optional<std::string> ReadFile(std::string_view name);
+  // Replaces the file atomically: a temporary file in the same directory,
+  // flushed, then renamed over the old one. False when that failed; the old
+  // file then stays as it was.
+  bool WriteFile(std::string_view name, std::string_view contents);
+  // Deletes an existing, empty, regular file of that name; nothing else.
+  void DeleteEmptyFile(std::string_view name);
+
+  // Ends the program with its status (throws ProgramEnd).
+  [[noreturn]] void EndProgram(int status);
+
+ private:
+  Backend& backend_;
+  Framebuffer screen_;
+  int textColour_ = 15;
+  MachineUs nowUs_ = 0;
+  int keyQueue_[kKeyQueueSize] = {};  // ring buffer, oldest key at keyHead_
+  int keyHead_ = 0;
+  int keyCount_ = 0;
+  std::function<void(int)> arrowHandler_;
+};

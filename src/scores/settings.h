@@ -1,0 +1,15 @@
+// The five settings and their file "datae01.dat".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Reads the file and bounds the values; a missing or unreadable file stops the
+// program with a file error.
+void LoadSettings();
+// Replaces the file with the one line of the five values.
+void SaveSettings();
+
+// The file's contents as read and as written, without file access.
+bool ParseSettings(std::string_view text);
+std::string FormatSettings();

@@ -1,0 +1,4 @@
+// Placeholder until this part is built.
+#include "sprites/build_sprites.h"
+
+void BuildSprites() {}

@@ -1,0 +1,2 @@
+// zokii-replay [--seed N] [--trace FILE] [--max-ms MS] SCRIPT
+int main() { return 0; }

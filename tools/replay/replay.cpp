@@ -1,0 +1,3 @@
+#include "replay.h"
+
+int RunReplay(const ReplayOptions&) { return 0; }
