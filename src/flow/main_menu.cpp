@@ -1,4 +1,162 @@
-// Placeholder until this part is built.
+// The main menu: five items under the menu backdrop, a cursor moved with the
+// up and down arrows (wrapping at both ends), Enter to choose, "r" for the
+// credits. Every entry starts afresh from the first step; nothing returns to
+// whoever asked for it.
 #include "flow/main_menu.h"
 
-void RunMainMenu() {}
+#include <string>
+
+#include "flow/credits_and_ending.h"
+#include "flow/game_state.h"
+#include "flow/input.h"
+#include "flow/level_run.h"
+#include "flow/transfer.h"
+#include "maze/draw_maze.h"
+#include "maze/level_loader.h"
+#include "maze/level_select.h"
+#include "platform/platform.h"
+#include "scores/high_scores.h"
+#include "scores/options_menu.h"
+
+namespace {
+
+constexpr const char* kMenuBackdropFile = "data002.dat";
+constexpr int kTextColour = 15;       // white
+constexpr int kChosenColour = 14;     // yellow: "Play the Game"
+constexpr int kFarewellColour = 8;    // dark grey
+constexpr double kCursorColumn = 15;  // cells
+constexpr int kItemCount = 5;
+constexpr int kCreditsKey = 'r';        // lower case only
+constexpr double kChosenSeconds = 0.5;  // seconds the chosen item shows the step image
+constexpr int kBlankFirstColumn = 10;   // text columns and rows blanked after a choice
+constexpr int kBlankLastColumn = 70;
+constexpr int kBlankFirstRow = 6;
+constexpr int kBlankLastRow = 24;
+constexpr int kFarewellRow = 12;     // text row
+constexpr int kFarewellColumn = 28;  // text column
+constexpr double kFarewellSeconds = 0.5;
+constexpr const char* kFarewellText = "Thanks For Playing ZOKII";
+
+struct MenuText {
+  int row, column;  // text grid
+  const char* text;
+};
+constexpr MenuText kHeading = {6, 36, "Main Menu"};
+constexpr MenuText kWhiteItems[] = {
+    {14, 32, "Play  one  Level"}, {16, 36, "Options"}, {18, 35, "Highscore "}, {20, 38, "End."}};
+constexpr MenuText kFirstItem = {12, 34, "Play the Game"};
+
+// Cursor rows in cells, in the order of MenuItem: the text row is twice the
+// cursor row minus 1.
+constexpr double kCursorRows[kItemCount] = {6.5, 7.5, 8.5, 9.5, 10.5};
+
+double CursorRow(MenuItem item) { return kCursorRows[static_cast<int>(item)]; }
+
+MenuItem Neighbour(MenuItem item, int step) {
+  return static_cast<MenuItem>((static_cast<int>(item) + step + kItemCount) % kItemCount);
+}
+
+std::string NumberedLevelFileName() {
+  const Progress& progress = game.progress;
+  return std::string("level") + progress.levelDigitHundreds + progress.levelDigitTens +
+         progress.levelDigitOnes + ".zml";
+}
+
+// A missing or empty backdrop leaves the screen black: LoadLevel would send
+// us back here, to meet the same missing file again without end.
+void DrawBackdrop() {
+  Machine().ClearScreen();
+  if (LoadLevelIfPresent(kMenuBackdropFile)) DrawMaze();
+}
+
+void Print(const MenuText& text) { Machine().PrintText(text.row, text.column, text.text); }
+
+void PrintMenuTexts() {
+  Machine().SetTextColour(kTextColour);
+  Print(kHeading);
+  for (const MenuText& item : kWhiteItems) Print(item);
+  Machine().SetTextColour(kChosenColour);
+  Print(kFirstItem);
+  Machine().SetTextColour(kTextColour);
+}
+
+void OpenCredits() {
+  StopBlinkTimer();
+  ShowCredits();
+  StartBlinkTimer();
+  EnterMainMenu();
+}
+
+// Moves the cursor until Enter is typed; menuChoice then holds the item.
+// Several arrows between two polls count as one, the last one pressed.
+void ChooseItem() {
+  MenuItem& choice = game.progress.menuChoice;
+  for (;;) {
+    DrawCell(kCursorColumn, CursorRow(choice), kKindPlayerLeft);
+    game.player.requestedDirection = kNoDirection;
+    ReadKey();  // a key typed while the cursor moved is dropped
+    int step = 0;
+    while (step == 0) {
+      const int key = ReadKey();
+      const char direction = game.player.requestedDirection;
+      if (direction == kDown) {
+        step = 1;
+      } else if (direction == kUp) {
+        step = -1;
+      } else if (key == kCreditsKey) {
+        OpenCredits();
+      } else if (key == kKeyEnter) {
+        return;
+      }
+    }
+    DrawCell(kCursorColumn, CursorRow(choice), kKindBlank);
+    choice = Neighbour(choice, step);
+  }
+}
+
+void BlankMiddle() {
+  for (int column = kBlankFirstColumn; column <= kBlankLastColumn; ++column) {
+    for (int row = kBlankFirstRow; row <= kBlankLastRow; ++row) Machine().PrintText(row, column, " ");
+  }
+}
+
+[[noreturn]] void EndTheProgram() {
+  Machine().ClearScreen();
+  Machine().SetTextColour(kFarewellColour);
+  Machine().PrintText(kFarewellRow, kFarewellColumn, kFarewellText);
+  WaitSeconds(kFarewellSeconds);
+  Machine().EndProgram(0);
+}
+
+void ActOnChoice() {
+  switch (game.progress.menuChoice) {
+    case MenuItem::PlayTheGame: StartGame(); break;
+    case MenuItem::PlayOneLevel:
+      StartBlinkTimer();
+      SelectLevel();
+      StopBlinkTimer();
+      StartGame();
+      break;
+    case MenuItem::Options: StartBlinkTimer(); RunOptionsMenu();
+    case MenuItem::Highscore: ShowHighScores(); EnterMainMenu();
+    case MenuItem::End: EndTheProgram();
+  }
+}
+
+}  // namespace
+
+void RunMainMenu() {
+  game.run.screen = ScreenId::MainMenu;
+  game.progress.livesLeft = game.settings.livesSetting;
+  if (game.progress.customLevel == 0) game.progress.levelFileName = NumberedLevelFileName();
+  DrawBackdrop();
+  StartBlinkTimer();
+  PrintMenuTexts();
+  game.progress.menuChoice = MenuItem::PlayTheGame;
+  ChooseItem();
+  DrawCell(kCursorColumn, CursorRow(game.progress.menuChoice), kKindPlayerLeftStep);
+  WaitSeconds(kChosenSeconds);
+  StopBlinkTimer();
+  BlankMiddle();
+  ActOnChoice();
+}

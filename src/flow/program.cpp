@@ -1,4 +1,105 @@
-// Placeholder until this part is built.
+// ZOKII: how this program is put together
+// =======================================
+//
+// ZOKII is a maze game of the DOS era: 640 x 480 pixels in 16 colours, a
+// 21 x 15 maze of 30-pixel cells, the PC speaker. This file runs the whole
+// program; read this page before the rest of the code.
+//
+// Folders are subsystems. src/flow/ is the frame of the program: start-up
+// and the main menu, the level run with its game loop, the ending, credits
+// and warp-room screens, the game state and the keyboard and timer events.
+// src/maze/ loads level files into the grid and draws cells; src/player/ and
+// src/ghosts/ move the figures; src/scores/ holds the settings, high scores,
+// quit dialog and the caught sequence; src/sprites/ draws the 28 sprite
+// images at start-up; src/platform/ is the machine. Each file is one group of
+// routines, named after what the game does.
+//
+// All state lives in one place: the single `game` of flow/game_state.h,
+// grouped as settings, progress, level, player, ghosts, files, sprites and
+// run. Routines talk through it rather than through arguments and results;
+// a few leave their result in a named field (randomValue, ghostChoice,
+// cellBlocked, tunnelExitCol/Row) that the caller reads at once. There are no
+// other globals. Only the settings file and the high-score file outlive a run.
+//
+// Time comes from a machine model. Game code reaches the machine only through
+// Platform (platform/platform.h, as Machine()), and every operation there
+// costs a fixed amount of machine time (platform/machine_model.h): an image
+// copy, a plotted pixel, a printed character, a key poll. The tick counter,
+// 18.2065 ticks a second as on the PC, is read off machine time, and every
+// wait counts tick changes. So the game runs at the pace of the PC it was
+// made for, whatever the real machine: the SDL backend sleeps until real time
+// has caught up with machine time, and the headless backend used by
+// zokii-replay and the tests only adds the costs up, so a run is exact,
+// repeatable and instant.
+//
+// Events come at delivery points. The arrow keys set requestedDirection and
+// the once-a-second blinkTimer makes the backdrop dots blink; both are
+// delivered in every key poll and at every tick of every wait (flow/input.h),
+// never inside a drawing operation. There is one thread and no lock.
+//
+// Control moves by transfers. The main menu entry, SetUpLevel and
+// ResumeLevel abandon whatever is running, with all its pending work: they are
+// thrown as a Transfer (flow/transfer.h) naming the next state and caught by
+// the loop below, which starts that state afresh. Nothing returns to the
+// requester, so no routine threads "quit now" flags through its callers. The
+// end of the program is Machine().EndProgram(status), thrown as ProgramEnd.
+// A file the game cannot do without stops it with a file error (status 1).
+//
+// The game loop (flow/level_run) runs passes until a transfer leaves it. One
+// pass: read one typed key (Esc opens the quit dialog); set the frame delay;
+// on the third level of a full game, after more than 15 tunnel passages, open
+// the warp room; move each ghost and test it against the player; take the
+// last arrow as the player's direction and step the player, eating dots and
+// pills; test every ghost once more; wait the frame delay if the player stood
+// still; test for the end of the level; count down power mode and the return
+// of eaten ghosts. A pass has no fixed length: the player's animation or the
+// frame delay sets it.
 #include "flow/program.h"
 
-int RunProgram(Platform&) { return 0; }
+#include "flow/game_state.h"
+#include "flow/input.h"
+#include "flow/level_run.h"
+#include "flow/main_menu.h"
+#include "flow/startup.h"
+#include "flow/transfer.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Runs one state to its end and returns the state it hands over to. A state
+// that simply returns goes back to the hub, the main menu.
+NextState RunState(NextState state) {
+  try {
+    switch (state) {
+      case NextState::MainMenu: RunMainMenu(); break;
+      case NextState::SetUpLevel: SetUpLevel(); break;
+      case NextState::ResumeLevel: ResumeLevel(); break;
+    }
+  } catch (const Transfer& transfer) {
+    return transfer.next;
+  }
+  return NextState::MainMenu;
+}
+
+NextState RunStartupState() {
+  try {
+    RunStartup();
+  } catch (const Transfer& transfer) {
+    return transfer.next;
+  }
+  return NextState::MainMenu;
+}
+
+}  // namespace
+
+int RunProgram(Platform& platform) {
+  ResetGame(platform);
+  game.ghosts.random.seed(platform.RandomSeed());
+  try {
+    InstallArrowEvents();
+    NextState state = RunStartupState();
+    for (;;) state = RunState(state);
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+}

@@ -1,4 +1,104 @@
-// Placeholder until this part is built.
+// The start-up sequence: initial values, the sprite images, the title picture
+// with "presents", the files the game needs from the start, and the title
+// screen that waits for a key.
+//
+// The high scores, settings and level titles are read before the title
+// backdrop is loaded: a missing backdrop sends LoadLevel to the main menu,
+// and the menu must still find them in place.
 #include "flow/startup.h"
 
-void RunStartup() {}
+#include <optional>
+#include <string>
+
+#include "flow/file_error.h"
+#include "flow/game_state.h"
+#include "flow/input.h"
+#include "flow/picture_file.h"
+#include "flow/transfer.h"
+#include "maze/draw_maze.h"
+#include "maze/level_loader.h"
+#include "platform/item_reader.h"
+#include "platform/platform.h"
+#include "scores/high_scores.h"
+#include "scores/settings.h"
+#include "sprites/build_sprites.h"
+
+namespace {
+
+constexpr char kDigitZero = '0';  // the level number starts as "001"
+constexpr char kDigitOne = '1';
+constexpr int kFirstLevelIndex = 1;  // level 001
+constexpr const char* kTitlePictureFile = "datae04.dat";
+constexpr const char* kTitleBackdropFile = "data003.dat";
+constexpr const char* kLevelTitlesFile = "datae02.dat";
+constexpr int kPictureLeft = 295;  // pixels: picture pixel x is plotted at 295 + x
+constexpr int kPictureTop = 225;   // pixels: picture pixel y is plotted at 225 + y
+constexpr const char* kPresentsText = "presents";
+constexpr int kPresentsRow = 20;        // text row
+constexpr int kPresentsColumn = 37;     // text column, one right of centred
+constexpr int kPresentsColour = 8;      // dark grey
+constexpr int kTextColour = 15;         // white
+constexpr double kPresentsSeconds = 1;  // seconds "presents" stands alone
+constexpr double kTitleSeconds = 2;     // seconds of title before the key wait
+
+void SetInitialValues() {
+  game.ghosts.ghostKind = kGhostsHunting;
+  game.progress.levelDigitHundreds = kDigitZero;
+  game.progress.levelDigitTens = kDigitZero;
+  game.progress.levelDigitOnes = kDigitOne;
+  game.progress.levelIndex = kFirstLevelIndex;
+}
+
+void ShowTitlePicture() {
+  ReadPicture(kTitlePictureFile);
+  for (int x = 1; x <= kPictureSize; ++x) {
+    for (int y = 1; y <= kPictureSize; ++y) {
+      Machine().Plot(kPictureLeft + x, kPictureTop + y, PictureColour(game.files.picture[y][x]));
+    }
+  }
+  Machine().SetTextColour(kPresentsColour);
+  Machine().PrintText(kPresentsRow, kPresentsColumn, kPresentsText);
+  Machine().SetTextColour(kTextColour);
+  WaitSeconds(kPresentsSeconds);
+}
+
+// Entries 1 to 20 of levelTitles, one text item each.
+void LoadLevelTitles() {
+  std::optional<std::string> text = Machine().ReadFile(kLevelTitlesFile);
+  if (!text) StopWithFileError(kLevelTitlesFile, "missing or unreadable");
+  ItemReader reader(*text);
+  for (int level = 1; level <= kLevelCount; ++level) {
+    if (!reader.NextText(game.files.levelTitles[level])) {
+      StopWithFileError(kLevelTitlesFile, "fewer than 20 level titles");
+    }
+  }
+}
+
+// The title backdrop with its blinking dots, until a key is typed. Arrow keys
+// never reach the key queue, so they do not end the wait.
+void ShowTitleScreen() {
+  LoadLevel(kTitleBackdropFile);
+  Machine().ClearScreen();
+  DrawMaze();
+  StartBlinkTimer();
+  WaitSeconds(kTitleSeconds);
+  while (!KeyWaiting()) {
+  }
+  ReadKey();
+  StopBlinkTimer();
+}
+
+}  // namespace
+
+void RunStartup() {
+  game.run.screen = ScreenId::Startup;
+  SetInitialValues();
+  Machine().ClearScreen();
+  BuildSprites();
+  ShowTitlePicture();
+  LoadHighScores();
+  LoadSettings();
+  LoadLevelTitles();
+  ShowTitleScreen();
+  EnterMainMenu();
+}

@@ -1,4 +1,88 @@
-// Placeholder until this part is built.
+// The hidden warp room of the third level: a small maze without ghosts and
+// three doors. Every arrow press moves the player by at most one cell; the
+// door the player reaches names the level the game goes on with.
 #include "flow/warp_room.h"
 
-void RunWarpRoom() {}
+#include "flow/game_state.h"
+#include "flow/input.h"
+#include "flow/level_run.h"
+#include "maze/draw_maze.h"
+#include "maze/level_loader.h"
+#include "platform/platform.h"
+#include "player/move_player.h"
+
+namespace {
+
+constexpr const char* kWarpRoomFile = "data006.dat";
+constexpr double kStartColumn = 1;  // cells
+constexpr double kStartRow = 8;     // cells
+
+struct Door {
+  double column, row;         // the door cell
+  int labelRow, labelColumn;  // text grid, above the door
+  const char* label;
+  char tens, ones;  // the new level number's last two digits
+  int levelIndex;
+};
+// Tested in this order.
+constexpr Door kDoors[] = {
+    {7, 5, 5, 25, "5", '0', '5', 5},
+    {11, 5, 5, 40, "7", '0', '7', 7},
+    {15, 5, 5, 55, "10", '1', '0', 10},
+};
+
+void DrawRoom() {
+  LoadLevel(kWarpRoomFile);
+  Machine().ClearScreen();
+  DrawMaze();
+  for (const Door& door : kDoors) Machine().PrintText(door.labelRow, door.labelColumn, door.label);
+}
+
+void PlacePlayer() {
+  Player& player = game.player;
+  player.playerCol = kStartColumn;
+  player.playerRow = kStartRow;
+  DrawCell(player.playerCol, player.playerRow, kKindPlayerRight);
+  player.nextDirection = kNoDirection;
+  player.currentDirection = kNoDirection;
+  player.requestedDirection = kNoDirection;
+}
+
+const Door* DoorUnderPlayer() {
+  for (const Door& door : kDoors) {
+    if (game.player.playerCol == door.column && game.player.playerRow == door.row) return &door;
+  }
+  return nullptr;
+}
+
+// One step per arrow press, until the player stands on a door. Typed keys
+// are read and dropped: nothing else leaves the room.
+const Door& WalkToDoor() {
+  Player& player = game.player;
+  for (;;) {
+    if (player.currentDirection == kNoDirection && player.requestedDirection != kNoDirection) {
+      player.currentDirection = player.requestedDirection;
+      player.requestedDirection = kNoDirection;
+    }
+    ReadKey();
+    if (player.currentDirection != kNoDirection) {
+      MovePlayer(player.playerCol, player.playerRow);
+      player.currentDirection = kNoDirection;
+    }
+    if (const Door* door = DoorUnderPlayer()) return *door;
+  }
+}
+
+}  // namespace
+
+void RunWarpRoom() {
+  PlayLevelTransition();
+  game.run.screen = ScreenId::WarpRoom;
+  DrawRoom();
+  PlacePlayer();
+  const Door& door = WalkToDoor();
+  game.progress.levelDigitTens = door.tens;
+  game.progress.levelDigitOnes = door.ones;
+  game.progress.levelIndex = door.levelIndex;
+  PlayLevelTransition();
+}

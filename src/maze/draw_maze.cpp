@@ -1,9 +1,109 @@
-// Placeholder until this part is built.
+// Cells and mazes on the screen. The cell (column, row) has the top-left pixel
+// of its 30 x 30 image at x = 30 x (column - 1) + 1, y = 30 x (row - 1) + 1;
+// a half position puts a figure 15 pixels between two cells. Every image copy
+// replaces the 900 pixels under it.
 #include "maze/draw_maze.h"
 
-int CellPixelX(double) { return 0; }
-int CellPixelY(double) { return 0; }
-void DrawMaze() {}
-void DrawCellByCode(double, double, char) {}
-void DrawCell(double, double, double) {}
-void BlinkDots() {}
+#include <cmath>
+
+#include "flow/game_state.h"
+#include "flow/numbers.h"
+#include "maze/grid.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kCellPixels = 30;       // pixels, the side of a cell
+constexpr int kFieldOriginPixel = 1;  // pixels, x and y of cell (1, 1)
+constexpr int kLastKind = kKindBloodSplat;
+constexpr int kOffScreenPixel = -kImageSize;  // pixels, a place from which nothing shows
+constexpr int kFreeCell = 0;                  // occupancy: nothing drawn on the cell
+constexpr int kPlayerOnCell = 1;              // occupancy: the player
+constexpr int kGhostOnCell = 2;               // occupancy: a ghost
+
+// The pixel of a cell coordinate; a position that is not finite gives a
+// place wholly off the screen.
+int PixelOfCell(double position) {
+  if (!std::isfinite(position)) return kOffScreenPixel;
+  return RoundHalfEven(kCellPixels * (position - 1) + kFieldOriginPixel);
+}
+
+// The image of an image kind 0 to 14, or null for any other value.
+const Image* ImageOfKind(double kind) {
+  if (!(kind >= 0 && kind <= kLastKind) || kind != std::floor(kind)) return nullptr;
+  Sprites& s = game.sprites;
+  const Image* images[kLastKind + 1] = {&s.blankImage,          &s.playerRightImage,  &s.playerRightStepImage,
+                                        &s.playerUpImage,       &s.playerUpStepImage, &s.playerDownImage,
+                                        &s.playerDownStepImage, &s.playerLeftImage,   &s.playerLeftStepImage,
+                                        &s.ghostImage,          &s.edibleGhostImage,  &s.dotImage,
+                                        &s.bloodStainImage,     &s.powerPillImage,    &s.bloodSplatImage};
+  return images[static_cast<int>(kind)];
+}
+
+// The image of a cell code; null for a code that draws nothing.
+const Image* ImageOfCode(char code) {
+  Sprites& s = game.sprites;
+  if (code >= '0' && code <= '9') return &s.wallImage[code - '0'];
+  switch (code) {
+    case kCellDot: return &s.dotImage;
+    case kCellPowerPill: return &s.powerPillImage;
+    case kCellGhostStart: return &s.ghostStartImage;
+    case kCellBloodStain: return &s.bloodStainImage;
+    case kCellBlock: return &s.blockImage;
+    default: return nullptr;
+  }
+}
+
+// What a kind records in occupancy: the player images 1 to 8, the ghost
+// images 9 and 10, nothing for every other value (also one that drew nothing).
+int OccupantOfKind(double kind) {
+  if (ImageOfKind(kind) == nullptr) return kFreeCell;
+  if (kind >= kKindPlayerRight && kind <= kKindPlayerLeftStep) return kPlayerOnCell;
+  if (kind == kKindGhost || kind == kKindEdibleGhost) return kGhostOnCell;
+  return kFreeCell;
+}
+
+// Copies an image to the cell's place. Positions that are not finite, or
+// whose block lies wholly off the screen, draw nothing.
+void PutAtCell(double column, double row, const Image& image) {
+  if (!std::isfinite(column) || !std::isfinite(row)) return;
+  const int x = CellPixelX(column);
+  const int y = CellPixelY(row);
+  if (x <= -kImageSize || x >= kScreenWidth || y <= -kImageSize || y >= kScreenHeight) return;
+  Machine().PutImage(x, y, image);
+}
+
+}  // namespace
+
+int CellPixelX(double column) { return PixelOfCell(column); }
+int CellPixelY(double row) { return PixelOfCell(row); }
+
+void DrawMaze() {
+  for (int column = 1; column <= kFieldColumns; ++column) {
+    for (int row = 1; row <= kFieldRows; ++row) DrawCellByCode(column, row, game.level.grid[row][column]);
+  }
+}
+
+void DrawCellByCode(double column, double row, char code) {
+  const Image* image = ImageOfCode(code);
+  if (image != nullptr) PutAtCell(column, row, *image);
+}
+
+void DrawCell(double column, double row, double kind) {
+  const Image* image = ImageOfKind(kind);
+  if (image != nullptr) PutAtCell(column, row, *image);
+  const int c = GridIndex(column);
+  const int r = GridIndex(row);
+  if (c >= 0 && r >= 0) game.level.occupancy[r][c] = OccupantOfKind(kind);
+}
+
+void BlinkDots() {
+  Level& level = game.level;
+  const Image& image = level.dotBlinkPhase == 0 ? game.sprites.dotBlinkImage : game.sprites.dotImage;
+  for (int column = 1; column <= kFieldColumns; ++column) {
+    for (int row = 1; row <= kFieldRows; ++row) {
+      if (level.grid[row][column] == kCellDot) PutAtCell(column, row, image);
+    }
+  }
+  level.dotBlinkPhase = level.dotBlinkPhase == 0 ? 1 : 0;
+}

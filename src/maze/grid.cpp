@@ -1,6 +1,35 @@
-// Placeholder until this part is built.
+// The maze grid: cell codes looked up and written at rounded positions.
 #include "maze/grid.h"
 
-char CellCode(double, double) { return 0; }
-void SetCellCode(double, double, char) {}
-bool IsInField(double, double) { return false; }
+#include <cmath>
+
+#include "flow/game_state.h"
+#include "flow/numbers.h"
+
+namespace {
+constexpr int kLastIndex = kGridSize - 1;  // cells: rows and columns 0 to 30
+}  // namespace
+
+int GridIndex(double position) {
+  if (!std::isfinite(position)) return -1;
+  int index = RoundHalfEven(position);
+  return (index >= 0 && index <= kLastIndex) ? index : -1;
+}
+
+char CellCode(double column, double row) {
+  int c = GridIndex(column);
+  int r = GridIndex(row);
+  if (c < 0 || r < 0) return kCellNeverWritten;
+  return game.level.grid[r][c];
+}
+
+void SetCellCode(double column, double row, char code) {
+  int c = GridIndex(column);
+  int r = GridIndex(row);
+  if (c < 0 || r < 0) return;
+  game.level.grid[r][c] = code;
+}
+
+bool IsInField(double column, double row) {
+  return column >= 1 && column <= kFieldColumns && row >= 1 && row <= kFieldRows;
+}

@@ -18,6 +18,9 @@ inline constexpr char kCellNeverWritten = '\0';
 inline constexpr char kFirstCellCode = '0';  // the loader stores '0' to 'H' (48 to 72)
 inline constexpr char kLastCellCode = 'H';
 
+// The table index (0 to 30) of a coordinate rounded halves to even; -1 when
+// it is not finite or names no row or column of the table.
+int GridIndex(double position);
 // The code of the cell at the rounded position; '\0' outside the grid.
 char CellCode(double column, double row);
 // Writes a cell code at the rounded position; ignored outside the grid.

@@ -9,6 +9,12 @@
 // enters the main menu instead of returning.
 void LoadLevel(std::string_view fileName);
 
+// Loads the file like LoadLevel when it is usable and returns true.
+// Otherwise resets the level values and blanks the grid block as every load
+// does, shows nothing, deletes nothing and returns false: for backdrops whose
+// absence must not lead back to the main menu (a plain black backdrop).
+bool LoadLevelIfPresent(std::string_view fileName);
+
 // The byte-by-byte reading of a file's contents into the grid and the level
-// values, without any file access.
+// values (reset first, as for a file), without any file access.
 void LoadLevelFromBytes(std::string_view bytes);

@@ -1,4 +1,124 @@
-// Placeholder until this part is built.
+// The level selection screen of "Play  one  Level": the left and right arrows
+// page through levels 001 to 020 by title, Enter takes the numbered level and
+// "s" or "S" asks for the name of a self-made level file.
 #include "maze/level_select.h"
 
-void SelectLevel() {}
+#include <string>
+#include <string_view>
+
+#include "flow/game_state.h"
+#include "flow/input.h"
+#include "flow/numbers.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kHeadingRow = 10;  // text rows and columns
+constexpr int kHeadingColumn = 32;
+constexpr int kTitleRow = 12;
+constexpr int kTitleFirstColumn = 10;  // the title row is blanked from column 10
+constexpr int kTitleLastColumn = 70;   // to column 70
+constexpr int kArrowsRow = 14;
+constexpr int kArrowsColumn = 36;
+constexpr int kHintRow = 18;
+constexpr int kHintColumn = 26;
+constexpr int kPromptRow = 20;
+constexpr int kNameRow = 22;
+constexpr int kNameColumn = 36;
+constexpr const char* kHeadingText = "Temporary Level";
+constexpr const char* kArrowsText = "<<     >>";
+constexpr const char* kHintText = "Press S for self-made Levels";
+constexpr const char* kPromptText = "Enter name without extension.";
+constexpr const char* kLevelExtension = ".zml";
+constexpr const char* kLevelPrefix = "level";
+constexpr int kFirstLevel = 1;
+constexpr int kLastLevel = kLevelCount;  // 20
+
+// The title of the current level; levels without one (021 after a full game
+// won with few ghosts) show an empty title.
+std::string_view CurrentTitle() {
+  const int index = game.progress.levelIndex;
+  if (index < kFirstLevel || index > kLastLevel) return {};
+  return game.files.levelTitles[index];
+}
+
+void ShowTitle() {
+  const std::string blanks(kTitleLastColumn - kTitleFirstColumn + 1, ' ');
+  Machine().PrintText(kTitleRow, kTitleFirstColumn, blanks);
+  const std::string_view title = CurrentTitle();
+  if (title.empty()) return;
+  // A title too long for the row starts at its first column instead of
+  // before the screen's left edge.
+  int column = CentredColumn(static_cast<int>(title.size()));
+  if (column < 1) column = 1;
+  Machine().PrintText(kTitleRow, column, title);
+}
+
+// One level on. The tens digit "2" is the end (020, or 021 after a full game).
+void PageRight() {
+  Progress& p = game.progress;
+  if (p.levelDigitTens == '2') return;
+  if (p.levelDigitOnes < '9') {
+    ++p.levelDigitOnes;
+  } else {
+    p.levelDigitOnes = '0';
+    ++p.levelDigitTens;
+  }
+  if (p.levelIndex < kLastLevel) ++p.levelIndex;
+}
+
+// One level back; 001 is the start.
+void PageLeft() {
+  Progress& p = game.progress;
+  if (p.levelDigitOnes == '1' && p.levelDigitTens == '0') return;
+  if (p.levelDigitOnes > '0') {
+    --p.levelDigitOnes;
+  } else {
+    p.levelDigitOnes = '9';
+    --p.levelDigitTens;
+  }
+  if (p.levelIndex > kFirstLevel) --p.levelIndex;
+}
+
+void ChooseNumberedLevel() {
+  Progress& p = game.progress;
+  p.levelFileName = std::string(kLevelPrefix) + p.levelDigitHundreds + p.levelDigitTens + p.levelDigitOnes +
+                    kLevelExtension;
+  p.customLevel = 0;
+}
+
+// The typed name is kept exactly as typed; the loader decides whether it
+// names a usable file in the current directory.
+void ChooseTypedLevel() {
+  const std::string_view prompt = kPromptText;
+  Machine().PrintText(kPromptRow, CentredColumn(static_cast<int>(prompt.size())), prompt);
+  game.progress.levelFileName = ReadLine(kNameRow, kNameColumn) + kLevelExtension;
+  game.progress.customLevel = 1;
+}
+
+}  // namespace
+
+void SelectLevel() {
+  game.run.screen = ScreenId::LevelSelect;
+  Machine().PrintText(kHeadingRow, kHeadingColumn, kHeadingText);
+  Machine().PrintText(kArrowsRow, kArrowsColumn, kArrowsText);
+  Machine().PrintText(kHintRow, kHintColumn, kHintText);
+  for (;;) {
+    ShowTitle();
+    game.player.requestedDirection = kNoDirection;
+    for (;;) {
+      const int key = ReadKey();
+      // An arrow seen in the same poll as a key wins; the key is dropped.
+      if (game.player.requestedDirection == kRight) {
+        PageRight();
+        break;
+      }
+      if (game.player.requestedDirection == kLeft) {
+        PageLeft();
+        break;
+      }
+      if (key == kKeyEnter) return ChooseNumberedLevel();
+      if (key == 's' || key == 'S') return ChooseTypedLevel();
+    }
+  }
+}

@@ -1,13 +1,238 @@
-// Placeholder until this part is built.
+// The drawing primitives of the indexed screen. Every primitive works in
+// 64-bit coordinates internally and clips pixel by pixel, so any int input
+// is safe: nothing is ever written outside the 640 x 480 array, and the
+// loops of lines are bounded by the screen, not by the line's length.
 #include "platform/framebuffer.h"
 
-std::uint8_t Framebuffer::At(int, int) const { return 0; }
-void Framebuffer::Clear() {}
-int Framebuffer::Plot(int, int, int) { return 0; }
-int Framebuffer::Line(int, int, int, int, int) { return 0; }
-int Framebuffer::Circle(int, int, int, int) { return 0; }
-int Framebuffer::Arc(int, int, int, double, double, int) { return 0; }
-int Framebuffer::FloodFill(int, int, int, int) { return 0; }
-Image Framebuffer::Capture(int, int) const { return {}; }
-void Framebuffer::PutImage(int, int, const Image&, CopyMode) {}
-void Framebuffer::DrawChar(int, int, unsigned char, int) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/font.h"
+
+namespace {
+
+constexpr int kColourMask = 0x0F;    // 16 colours: four bit planes
+constexpr double kFullTurn = 360.0;  // degrees
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kAngleSlack = 1e-9;  // degrees, tolerance of the arc's range test
+
+using Coord = std::int64_t;
+
+bool OnScreen(Coord x, Coord y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+
+std::uint8_t PaletteIndex(int colour) { return static_cast<std::uint8_t>(colour & kColourMask); }
+
+// Sets a pixel if it is on the screen; 1 if it was, else 0.
+int PutPixel(Framebuffer& fb, Coord x, Coord y, std::uint8_t colour) {
+  if (!OnScreen(x, y)) return 0;
+  fb.pixels[y][x] = colour;
+  return 1;
+}
+
+// Calls visit(dx, dy) once for every distinct pixel offset of the midpoint
+// circle of this radius (radius >= 1), one octant mirrored eight ways.
+template <typename Visit>
+void ForEachCirclePixel(Coord radius, Visit visit) {
+  Coord x = 0;
+  Coord y = radius;
+  Coord decision = 1 - radius;
+  while (x <= y) {
+    visit(x, y), visit(-x, -y), visit(y, -x), visit(-y, x);
+    // On an axis or on the diagonal the other four mirror images coincide
+    // with these.
+    if (x != 0 && x != y) visit(-x, y), visit(x, -y), visit(y, x), visit(-y, -x);
+    if (decision < 0) {
+      decision += 2 * x + 3;
+    } else {
+      decision += 2 * (x - y) + 5;
+      --y;
+    }
+    ++x;
+  }
+}
+
+// The angle of a pixel offset, in degrees counterclockwise from +x with y up
+// the screen, in [0, 360).
+double AngleOf(Coord dx, Coord dy) {
+  double degrees = std::atan2(static_cast<double>(-dy), static_cast<double>(dx)) * 180.0 / kPi;
+  return degrees < 0 ? degrees + kFullTurn : degrees;
+}
+
+// How far counterclockwise `angle` lies from `from`, in [0, 360).
+double SweepFrom(double from, double angle) {
+  double sweep = std::fmod(angle - from, kFullTurn);
+  return sweep < 0 ? sweep + kFullTurn : sweep;
+}
+
+double AngularDistance(double a, double b) {
+  double sweep = SweepFrom(a, b);
+  return sweep > kFullTurn / 2 ? kFullTurn - sweep : sweep;
+}
+
+}  // namespace
+
+std::uint8_t Framebuffer::At(int x, int y) const { return OnScreen(x, y) ? pixels[y][x] : 0; }
+
+void Framebuffer::Clear() { std::memset(pixels, 0, sizeof pixels); }
+
+int Framebuffer::Plot(int x, int y, int colour) { return PutPixel(*this, x, y, PaletteIndex(colour)); }
+
+// Bresenham's line: each step along the major axis takes the minor position
+// nearest the true line, round(i * minor / major), halves away from the end
+// with the smaller major coordinate. Both ends are drawn, and the line is the
+// same whichever end it is drawn from.
+int Framebuffer::Line(int x1, int y1, int x2, int y2, int colour) {
+  const std::uint8_t index = PaletteIndex(colour);
+  const bool xMajor = std::llabs(Coord{x2} - x1) >= std::llabs(Coord{y2} - y1);
+  // Work in (major, minor) coordinates, starting at the smaller major end.
+  Coord a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
+  Coord a2 = xMajor ? x2 : y2, b2 = xMajor ? y2 : x2;
+  if (a1 > a2) std::swap(a1, a2), std::swap(b1, b2);
+  const std::uint64_t major = static_cast<std::uint64_t>(a2 - a1);
+  const std::uint64_t minor = static_cast<std::uint64_t>(b2 >= b1 ? b2 - b1 : b1 - b2);
+  const Coord minorStep = b2 >= b1 ? 1 : -1;
+  // Only the steps whose major coordinate is on the screen can touch it.
+  const Coord limit = (xMajor ? kScreenWidth : kScreenHeight) - 1;
+  const Coord first = std::max<Coord>(0, -a1);
+  const Coord last = std::min<Coord>(a2 - a1, limit - a1);
+  int touched = 0;
+  for (Coord i = first; i <= last; ++i) {
+    // i * minor <= major * minor < 2^64: no overflow for any int input.
+    const std::uint64_t offset = major == 0 ? 0 : (static_cast<std::uint64_t>(i) * minor + major / 2) / major;
+    const Coord a = a1 + i;
+    const Coord b = b1 + minorStep * static_cast<Coord>(offset);
+    touched += xMajor ? PutPixel(*this, a, b, index) : PutPixel(*this, b, a, index);
+  }
+  return touched;
+}
+
+// The midpoint circle: the pixels nearest the true circle, 8-connected.
+int Framebuffer::Circle(int cx, int cy, int radius, int colour) {
+  if (radius < 0) return 0;
+  const std::uint8_t index = PaletteIndex(colour);
+  if (radius == 0) return PutPixel(*this, cx, cy, index);
+  // A circle whose bounding box misses the screen touches nothing.
+  if (Coord{cx} + radius < 0 || Coord{cx} - radius >= kScreenWidth || Coord{cy} + radius < 0 ||
+      Coord{cy} - radius >= kScreenHeight) {
+    return 0;
+  }
+  int touched = 0;
+  ForEachCirclePixel(radius,
+                     [&](Coord dx, Coord dy) { touched += PutPixel(*this, cx + dx, cy + dy, index); });
+  return touched;
+}
+
+// The arc is the part of the midpoint circle whose pixels lie in the range,
+// with its two end pixels taken as the circle pixels nearest the start and
+// end angles, so that the radii meet the arc exactly and the outline has no
+// gap that a fill could leak through. Equal angles give the whole circle.
+int Framebuffer::Arc(int cx, int cy, int radius, double startDegrees, double endDegrees, int colour) {
+  if (radius < 0 || !std::isfinite(startDegrees) || !std::isfinite(endDegrees)) return 0;
+  const std::uint8_t index = PaletteIndex(colour);
+  if (radius == 0) return PutPixel(*this, cx, cy, index);
+  double sweep = SweepFrom(startDegrees, endDegrees);
+  if (sweep == 0) sweep = kFullTurn;
+
+  Coord startX = radius, startY = 0, endX = radius, endY = 0;
+  double startMiss = kFullTurn, endMiss = kFullTurn;
+  ForEachCirclePixel(radius, [&](Coord dx, Coord dy) {
+    const double angle = AngleOf(dx, dy);
+    if (double miss = AngularDistance(angle, startDegrees); miss < startMiss) {
+      startMiss = miss, startX = dx, startY = dy;
+    }
+    if (double miss = AngularDistance(angle, endDegrees); miss < endMiss)
+      endMiss = miss, endX = dx, endY = dy;
+  });
+
+  int touched = 0;
+  ForEachCirclePixel(radius, [&](Coord dx, Coord dy) {
+    const bool inRange = SweepFrom(startDegrees, AngleOf(dx, dy)) <= sweep + kAngleSlack;
+    const bool isEnd = (dx == startX && dy == startY) || (dx == endX && dy == endY);
+    if (inRange || isEnd) touched += PutPixel(*this, cx + dx, cy + dy, index);
+  });
+  // The radii; their far ends and the shared centre are already counted.
+  const Coord sx = cx + startX, sy = cy + startY, ex = cx + endX, ey = cy + endY;
+  touched += Line(cx, cy, static_cast<int>(sx), static_cast<int>(sy), colour) - OnScreen(sx, sy);
+  touched += Line(cx, cy, static_cast<int>(ex), static_cast<int>(ey), colour) - OnScreen(ex, ey);
+  touched -= OnScreen(cx, cy);
+  return touched;
+}
+
+// A 4-connected scanline fill over every pixel that is not the border
+// colour, kept to the screen. Pixels already in the fill colour are crossed
+// like any other, so a visited map (not the colour) marks the work done.
+int Framebuffer::FloodFill(int x, int y, int fillColour, int borderColour) {
+  const std::uint8_t fill = PaletteIndex(fillColour);
+  const std::uint8_t border = PaletteIndex(borderColour);
+  if (!OnScreen(x, y) || pixels[y][x] == border) return 0;
+
+  std::vector<std::uint8_t> visited(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+  auto open = [&](int px, int py) { return pixels[py][px] != border && !visited[py * kScreenWidth + px]; };
+  struct Seed {
+    int x, y;
+  };
+  std::vector<Seed> seeds{{x, y}};
+  int touched = 0;
+  while (!seeds.empty()) {
+    const Seed seed = seeds.back();
+    seeds.pop_back();
+    if (!open(seed.x, seed.y)) continue;
+    int left = seed.x, right = seed.x;
+    while (left > 0 && open(left - 1, seed.y)) --left;
+    while (right < kScreenWidth - 1 && open(right + 1, seed.y)) ++right;
+    for (int px = left; px <= right; ++px) {
+      pixels[seed.y][px] = fill;
+      visited[seed.y * kScreenWidth + px] = 1;
+    }
+    touched += right - left + 1;
+    // One seed for each run of open pixels in the rows above and below.
+    for (int py : {seed.y - 1, seed.y + 1}) {
+      if (py < 0 || py >= kScreenHeight) continue;
+      for (int px = left; px <= right; ++px) {
+        if (open(px, py) && (px == left || !open(px - 1, py))) seeds.push_back({px, py});
+      }
+    }
+  }
+  return touched;
+}
+
+Image Framebuffer::Capture(int left, int top) const {
+  Image image;
+  for (int row = 0; row < kImageSize; ++row) {
+    for (int col = 0; col < kImageSize; ++col) {
+      const Coord x = Coord{left} + col, y = Coord{top} + row;
+      image.px[row][col] = OnScreen(x, y) ? pixels[y][x] : 0;
+    }
+  }
+  return image;
+}
+
+void Framebuffer::PutImage(int left, int top, const Image& image, CopyMode mode) {
+  for (int row = 0; row < kImageSize; ++row) {
+    for (int col = 0; col < kImageSize; ++col) {
+      const Coord x = Coord{left} + col, y = Coord{top} + row;
+      if (!OnScreen(x, y)) continue;
+      const std::uint8_t colour = PaletteIndex(image.px[row][col]);
+      pixels[y][x] =
+          mode == CopyMode::ExclusiveOr ? static_cast<std::uint8_t>(pixels[y][x] ^ colour) : colour;
+    }
+  }
+}
+
+void Framebuffer::DrawChar(int row, int column, unsigned char character, int colour) {
+  const std::uint8_t index = PaletteIndex(colour);
+  const Coord left = (Coord{column} - 1) * kCharWidth;
+  const Coord top = (Coord{row} - 1) * kCharHeight;
+  for (int glyphRow = 0; glyphRow < kCharHeight; ++glyphRow) {
+    const std::uint8_t bits = kFont8x16[character][glyphRow];
+    for (int glyphCol = 0; glyphCol < kCharWidth; ++glyphCol) {
+      const bool ink = (bits >> (kCharWidth - 1 - glyphCol)) & 1;
+      PutPixel(*this, left + glyphCol, top + glyphRow, ink ? index : 0);
+    }
+  }
+}

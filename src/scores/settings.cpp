@@ -1,7 +1,64 @@
-// Placeholder until this part is built.
+// The five settings and their file "datae01.dat": read once at start-up and
+// bounded from above, written only when the options menu is left.
 #include "scores/settings.h"
 
-void LoadSettings() {}
-void SaveSettings() {}
-bool ParseSettings(std::string_view) { return false; }
-std::string FormatSettings() { return {}; }
+#include <charconv>
+
+#include "flow/file_error.h"
+#include "flow/game_state.h"
+#include "platform/item_reader.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr const char* kSettingsFile = "datae01.dat";
+constexpr int kSettingCount = 5;         // blood, sound, lives, ghosts, turbo
+constexpr double kMostLives = 5;         // lives
+constexpr double kMostGhosts = 8;        // ghosts
+constexpr double kOn = 1;                // an on/off setting is on only when exactly 1
+constexpr double kOff = 0;
+constexpr std::size_t kNumberRoom = 1100;  // characters: the longest plain double, with room
+constexpr const char* kLineEnd = "\r\n";
+
+// On/off settings above 1 read as off.
+double BoundSwitch(double value) { return value > kOn ? kOff : value; }
+
+}  // namespace
+
+std::string PlainDecimal(double value) {
+  if (value == 0) return "0";  // also -0
+  char text[kNumberRoom];
+  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return std::string(text, result.ptr);
+}
+
+bool ParseSettings(std::string_view text) {
+  ItemReader reader(text);
+  double values[kSettingCount];
+  for (double& value : values) {
+    if (!reader.NextNumber(value)) return false;
+  }
+  Settings& s = game.settings;
+  s.bloodOn = BoundSwitch(values[0]);
+  s.soundOn = BoundSwitch(values[1]);
+  s.livesSetting = values[2] > kMostLives ? kMostLives : values[2];
+  s.numGhosts = values[3] > kMostGhosts ? kMostGhosts : values[3];
+  s.fastMode = BoundSwitch(values[4]);
+  return true;
+}
+
+std::string FormatSettings() {
+  const Settings& s = game.settings;
+  return PlainDecimal(s.bloodOn) + "," + PlainDecimal(s.soundOn) + "," + PlainDecimal(s.livesSetting) + "," +
+         PlainDecimal(s.numGhosts) + "," + PlainDecimal(s.fastMode) + kLineEnd;
+}
+
+void LoadSettings() {
+  std::optional<std::string> text = Machine().ReadFile(kSettingsFile);
+  if (!text) StopWithFileError(kSettingsFile, "cannot be opened");
+  if (!ParseSettings(*text)) StopWithFileError(kSettingsFile, "does not begin with five numbers");
+}
+
+void SaveSettings() {
+  if (!Machine().WriteFile(kSettingsFile, FormatSettings())) StopWithFileError(kSettingsFile, "cannot be written");
+}

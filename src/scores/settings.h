@@ -11,5 +11,11 @@ void LoadSettings();
 void SaveSettings();
 
 // The file's contents as read and as written, without file access.
+// ParseSettings sets the bounded settings from the first five numbers; false
+// (settings unchanged) when the text does not begin with five numbers.
 bool ParseSettings(std::string_view text);
 std::string FormatSettings();
+
+// A setting in plain decimal: a whole value as its digits, a fraction in the
+// shortest form that reads back the same, never an exponent.
+std::string PlainDecimal(double value);

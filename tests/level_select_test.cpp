@@ -1,0 +1,207 @@
+// The level selection screen: paging by title, its edges at 001, 020 and
+// 021, Enter for a numbered level and "s"/"S" for a typed file name.
+#include "maze/level_select.h"
+
+#include <string>
+#include <vector>
+
+#include "flow/game_state.h"
+#include "flow/numbers.h"
+#include "platform/framebuffer.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int kTitleRow = 12;
+constexpr long long kPressGapMs = 100;
+
+// Input for the screen: arrows by direction letter, keys by code.
+struct Press {
+  char arrow;  // 'l', 'r', 'o', 'u', or 0 for a typed key
+  int key;
+};
+Press Arrow(char direction) { return {direction, 0}; }
+Press Key(int key) { return {0, key}; }
+
+class LevelSelectTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    for (int index = 1; index <= kLevelCount; ++index) {
+      game.files.levelTitles[index] = "Level title " + std::string(index, '*');
+    }
+    game.files.levelTitles[21] = "never shown";
+  }
+
+  void StartAt(const char* digits, int index) {
+    game.progress.levelDigitHundreds = digits[0];
+    game.progress.levelDigitTens = digits[1];
+    game.progress.levelDigitOnes = digits[2];
+    game.progress.levelIndex = index;
+  }
+
+  // Runs the screen with the presses 100 ms apart (an arrow and a key seen
+  // in one poll would leave the key unread). A screen that never returns
+  // fails when the backend's hour of machine time runs out.
+  void Select(const std::vector<Press>& presses) {
+    long long atMs = platform.NowUs() / 1000 + kPressGapMs;
+    for (const Press& press : presses) {
+      if (press.arrow != 0) PressArrowAt(atMs, ScanCode(press.arrow));
+      if (press.arrow == 0) TypeKeyAt(atMs, press.key);
+      atMs += kPressGapMs;
+    }
+    try {
+      SelectLevel();
+    } catch (const ProgramEnd&) {
+      ADD_FAILURE() << "the level selection did not return";
+    }
+  }
+
+  static int ScanCode(char direction) {
+    switch (direction) {
+      case 'l': return kScanLeft;
+      case 'r': return kScanRight;
+      case 'o': return kScanUp;
+      default: return kScanDown;
+    }
+  }
+
+  std::string Digits() const {
+    const Progress& p = game.progress;
+    return {p.levelDigitHundreds, p.levelDigitTens, p.levelDigitOnes};
+  }
+
+  // True when text row `row` shows exactly `text` starting at `column` and
+  // nothing else.
+  bool RowShows(int row, int column, const std::string& text) const {
+    Framebuffer expected;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      expected.DrawChar(row, column + static_cast<int>(i), static_cast<unsigned char>(text[i]), 15);
+    }
+    for (int y = (row - 1) * kCharHeight; y < row * kCharHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        if (PixelAt(x, y) != expected.At(x, y)) return false;
+      }
+    }
+    return true;
+  }
+  bool ShowsTitle(int index) const {
+    const std::string& title = game.files.levelTitles[index];
+    return RowShows(kTitleRow, CentredColumn(static_cast<int>(title.size())), title);
+  }
+};
+
+TEST_F(LevelSelectTest, PagingRightAndLeftCarriesTheTensDigit) {
+  StartAt("009", 9);
+  Select({Arrow('r'), Key(kKeyEnter)});
+  EXPECT_EQ(game.run.screen, ScreenId::LevelSelect);
+  EXPECT_EQ(Digits(), "010");
+  EXPECT_EQ(game.progress.levelIndex, 10);
+  EXPECT_EQ(game.progress.levelFileName, "level010.zml");
+  EXPECT_EQ(game.progress.customLevel, 0);
+  EXPECT_TRUE(ShowsTitle(10));
+
+  StartAt("010", 10);
+  Select({Arrow('l'), Key(kKeyEnter)});
+  EXPECT_EQ(Digits(), "009");
+  EXPECT_EQ(game.progress.levelIndex, 9);
+  EXPECT_EQ(game.progress.levelFileName, "level009.zml");
+  EXPECT_TRUE(ShowsTitle(9));
+}
+
+TEST_F(LevelSelectTest, TheEdgesOfTheRangeStayPut) {
+  const struct {
+    const char* start;
+    int index;
+    std::vector<Press> presses;
+    const char* digits;
+    int endIndex;
+  } cases[] = {
+      {"020", 20, {Arrow('r'), Arrow('r'), Key(kKeyEnter)}, "020", 20},
+      {"001", 1, {Arrow('l'), Key(kKeyEnter)}, "001", 1},
+      {"001", 1, {Arrow('r'), Arrow('r'), Arrow('l'), Key(kKeyEnter)}, "002", 2},
+      {"019", 19, {Arrow('r'), Arrow('r'), Arrow('l'), Key(kKeyEnter)}, "019", 19},
+      // A full game won with few ghosts leaves 021 and index 21 behind.
+      {"021", 21, {Arrow('r'), Key(kKeyEnter)}, "021", 21},
+      {"021", 21, {Arrow('l'), Key(kKeyEnter)}, "020", 20},
+  };
+  for (const auto& test : cases) {
+    StartAt(test.start, test.index);
+    Select(test.presses);
+    EXPECT_EQ(Digits(), test.digits) << "from " << test.start;
+    EXPECT_EQ(game.progress.levelIndex, test.endIndex) << "from " << test.start;
+    EXPECT_EQ(game.progress.levelFileName, "level" + std::string(test.digits) + ".zml");
+    const bool titled = test.endIndex <= kLevelCount;
+    EXPECT_TRUE(titled ? ShowsTitle(test.endIndex) : RowShows(kTitleRow, 1, "")) << "from " << test.start;
+  }
+}
+
+TEST_F(LevelSelectTest, LevelTwentyOneHasAnEmptyTitleRow) {
+  StartAt("021", 21);
+  Machine().PrintText(kTitleRow, 10, "left over from the menu");
+  Select({Key(kKeyEnter)});
+  EXPECT_TRUE(RowShows(kTitleRow, 1, ""));
+  EXPECT_EQ(game.progress.levelFileName, "level021.zml");
+
+  for (int index : {0, -3, 22, 1000}) {
+    StartAt("005", index);
+    Select({Key(kKeyEnter)});
+    EXPECT_TRUE(RowShows(kTitleRow, 1, "")) << index;
+  }
+}
+
+TEST_F(LevelSelectTest, OnlyLeftRightEnterAndSChooseAnything) {
+  StartAt("005", 5);
+  game.player.requestedDirection = kRight;  // a press left over from the menu
+  Select({Arrow('o'), Arrow('u'), Key('r'), Key('l'), Key('x'), Key(kKeyEsc), Key(kKeyWithoutCharacter),
+          Key(' '), Key(kKeyEnter)});
+  EXPECT_EQ(Digits(), "005");
+  EXPECT_EQ(game.progress.levelIndex, 5);
+  EXPECT_EQ(game.progress.levelFileName, "level005.zml");
+  EXPECT_EQ(game.progress.customLevel, 0);
+  EXPECT_TRUE(ShowsTitle(5));
+}
+
+TEST_F(LevelSelectTest, ATypedNameIsTakenAsTypedWithTheExtension) {
+  const struct {
+    int key;
+    std::string typed;
+    std::string fileName;
+  } cases[] = {
+      {'s', "mymaze", "mymaze.zml"},
+      {'S', "", ".zml"},
+      {'s', "a,b \"c\"", "a,b \"c\".zml"},
+      {'S', "../up", "../up.zml"},  // the loader treats it as missing
+  };
+  for (const auto& test : cases) {
+    StartAt("007", 7);
+    game.progress.customLevel = 0;
+    std::vector<Press> presses = {Key(test.key)};
+    for (char c : test.typed) presses.push_back(Key(static_cast<unsigned char>(c)));
+    presses.push_back(Key(kKeyEnter));
+    Select(presses);
+    EXPECT_EQ(game.progress.levelFileName, test.fileName);
+    EXPECT_EQ(game.progress.customLevel, 1);
+    EXPECT_EQ(Digits(), "007");  // the numbered level stays as it was
+    EXPECT_TRUE(RowShows(20, 26, "Enter name without extension."));
+  }
+}
+
+TEST_F(LevelSelectTest, TheScreenKeepsPollingWithTheDotsBlinking) {
+  StartAt("003", 3);
+  game.level.grid[2][2] = 'A';
+  for (auto& line : game.sprites.dotBlinkImage.px) {
+    for (auto& pixel : line) pixel = 9;
+  }
+  StartBlinkTimer();
+  TypeKeyAt(1500, kKeyEnter);  // after one blink period
+  StopAt(3000);
+  EXPECT_NO_THROW(SelectLevel());
+  StopBlinkTimer();
+  EXPECT_GE(platform.NowUs(), 1'500'000);
+  EXPECT_EQ(game.level.dotBlinkPhase, 1);
+  EXPECT_EQ(PixelAt(31 + 15, 31 + 15), 9);
+  EXPECT_EQ(game.progress.levelFileName, "level003.zml");
+}
+
+}  // namespace

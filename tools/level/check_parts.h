@@ -1,0 +1,73 @@
+// The pieces the checker is made of, shared by its files: the file scan that
+// knows where every grid cell came from, and the rule groups that read the
+// grid as the game's own loader leaves it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flow/game_state.h"
+#include "maze/grid.h"
+#include "level_check.h"
+
+struct FilePosition {
+  int line = 0;  // 0: no byte of the file wrote this cell
+  int column = 0;
+};
+
+struct Cell {
+  int column = 0;
+  int row = 0;
+};
+
+// What the scan of the bytes learns besides the grid itself.
+struct ScannedFile {
+  FilePosition source[kGridSize][kGridSize];  // [row][column]: the byte that wrote the cell last
+  std::vector<Cell> tunnelEnds;               // every "E" in file order
+  std::vector<Cell> homeCells;                // every "H" in file order
+};
+
+// A list of findings with the file positions of grid cells.
+class Findings {
+ public:
+  explicit Findings(const ScannedFile& scan) : scan_(scan) {}
+  void ErrorAt(Cell cell, std::string message) { Add(cell, true, std::move(message)); }
+  void WarningAt(Cell cell, std::string message) { Add(cell, false, std::move(message)); }
+  void ErrorInFile(std::string message) { list_.push_back({1, 1, true, std::move(message)}); }
+  void AddScanned(Finding finding) { list_.push_back(std::move(finding)); }
+  // The file position of a cell: the byte that wrote it, else the place a
+  // well-formed file would have it (line = row, column = column).
+  FilePosition PositionOf(Cell cell) const;
+  std::vector<Finding>& List() { return list_; }
+
+ private:
+  void Add(Cell cell, bool error, std::string message);
+  const ScannedFile& scan_;
+  std::vector<Finding> list_;
+};
+
+// The line and column scan: line ends, line lengths, split lines, rows and
+// columns beyond the field. Fills the scan and adds its findings.
+void ScanLines(std::string_view bytes, ScannedFile& scan, std::vector<Finding>& findings);
+
+// Rule groups, reading game.level.grid as loaded from the same bytes.
+void CheckWallJoins(Findings& findings);
+void CheckTunnelEnds(const ScannedFile& scan, Findings& findings);
+void CheckPlayableLevel(const ScannedFile& scan, Findings& findings);
+void CheckBackdropScreen(std::string_view baseName, const ScannedFile& scan, Findings& findings);
+
+// Grid questions shared by the rule groups.
+char CodeAt(Cell cell);           // the field cell's code; '\0' outside the field
+bool IsPassable(char code);       // a figure may enter a cell of this code
+bool IsWallPiece(char code);      // "0" to "9"
+bool IsDrawnByMaze(char code);    // the maze drawing shows an image for it
+std::string Describe(char code);  // "\"A\" (a dot)" and the like
+std::string CellName(Cell cell);  // "column 3, row 5"
+
+// Every cell a figure can walk to from a start cell, one step at a time,
+// tunnel ends carrying it to their partner: reached[row][column].
+struct Reach {
+  bool reached[kGridSize][kGridSize] = {};
+};
+Reach WalkFrom(Cell start, const ScannedFile& scan);

@@ -1,0 +1,147 @@
+// The checker's frame: loads the bytes with the game's own loader, runs the
+// scan and the rule groups, and puts the findings in file order.
+#include "level_check.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "check_parts.h"
+#include "maze/level_loader.h"
+
+namespace {
+
+constexpr std::string_view kBackdropPrefix = "data00";  // "data001.dat" to "data006.dat"
+constexpr std::string_view kBackdropSuffix = ".dat";
+constexpr char kFirstBackdropDigit = '1';
+constexpr char kLastBackdropDigit = '6';
+
+struct Step {
+  int dc = 0;  // columns
+  int dr = 0;  // rows
+};
+constexpr Step kSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // left, right, up, down
+
+std::string_view BaseName(std::string_view fileName) {
+  std::size_t slash = fileName.find_last_of('/');
+  return slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+}
+
+bool SameCell(Cell a, Cell b) { return a.column == b.column && a.row == b.row; }
+
+// Where a figure stands after entering a tunnel end: the partner of the
+// first "E" of the file is the last one, every other one leads to the first.
+Cell TunnelExit(Cell entered, const ScannedFile& scan) {
+  const Cell& first = scan.tunnelEnds.front();
+  return SameCell(entered, first) ? scan.tunnelEnds.back() : first;
+}
+
+}  // namespace
+
+void Findings::Add(Cell cell, bool error, std::string message) {
+  FilePosition at = PositionOf(cell);
+  list_.push_back({at.line, at.column, error, std::move(message)});
+}
+
+FilePosition Findings::PositionOf(Cell cell) const {
+  bool inGrid = cell.row >= 0 && cell.row < kGridSize && cell.column >= 0 && cell.column < kGridSize;
+  if (inGrid && scan_.source[cell.row][cell.column].line > 0) return scan_.source[cell.row][cell.column];
+  return {cell.row, cell.column};
+}
+
+char CodeAt(Cell cell) {
+  if (!IsInField(cell.column, cell.row)) return kCellNeverWritten;
+  return game.level.grid[cell.row][cell.column];
+}
+
+bool IsPassable(char code) {
+  constexpr char kFirstFloorCode = ':';  // ":" to "@" and the letters are floor, but for "C" and "G"
+  return code >= kFirstFloorCode && code != kCellGhostStart && code != kCellBlock;
+}
+
+bool IsWallPiece(char code) { return code >= '0' && code <= '9'; }
+
+bool IsDrawnByMaze(char code) {
+  return IsWallPiece(code) || code == kCellDot || code == kCellPowerPill || code == kCellGhostStart ||
+         code == kCellBloodStain || code == kCellBlock;
+}
+
+std::string Describe(char code) {
+  std::string quoted = std::string("\"") + code + "\"";
+  switch (code) {
+    case kCellNeverWritten: return "nothing";
+    case kCellNothing: return "nothing (a cell the file left out)";
+    case kCellDot: return quoted + " (a dot)";
+    case kCellPowerPill: return quoted + " (a power pill)";
+    case kCellGhostStart: return quoted + " (the ghost start)";
+    case kCellFloor: return quoted + " (empty floor)";
+    case kCellTunnel: return quoted + " (a tunnel end)";
+    case kCellBloodStain: return quoted + " (a blood stain)";
+    case kCellBlock: return quoted + " (a solid block)";
+    case kCellHome: return quoted + " (the home cell)";
+    default: return IsWallPiece(code) ? quoted + " (a wall piece)" : quoted + " (floor)";
+  }
+}
+
+std::string CellName(Cell cell) {
+  return "column " + std::to_string(cell.column) + ", row " + std::to_string(cell.row);
+}
+
+Reach WalkFrom(Cell start, const ScannedFile& scan) {
+  Reach reach;
+  bool stood[kGridSize][kGridSize] = {};  // cells a figure stands on between two steps
+  bool paired = scan.tunnelEnds.size() >= 2;
+  std::deque<Cell> open{start};
+  reach.reached[start.row][start.column] = stood[start.row][start.column] = true;
+  while (!open.empty()) {
+    Cell here = open.front();
+    open.pop_front();
+    for (Step step : kSteps) {
+      Cell next{here.column + step.dc, here.row + step.dr};
+      char code = CodeAt(next);
+      if (!IsPassable(code)) continue;
+      reach.reached[next.row][next.column] = true;
+      if (code == kCellTunnel && paired) next = TunnelExit(next, scan);
+      if (!IsInField(next.column, next.row) || stood[next.row][next.column]) continue;
+      reach.reached[next.row][next.column] = stood[next.row][next.column] = true;
+      open.push_back(next);
+    }
+  }
+  return reach;
+}
+
+CheckRules RulesForFileName(std::string_view fileName) {
+  std::string_view base = BaseName(fileName);
+  bool backdrop = base.size() == kBackdropPrefix.size() + 1 + kBackdropSuffix.size() &&
+                  base.starts_with(kBackdropPrefix) && base.ends_with(kBackdropSuffix) &&
+                  base[kBackdropPrefix.size()] >= kFirstBackdropDigit &&
+                  base[kBackdropPrefix.size()] <= kLastBackdropDigit;
+  return backdrop ? CheckRules::Backdrop : CheckRules::Level;
+}
+
+std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, std::string_view fileName) {
+  game.level = Level{};
+  LoadLevelFromBytes(bytes);
+  ScannedFile scan;
+  std::vector<Finding> scanned;
+  ScanLines(bytes, scan, scanned);
+  Findings findings(scan);
+  for (Finding& finding : scanned) findings.AddScanned(std::move(finding));
+  CheckWallJoins(findings);
+  CheckTunnelEnds(scan, findings);
+  if (rules == CheckRules::Level) CheckPlayableLevel(scan, findings);
+  if (rules == CheckRules::Backdrop) CheckBackdropScreen(BaseName(fileName), scan, findings);
+  std::vector<Finding> list = std::move(findings.List());
+  std::stable_sort(list.begin(), list.end(), [](const Finding& a, const Finding& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+  return list;
+}
+
+bool HasError(const std::vector<Finding>& findings) {
+  return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.error; });
+}
+
+std::string FormatFinding(std::string_view fileName, const Finding& finding) {
+  return std::string(fileName) + ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column) +
+         (finding.error ? ": error: " : ": warning: ") + finding.message;
+}

@@ -1,0 +1,129 @@
+// What a playable level needs: a home cell in the field, a ghost start with a
+// way out, no tunnel end without a partner, and every dot and pill within the
+// player's reach.
+#include <string>
+
+#include "check_parts.h"
+
+namespace {
+
+constexpr int kGhostScanColumns = kFieldColumns + 1;  // ghosts look for their start up to column 22
+
+struct Step {
+  int dc = 0;  // columns
+  int dr = 0;  // rows
+};
+constexpr Step kSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+bool InField(Cell cell) { return IsInField(cell.column, cell.row); }
+
+// The start cell the ghosts enter on: the last "C" met column by column.
+bool FindGhostStart(Cell& start) {
+  bool found = false;
+  for (int column = 1; column <= kGhostScanColumns; ++column) {
+    for (int row = 1; row <= kFieldRows; ++row) {
+      if (game.level.grid[row][column] == kCellGhostStart) {
+        start = {column, row};
+        found = true;
+      }
+    }
+  }
+  return found;
+}
+
+bool CheckHome(const ScannedFile& scan, Findings& findings, Cell& home) {
+  if (scan.homeCells.empty()) {
+    findings.ErrorInFile("no home cell \"H\": the player would start on the last dot or floor cell");
+    return false;
+  }
+  for (std::size_t k = 0; k + 1 < scan.homeCells.size(); ++k) {
+    findings.WarningAt(scan.homeCells[k],
+                       "only the last \"H\" of the file is the home cell; this one is floor");
+  }
+  home = scan.homeCells.back();
+  if (InField(home)) return true;
+  findings.ErrorAt(home, "the home cell lies outside the field (columns 1 to 21, rows 1 to 15)");
+  return false;
+}
+
+// The cells next to the start cell that a ghost can step to.
+int WaysOut(Cell start) {
+  int ways = 0;
+  for (Step step : kSteps) {
+    if (IsPassable(CodeAt({start.column + step.dc, start.row + step.dr}))) ++ways;
+  }
+  return ways;
+}
+
+void CheckGhostStart(const ScannedFile& scan, const Reach& playerReach, Findings& findings) {
+  Cell start;
+  if (!FindGhostStart(start)) {
+    return findings.ErrorInFile("no ghost start cell \"C\" in the field: the ghosts have nowhere to enter");
+  }
+  for (int column = 1; column <= kFieldColumns; ++column) {
+    for (int row = 1; row <= kFieldRows; ++row) {
+      bool other =
+          game.level.grid[row][column] == kCellGhostStart && (column != start.column || row != start.row);
+      if (other) {
+        findings.WarningAt({column, row}, "the ghosts enter only on the start cell at " + CellName(start) +
+                                              " (the last one, column by column); this one stays empty");
+      }
+    }
+  }
+  if (!InField(start)) {
+    return findings.ErrorAt(start, "the ghosts would enter on this \"C\", outside the field");
+  }
+  if (WaysOut(start) == 0) {
+    return findings.ErrorAt(start, "the ghost start cell has no way out: no open cell beside it");
+  }
+  Reach ghostReach = WalkFrom(start, scan);
+  for (int row = 1; row <= kFieldRows; ++row) {
+    for (int column = 1; column <= kFieldColumns; ++column) {
+      if (ghostReach.reached[row][column] && playerReach.reached[row][column]) return;
+    }
+  }
+  findings.WarningAt(start, "the ghosts start in a part of the maze the player never reaches");
+}
+
+void CheckReach(const Reach& reach, Findings& findings) {
+  int dots = 0;
+  for (int row = 1; row <= kFieldRows; ++row) {
+    for (int column = 1; column <= kFieldColumns; ++column) {
+      char code = game.level.grid[row][column];
+      if (code == kCellDot) ++dots;
+      bool food = code == kCellDot || code == kCellPowerPill;
+      if (food && !reach.reached[row][column]) {
+        findings.ErrorAt({column, row}, (code == kCellDot ? "this dot" : "this power pill") +
+                                            std::string(" cannot be reached from the home cell"));
+      }
+    }
+  }
+  if (dots == 0) findings.WarningAt({1, 1}, "no dots: the level is cleared at its first pass");
+}
+
+}  // namespace
+
+void CheckTunnelEnds(const ScannedFile& scan, Findings& findings) {
+  const auto& ends = scan.tunnelEnds;
+  if (ends.size() == 1) {
+    findings.ErrorAt(
+        ends.front(),
+        "a single tunnel end: it would lead to a tunnel end of an earlier level; use two \"E\" or none");
+  }
+  for (std::size_t k = 1; k + 1 < ends.size(); ++k) {
+    findings.ErrorAt(ends[k],
+                     "more than two tunnel ends: only the first and the last \"E\" of the file are a "
+                     "pair; this one leads to the first and nothing leads to it");
+  }
+  for (const Cell& end : ends) {
+    if (!InField(end)) findings.ErrorAt(end, "a tunnel end outside the field can never be entered");
+  }
+}
+
+void CheckPlayableLevel(const ScannedFile& scan, Findings& findings) {
+  Cell home;
+  bool haveHome = CheckHome(scan, findings, home);
+  Reach reach = haveHome ? WalkFrom(home, scan) : Reach{};
+  CheckGhostStart(scan, reach, findings);
+  if (haveHome) CheckReach(reach, findings);
+}

@@ -1,0 +1,77 @@
+// zokii-level: the level author's tool.
+//
+//   zokii-level check [--level | --backdrop] FILE...
+//       Reports, as file:line:column, what keeps a file from being a playable
+//       level or a fit backdrop. Exit status 1 when any file has an error.
+//   zokii-level render FILE OUT.png
+//       Draws the file's maze with the game's own sprites into a PNG.
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level_check.h"
+
+namespace {
+
+constexpr int kExitClean = 0;
+constexpr int kExitErrors = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kUsage =
+    "usage: zokii-level check [--level | --backdrop] FILE...\n"
+    "       zokii-level render FILE OUT.png\n"
+    "check holds \"data001.dat\" to \"data006.dat\" to the backdrop rules (format, walls and the\n"
+    "free cells of their screens) and every other file to the level rules (also a home cell,\n"
+    "a ghost start with a way out, paired tunnel ends, every dot and pill within reach);\n"
+    "--level or --backdrop sets the rules for every file.\n";
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+int Check(const std::vector<std::string>& args) {
+  std::optional<CheckRules> forced;
+  bool anyError = false;
+  int files = 0;
+  for (const std::string& arg : args) {
+    if (arg == "--level") {
+      forced = CheckRules::Level;
+      continue;
+    }
+    if (arg == "--backdrop") {
+      forced = CheckRules::Backdrop;
+      continue;
+    }
+    ++files;
+    std::optional<std::string> bytes = ReadWholeFile(arg);
+    if (!bytes || bytes->empty()) {
+      std::cout << arg << ": error: " << (bytes ? "the file is empty" : "cannot read the file") << "\n";
+      anyError = true;
+      continue;
+    }
+    std::vector<Finding> findings = CheckLevelFile(*bytes, forced.value_or(RulesForFileName(arg)), arg);
+    for (const Finding& finding : findings) std::cout << FormatFinding(arg, finding) << "\n";
+    anyError = anyError || HasError(findings);
+  }
+  if (files == 0) {
+    std::cerr << kUsage;
+    return kExitUsage;
+  }
+  return anyError ? kExitErrors : kExitClean;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "check") return Check({args.begin() + 1, args.end()});
+  std::cerr << kUsage;
+  return kExitUsage;
+}

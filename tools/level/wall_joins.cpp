@@ -1,0 +1,90 @@
+// Walls that join: every wall piece is a band that leaves its cell on one or
+// two sides, and each side it leaves by must meet a piece that leaves its own
+// cell towards it. So walls are paths and loops of pieces; they cannot fork or
+// cross, and an end in mid-air or a corner that opens onto floor is an error.
+#include <string>
+
+#include "check_parts.h"
+
+namespace {
+
+enum Side { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };  // bit flags
+
+struct SideStep {
+  Side side;
+  Side opposite;
+  int dc;  // columns
+  int dr;  // rows
+  const char* name;
+};
+constexpr SideStep kSides[] = {{kLeft, kRight, -1, 0, "left"},
+                               {kRight, kLeft, 1, 0, "right"},
+                               {kUp, kDown, 0, -1, "up"},
+                               {kDown, kUp, 0, 1, "down"}};
+constexpr int kMostJoins = 2;  // sides a piece can leave its cell by
+
+// The sides by which the band of a wall piece leaves its cell.
+int SidesOf(char code) {
+  switch (code) {
+    case '1': return kRight | kDown;
+    case '2': return kLeft | kDown;
+    case '3': return kUp | kRight;
+    case '4': return kUp | kLeft;
+    case '5': return kUp | kDown;
+    case '6': return kLeft | kRight;
+    case '7': return kLeft;
+    case '8': return kRight;
+    case '9': return kUp;
+    case '0': return kDown;
+    default: return 0;
+  }
+}
+
+Cell Beside(Cell cell, const SideStep& side) { return {cell.column + side.dc, cell.row + side.dr}; }
+
+// Pieces around the cell whose bands come towards it.
+int PiecesPointingAt(Cell cell) {
+  int count = 0;
+  for (const SideStep& side : kSides) {
+    char neighbour = CodeAt(Beside(cell, side));
+    if (SidesOf(neighbour) & side.opposite) ++count;
+  }
+  return count;
+}
+
+void CheckSide(Cell cell, char code, const SideStep& side, Findings& findings) {
+  Cell next = Beside(cell, side);
+  std::string piece = std::string("wall piece \"") + code + "\" runs " + side.name;
+  if (!IsInField(next.column, next.row)) {
+    return findings.ErrorAt(cell, piece + " off the field; at the edge use a piece that turns or ends");
+  }
+  char other = CodeAt(next);
+  if (!IsWallPiece(other)) {
+    return findings.ErrorAt(cell, piece + " into " + Describe(other) + ": the band ends in mid-air");
+  }
+  if (SidesOf(other) & side.opposite) return;
+  if (PiecesPointingAt(next) > kMostJoins) return;  // reported once, at the fork
+  FilePosition at = findings.PositionOf(next);
+  findings.ErrorAt(cell, piece + " into \"" + other + "\" at line " + std::to_string(at.line) + ", column " +
+                             std::to_string(at.column) + ", which does not join back");
+}
+
+}  // namespace
+
+void CheckWallJoins(Findings& findings) {
+  for (int row = 1; row <= kFieldRows; ++row) {
+    for (int column = 1; column <= kFieldColumns; ++column) {
+      Cell cell{column, row};
+      char code = CodeAt(cell);
+      if (!IsWallPiece(code)) continue;
+      int meeting = PiecesPointingAt(cell);
+      if (meeting > kMostJoins) {
+        findings.ErrorAt(cell, std::to_string(meeting) + " wall bands meet at \"" + code +
+                                   "\": a piece joins at most two sides, so walls cannot fork or cross");
+      }
+      for (const SideStep& side : kSides) {
+        if (SidesOf(code) & side.side) CheckSide(cell, code, side, findings);
+      }
+    }
+  }
+}
