@@ -45,7 +45,7 @@ class StartupTest : public GameTest {
 TEST_F(StartupTest, ShowsTheTitlePictureThenReadsFilesThenWaitsForAKeyThatIsNotAnArrow) {
   PutStartupFiles();
   struct Seen {
-    bool title = false, pictureFirst = false, filesBeforeTitle = true, backdrop = false,
+    bool title = false, pictureFirst = false, filesNotYetRead = true, backdrop = false,
          filesOnBackdrop = false;
   } seen;
   int probes = 0;
@@ -58,7 +58,7 @@ TEST_F(StartupTest, ShowsTheTitlePictureThenReadsFilesThenWaitsForAKeyThatIsNotA
                           screen.At(296, 227) == 2 && screen.At(296, 228) == 4 && screen.At(297, 226) == 15 &&
                           screen.At(298, 226) == 0 && screen.At(300, 230) == (5 + 10) % 16 &&
                           screen.At(295, 226) == 0 && screen.At(346, 226) == 0;
-      seen.filesBeforeTitle = !StartupFilesRead();
+      seen.filesNotYetRead = !StartupFilesRead();
       EXPECT_EQ(platform.TextColour(), 15);
     } else if (platform.NowUs() > 5'000'000 && platform.NowUs() < 7'000'000) {
       // The title backdrop replaced the picture and "presents".
@@ -81,7 +81,7 @@ TEST_F(StartupTest, ShowsTheTitlePictureThenReadsFilesThenWaitsForAKeyThatIsNotA
   EXPECT_EQ(outcome.transfer, NextState::MainMenu);
   EXPECT_TRUE(seen.title);
   EXPECT_TRUE(seen.pictureFirst);
-  EXPECT_TRUE(seen.filesBeforeTitle);
+  EXPECT_TRUE(seen.filesNotYetRead);
   EXPECT_TRUE(seen.backdrop);
   EXPECT_TRUE(seen.filesOnBackdrop);
   EXPECT_GE(platform.NowUs(), 8'000'000);  // the arrows did not end the wait
@@ -184,6 +184,35 @@ TEST_F(ProgramTest, RunsFromTheTitleToTheMenuAndEndsWithTheFarewell) {
   EXPECT_TRUE(farewell);
   EXPECT_EQ(game.progress.menuChoice, MenuItem::End);
   EXPECT_NE(trace.str().find(" end 0"), std::string::npos);
+}
+
+TEST_F(ProgramTest, TransfersCarryAGameBackToTheMenuAndTheMenuStartsAfresh) {
+  PutStartupFiles();  // but no level001.zml
+  std::vector<ScreenId> screens;
+  backend.SetOutputHandler([&](const ScriptEvent&) {
+    if (screens.empty() || screens.back() != game.run.screen) screens.push_back(game.run.screen);
+  });
+  Timeline timeline;
+  timeline.Key(8000, kKeyEnter);   // leaves the title
+  timeline.Key(10000, kKeyEnter);  // Play the Game: its level is missing
+  timeline.Arrow(16000, kScanUp);
+  timeline.Key(17000, kKeyEnter);  // End
+  timeline.ProbeEvery(0, 18000, 50);
+  timeline.LoadInto(backend);
+
+  EXPECT_EQ(RunProgram(platform), 0);
+
+  // The game's screen is set and left between two delivery points.
+  const std::vector<ScreenId> expected = {ScreenId::Startup, ScreenId::MainMenu, ScreenId::LevelMissing,
+                                          ScreenId::MainMenu};
+  EXPECT_EQ(screens, expected);
+  std::size_t beeps = 0;
+  for (std::size_t at = trace.str().find("tone 800"); at != std::string::npos;
+       at = trace.str().find("tone 800", at + 1)) {
+    ++beeps;
+  }
+  EXPECT_EQ(beeps, 3u);  // "Level doesn't exist!"
+  EXPECT_EQ(game.progress.menuChoice, MenuItem::End);
 }
 
 TEST_F(ProgramTest, AMissingTitlePictureEndsTheProgramWithStatusOne) {

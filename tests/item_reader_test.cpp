@@ -24,13 +24,13 @@ TEST(ItemReader, TextItemsAndTheirSeparators) {
   };
   const Case cases[] = {
       {"\"Anna\",120,3\r\n", {"Anna", "120", "3"}},
-      {"\"Smith, Anna\",5,1", {"Smith, Anna", "5", "1"}},          // a quoted comma stays in the name
-      {"\"a b\" , x\r\n\r\n  y  ,z", {"a b", "x", "y", "z"}},       // blank lines and blanks around items
-      {"Anna Smith,1", {"Anna Smith", "1"}},                         // unquoted text keeps inner blanks
-      {"a,,b", {"a", "", "b"}},                                      // an empty item between two commas
+      {"\"Smith, Anna\",5,1", {"Smith, Anna", "5", "1"}},      // a quoted comma stays in the name
+      {"\"a b\" , x\r\n\r\n  y  ,z", {"a b", "x", "y", "z"}},  // blank lines and blanks around items
+      {"Anna Smith,1", {"Anna Smith", "1"}},                   // unquoted text keeps inner blanks
+      {"a,,b", {"a", "", "b"}},                                // an empty item between two commas
       {"\"never closed", {"never closed"}},
-      {"\"\",7", {"", "7"}},                                         // an empty quoted name
-      {"one\ntwo\rthree", {"one", "two", "three"}},                 // LF and CR alone end items too
+      {"\"\",7", {"", "7"}},                         // an empty quoted name
+      {"one\ntwo\rthree", {"one", "two", "three"}},  // LF and CR alone end items too
       {"", {}},
       {" \r\n ", {}},
   };
@@ -44,14 +44,16 @@ TEST(ItemReader, NumbersInPlainDecimal) {
     double value;
   };
   const Case cases[] = {
-      {"120", true, 120},  {"-7", true, -7},      {"+3", true, 3},     {"2.5", true, 2.5},  {".5", true, 0.5},
-      {"4.", true, 4},     {"1e3", true, 1000},   {"-2.5E-1", true, -0.25},
-      {"abc", false, 0},   {"12x", false, 0},     {"1e", false, 0},    {"inf", false, 0},   {"nan", false, 0},
-      {"0x10", false, 0},  {"1e999", false, 0},   {"-", false, 0},     {".", false, 0},     {"\"12\"", false, 0},
+      {"120", true, 120}, {"-7", true, -7},     {"+3", true, 3},     {"2.5", true, 2.5},
+      {".5", true, 0.5},  {"4.", true, 4},      {"1e3", true, 1000}, {"-2.5E-1", true, -0.25},
+      {"abc", false, 0},  {"12x", false, 0},    {"1e", false, 0},    {"inf", false, 0},
+      {"nan", false, 0},  {"0x10", false, 0},   {"1e999", false, 0}, {"-", false, 0},
+      {".", false, 0},    {"\"12\"", false, 0},
   };
   for (const Case& c : cases) {
     // Every item is consumed, number or not: the sentinel after it is read next.
-    ItemReader reader(std::string(c.item) + ",99");
+    const std::string text = std::string(c.item) + ",99";
+    ItemReader reader(text);
     double value = -1;
     EXPECT_EQ(reader.NextNumber(value), c.number) << c.item;
     if (c.number) {

@@ -121,6 +121,9 @@ TEST_F(LevelSelectTest, TheEdgesOfTheRangeStayPut) {
       {"001", 1, {Arrow('l'), Key(kKeyEnter)}, "001", 1},
       {"001", 1, {Arrow('r'), Arrow('r'), Arrow('l'), Key(kKeyEnter)}, "002", 2},
       {"019", 19, {Arrow('r'), Arrow('r'), Arrow('l'), Key(kKeyEnter)}, "019", 19},
+      // The index is bounded by itself, also when it is out of step with the digits.
+      {"015", 20, {Arrow('r'), Key(kKeyEnter)}, "016", 20},
+      {"005", 1, {Arrow('l'), Key(kKeyEnter)}, "004", 1},
       // A full game won with few ghosts leaves 021 and index 21 behind.
       {"021", 21, {Arrow('r'), Key(kKeyEnter)}, "021", 21},
       {"021", 21, {Arrow('l'), Key(kKeyEnter)}, "020", 20},
@@ -148,6 +151,15 @@ TEST_F(LevelSelectTest, LevelTwentyOneHasAnEmptyTitleRow) {
     Select({Key(kKeyEnter)});
     EXPECT_TRUE(RowShows(kTitleRow, 1, "")) << index;
   }
+}
+
+TEST_F(LevelSelectTest, ATitleWiderThanTheScreenStartsAtTheFirstColumn) {
+  std::string title;
+  for (int i = 0; i < 100; ++i) title += static_cast<char>('A' + i % 26);
+  game.files.levelTitles[4] = title;
+  StartAt("004", 4);
+  Select({Key(kKeyEnter)});
+  EXPECT_TRUE(RowShows(kTitleRow, 1, title.substr(0, kTextColumns)));
 }
 
 TEST_F(LevelSelectTest, OnlyLeftRightEnterAndSChooseAnything) {

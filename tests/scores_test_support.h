@@ -78,7 +78,8 @@ inline int SolidCellAt(const Framebuffer& screen, double column, double row) {
 
 // True when the text cells from (row, column) show exactly this text in the
 // colour, glyphs on black.
-inline bool TextShownAt(const Framebuffer& screen, int row, int column, std::string_view text, int colour = 15) {
+inline bool TextShownAt(const Framebuffer& screen, int row, int column, std::string_view text,
+                        int colour = 15) {
   auto expected = std::make_unique<Framebuffer>();
   for (std::size_t i = 0; i < text.size(); ++i) {
     expected->DrawChar(row, column + static_cast<int>(i), static_cast<unsigned char>(text[i]), colour);

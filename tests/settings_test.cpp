@@ -17,9 +17,9 @@ TEST_F(SettingsTest, FileIsReadBoundedAndWrittenBack) {
     const char* written;
   };
   const Case cases[] = {
-      {"1,0,7,12,2\r\n", 1, 0, 5, 8, 0, "1,0,5,8,0\r\n"},          // above the ranges: bounded
-      {"0,1,3,4,0\r\n", 0, 1, 3, 4, 0, "0,1,3,4,0\r\n"},           // the usual line, unchanged
-      {"-1,-1,-1,-1,-1", -1, -1, -1, -1, -1, "-1,-1,-1,-1,-1\r\n"},  // below: kept as read
+      {"1,0,7,12,2\r\n", 1, 0, 5, 8, 0, "1,0,5,8,0\r\n"},                  // above the ranges: bounded
+      {"0,1,3,4,0\r\n", 0, 1, 3, 4, 0, "0,1,3,4,0\r\n"},                   // the usual line, unchanged
+      {"-1,-1,-1,-1,-1", -1, -1, -1, -1, -1, "-1,-1,-1,-1,-1\r\n"},        // below: kept as read
       {"1 1\r\n2.5\r\n3,1 and more", 1, 1, 2.5, 3, 1, "1,1,2.5,3,1\r\n"},  // blanks, breaks, a fraction
       {"0,0,0.25,1e1,0", 0, 0, 0.25, 8, 0, "0,0,0.25,8,0\r\n"},
   };
@@ -83,4 +83,13 @@ TEST(PlainDecimal, WholeValuesAsDigitsFractionsShortest) {
   EXPECT_EQ(PlainDecimal(2.5), "2.5");
   EXPECT_EQ(PlainDecimal(0.1), "0.1");
   EXPECT_EQ(PlainDecimal(1e20), "100000000000000000000");  // never an exponent
+}
+
+TEST_F(SettingsTest, DeliveredFileLoadsAndReadsBackUnchanged) {
+  PutDataFile("datae01.dat");
+  const std::string delivered = FileText("datae01.dat");
+  LoadSettings();
+  EXPECT_EQ(FormatSettings(), delivered);
+  EXPECT_GE(game.settings.livesSetting, 1);
+  EXPECT_GE(game.settings.numGhosts, 1);
 }

@@ -31,6 +31,9 @@ class WarpRoomTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    PutRoom();
+  }
+  void PutRoom() {
     PutFile("data006.dat", WarpRoomFile());
     PutFile("data004.dat", flow_test::MazeFile({"111111111111111111111"}));
     game.progress.levelDigitHundreds = '0';
@@ -43,7 +46,7 @@ class WarpRoomTest : public GameTest {
   // Arrow presses far enough apart for one step each, from the time the room
   // is surely drawn.
   void PressInTurn(Timeline& timeline, const std::vector<int>& scanCodes) {
-    long long ms = kFirstPressMs;
+    long long ms = Machine().NowUs() / 1000 + kFirstPressMs;
     for (int scanCode : scanCodes) {
       timeline.Arrow(ms, scanCode);
       ms += kPressEveryMs;
@@ -68,17 +71,15 @@ TEST_F(WarpRoomTest, EachDoorLeadsToItsLevel) {
   const Case cases[] = {{6, "005", 5}, {10, "007", 7}, {14, "010", 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.levelNumber);
-    ResetGame(platform);
+    HeadlessBackend caseBackend;  // a machine of its own, so no event of one case waits in the next
+    Platform casePlatform(caseBackend);
+    ResetGame(casePlatform);
     InstallArrowEvents();
-    SetUp();
+    PutRoom();
     Timeline timeline;
-    const long long start = platform.NowUs() / 1000;
-    for (int scanCode : Presses(c.rights, 3)) {
-      timeline.Arrow(start + kFirstPressMs + kPressEveryMs * static_cast<long long>(timeline.events.size()),
-                     scanCode);
-    }
-    timeline.Stop(start + 60000);  // a guard: the room must be left long before
-    timeline.LoadInto(backend);
+    PressInTurn(timeline, Presses(c.rights, 3));
+    timeline.Stop(60000);  // a guard: the room must be left long before
+    timeline.LoadInto(caseBackend);
 
     Outcome outcome = RunScreen(RunWarpRoom);
 
@@ -91,6 +92,7 @@ TEST_F(WarpRoomTest, EachDoorLeadsToItsLevel) {
     EXPECT_EQ(game.player.playerCol, c.rights + 1);
     EXPECT_EQ(game.player.playerRow, 5);
   }
+  ResetGame(platform);
 }
 
 TEST_F(WarpRoomTest, ShowsTheLabelsAndMovesOneCellPerPressPastWallsAndKeys) {

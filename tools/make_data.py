@@ -59,8 +59,10 @@ def maze_codes(name, art):
                 if other == "#" or SIDES.get(other, 0) & opposite:
                     sides |= side
             if sides not in PIECE:
-                sys.exit(f"{name}: line {r + 1}, column {c + 1}: a wall joining sides {sides:04b} "
-                         "(left, right, up, down bits) has no piece")
+                joined = [word for bit, word in zip((LEFT, RIGHT, UP, DOWN), ("left", "right", "up", "down"))
+                          if sides & bit]
+                sys.exit(f"{name}: line {r + 1}, column {c + 1}: no wall piece joins "
+                         + (", ".join(joined) if joined else "nothing (use \"G\" for a lone block)"))
             codes[r][c] = PIECE[sides]
     bad = [(r + 1, c + 1, ch) for r, row in enumerate(codes) for c, ch in enumerate(row)
            if not ("0" <= ch <= "H")]

@@ -15,18 +15,19 @@
 
 namespace {
 
-constexpr int kCreditsColour = 8;  // dark grey
-constexpr int kTextColour = 15;    // white
+constexpr int kCreditsColour = 8;  // palette: dark grey
+constexpr int kTextColour = 15;    // palette: white
 
 struct ScreenText {
   int row, column;  // text grid; column kCentred: centred on the row
   std::string_view text;
 };
-constexpr int kCentred = 0;
+constexpr int kCentred = 0;  // text column: centre the text on its row
 constexpr ScreenText kCreditsTexts[] = {
     {20, 30, "ZOKII Was Written By"},        {21, kCentred, "The ZOKII Developers"},
     {23, 31, "Special Thanks To:"},          {24, kCentred, "Every Player Of ZOKII"},
-    {25, kCentred, "And You, For Playing!"}, {1, 1, "ESC"}};
+    {25, kCentred, "And You, For Playing!"}, {1, 1, "ESC"},
+};
 
 constexpr const char* kRunInBackdropFile = "data001.dat";
 constexpr const char* kTheBackdropFile = "data005.dat";
@@ -38,20 +39,23 @@ constexpr double kRunInStep = 0.5;       // cells
 constexpr double kRunInSeconds = 0.05;   // seconds per position
 constexpr double kStopColumn = 10;       // cells: where the figure stops and jumps
 constexpr double kJumpRow = 7.5;         // cells: half a cell up
-constexpr double kArrivalSeconds = 0.1;
-constexpr int kJumps = 5;
-constexpr double kJumpSeconds = 0.2;  // seconds up, and again down
-constexpr double kPauseSeconds = 2;   // after the jumps, and on "The"
-constexpr double kOfSeconds = 0.5;
-constexpr double kPictureSeconds = 5;
-constexpr double kFarewellSeconds = 1;  // each farewell text
+constexpr double kArrivalSeconds = 0.1;  // seconds
+constexpr int kJumps = 5;                // jumps
+constexpr double kJumpSeconds = 0.2;     // seconds up, and again down
+constexpr double kPauseSeconds = 2;      // seconds after the jumps, and on "The"
+constexpr double kOfSeconds = 0.5;       // seconds
+constexpr double kPictureSeconds = 5;    // seconds
+constexpr double kFarewellSeconds = 1;   // seconds, each farewell text
 constexpr ScreenText kThe = {2, 38, "The"};
 constexpr ScreenText kOf = {14, 39, "of"};
 constexpr ScreenText kThankYou = {14, 26, "Thank You For Playing ZOKII"};
 constexpr ScreenText kSeeYou = {14, 26, "See You Later (ZOK3...)!!! "};
 // The enlarged picture: each pixel a block 6 wide and 11 high, covering
 // pixels 160 to 410 across and -20 to 480 down.
-constexpr double kPictureLeft = 32, kPictureTop = -2, kBlockWidth = 5, kBlockHeight = 10;
+constexpr double kPictureLeft = 32;  // picture columns left of the first block
+constexpr double kPictureTop = -2;   // picture rows above the first block
+constexpr double kBlockWidth = 5;    // pixels, one less than a block's width
+constexpr double kBlockHeight = 10;  // pixels, one less than a block's height
 
 void Print(const ScreenText& text) {
   const int column =

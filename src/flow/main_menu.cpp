@@ -21,20 +21,20 @@
 namespace {
 
 constexpr const char* kMenuBackdropFile = "data002.dat";
-constexpr int kTextColour = 15;       // white
-constexpr int kChosenColour = 14;     // yellow: "Play the Game"
-constexpr int kFarewellColour = 8;    // dark grey
-constexpr double kCursorColumn = 15;  // cells
-constexpr int kItemCount = 5;
-constexpr int kCreditsKey = 'r';        // lower case only
-constexpr double kChosenSeconds = 0.5;  // seconds the chosen item shows the step image
-constexpr int kBlankFirstColumn = 10;   // text columns and rows blanked after a choice
-constexpr int kBlankLastColumn = 70;
-constexpr int kBlankFirstRow = 6;
-constexpr int kBlankLastRow = 24;
-constexpr int kFarewellRow = 12;     // text row
-constexpr int kFarewellColumn = 28;  // text column
-constexpr double kFarewellSeconds = 0.5;
+constexpr int kTextColour = 15;           // palette: white
+constexpr int kChosenColour = 14;         // palette: yellow, for "Play the Game"
+constexpr int kFarewellColour = 8;        // palette: dark grey
+constexpr double kCursorColumn = 15;      // cells
+constexpr int kItemCount = 5;             // menu items
+constexpr int kCreditsKey = 'r';          // character code; lower case only
+constexpr double kChosenSeconds = 0.5;    // seconds the chosen item shows the step image
+constexpr int kBlankFirstColumn = 10;     // text columns blanked after a choice
+constexpr int kBlankLastColumn = 70;      // text columns
+constexpr int kBlankFirstRow = 6;         // text rows blanked after a choice
+constexpr int kBlankLastRow = 24;         // text rows
+constexpr int kFarewellRow = 12;          // text row
+constexpr int kFarewellColumn = 28;       // text column
+constexpr double kFarewellSeconds = 0.5;  // seconds
 constexpr const char* kFarewellText = "Thanks For Playing ZOKII";
 
 struct MenuText {
@@ -43,11 +43,15 @@ struct MenuText {
 };
 constexpr MenuText kHeading = {6, 36, "Main Menu"};
 constexpr MenuText kWhiteItems[] = {
-    {14, 32, "Play  one  Level"}, {16, 36, "Options"}, {18, 35, "Highscore "}, {20, 38, "End."}};
+    {14, 32, "Play  one  Level"},
+    {16, 36, "Options"},
+    {18, 35, "Highscore "},
+    {20, 38, "End."},
+};
 constexpr MenuText kFirstItem = {12, 34, "Play the Game"};
 
-// Cursor rows in cells, in the order of MenuItem: the text row is twice the
-// cursor row minus 1.
+// Cursor rows in cells, in the order of MenuItem: each item's text row is
+// twice its cursor row minus 1.
 constexpr double kCursorRows[kItemCount] = {6.5, 7.5, 8.5, 9.5, 10.5};
 
 double CursorRow(MenuItem item) { return kCursorRows[static_cast<int>(item)]; }

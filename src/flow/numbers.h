@@ -9,6 +9,7 @@ inline constexpr double kTicksPerSecond = 18.2065;
 // Wherever a real number becomes a whole number (an index, a colour, a text
 // column, a number of ticks) it is rounded to nearest, halves to even.
 inline int RoundHalfEven(double value) {
+  if (std::isnan(value)) return 0;  // never a position or count the game makes; kept defined
   double whole = std::floor(value);
   double fraction = value - whole;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;

@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr char kDigitZero = '0';  // the level number starts as "001"
-constexpr char kDigitOne = '1';
-constexpr int kFirstLevelIndex = 1;  // level 001
+constexpr char kDigitZero = '0';     // the level number starts as "001"
+constexpr char kDigitOne = '1';      // character code
+constexpr int kFirstLevelIndex = 1;  // level number
 constexpr const char* kTitlePictureFile = "datae04.dat";
 constexpr const char* kTitleBackdropFile = "data003.dat";
 constexpr const char* kLevelTitlesFile = "datae02.dat";
@@ -36,8 +36,8 @@ constexpr int kPictureTop = 225;   // pixels: picture pixel y is plotted at 225 
 constexpr const char* kPresentsText = "presents";
 constexpr int kPresentsRow = 20;        // text row
 constexpr int kPresentsColumn = 37;     // text column, one right of centred
-constexpr int kPresentsColour = 8;      // dark grey
-constexpr int kTextColour = 15;         // white
+constexpr int kPresentsColour = 8;      // palette: dark grey
+constexpr int kTextColour = 15;         // palette: white
 constexpr double kPresentsSeconds = 1;  // seconds "presents" stands alone
 constexpr double kTitleSeconds = 2;     // seconds of title before the key wait
 

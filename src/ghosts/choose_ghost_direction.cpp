@@ -21,22 +21,22 @@ constexpr int kPlayerOnCell = 1;               // occupancy: the player is drawn
 constexpr int kGhostOnCell = 2;                // occupancy: a ghost is drawn there
 constexpr int kWayCount = 4;
 
-constexpr int kPercentLow = 1;           // the draws "from 1 to 100"
+constexpr int kPercentLow = 1;  // the draws "from 1 to 100"
 constexpr int kPercentHigh = 100;
-constexpr int kForkFirstBelow = 51;      // a pair: below this the first way (50 : 50)
-constexpr int kThirdsLow = 1;            // a triple: the draw "from 1 to 6"
+constexpr int kForkFirstBelow = 51;  // a pair: below this the first way (50 : 50)
+constexpr int kThirdsLow = 1;        // a triple: the draw "from 1 to 6"
 constexpr int kThirdsHigh = 6;
-constexpr int kValuesPerThird = 2;       // 1-2 first, 3-4 second, 5-6 third
-constexpr int kStraightOnBelow = 90;     // a crossing: below this the ghost runs on (89 in 100)
-constexpr int kCrossingLeftBelow = 26;   // the second draw at a crossing, 25 chances each
+constexpr int kValuesPerThird = 2;      // 1-2 first, 3-4 second, 5-6 third
+constexpr int kStraightOnBelow = 90;    // a crossing: below this the ghost runs on (89 in 100)
+constexpr int kCrossingLeftBelow = 26;  // the second draw at a crossing, 25 chances each
 constexpr int kCrossingDownBelow = 51;
 constexpr int kCrossingRightBelow = 76;  // and "o" for the rest
 
 // The 53-bit resolution of a double in [0, 1) made of two 32-bit draws.
-constexpr double kHighPartScale = 67108864.0;           // 2^26
-constexpr double kUnitScale = 9007199254740992.0;       // 2^53
-constexpr int kHighPartShift = 5;                       // keeps 27 bits
-constexpr int kLowPartShift = 6;                        // keeps 26 bits
+constexpr double kHighPartScale = 67108864.0;      // 2^26
+constexpr double kUnitScale = 9007199254740992.0;  // 2^53
+constexpr int kHighPartShift = 5;                  // keeps 27 bits
+constexpr int kLowPartShift = 6;                   // keeps 26 bits
 
 struct Way {
   char direction;
@@ -74,7 +74,8 @@ OpenWays FindOpenWays(double column, double row, char closed) {
     if (way.direction == closed) continue;
     const double c = column + way.dc;
     const double r = row + way.dr;
-    if (IsBlockedForGhost(c, r) == 0 && GetCellOccupant(c, r) != kGhostOnCell) open.ways[open.count++] = way.direction;
+    if (IsBlockedForGhost(c, r) == 0 && GetCellOccupant(c, r) != kGhostOnCell)
+      open.ways[open.count++] = way.direction;
   }
   return open;
 }

@@ -1,6 +1,89 @@
-// Placeholder until this part is built.
+// A ghost and the player on one cell: a hunting ghost catches the player, an
+// edible one is eaten. Also the two per-pass clocks: the power mode and the
+// return of eaten ghosts.
 #include "ghosts/ghost_encounters.h"
 
-void ResolveGhostEncounter(int) {}
-void CountDownPowerMode() {}
-void CountDownGhostRespawns() {}
+#include "flow/game_state.h"
+#include "flow/input.h"
+#include "maze/draw_maze.h"
+#include "maze/grid.h"
+#include "scores/caught.h"
+
+namespace {
+
+constexpr double kCaughtHertz = 37;    // Hz, the low tone of a catch
+constexpr double kCaughtTicks = 6;     // ticks
+constexpr double kClickHertz = 37;     // Hz, the click of an eaten ghost
+constexpr double kClickTicks = 0.001;  // ticks (the speaker plays its shortest tone)
+constexpr double kEaten = -1;          // ghostCol and ghostRow of an eaten ghost
+constexpr double kUnplaced = 0;        // ghostCol and ghostRow of a ghost to be placed
+constexpr int kReturnPasses = 20;      // passes until an eaten ghost comes back
+
+int GhostCount() {
+  const double count = game.settings.numGhosts;
+  return count < kMaxGhosts ? static_cast<int>(count) : kMaxGhosts;
+}
+
+// The player's image facing its way; right while it has not moved yet.
+int PlayerKind() {
+  switch (game.player.currentDirection) {
+    case kLeft: return kKindPlayerLeft;
+    case kUp: return kKindPlayerUp;
+    case kDown: return kKindPlayerDown;
+    default: return kKindPlayerRight;
+  }
+}
+
+void EatGhost(int ghost) {
+  Ghosts& ghosts = game.ghosts;
+  const double column = ghosts.ghostCol[ghost];
+  const double row = ghosts.ghostRow[ghost];
+  SoundTone(kClickHertz, kClickTicks);
+  ghosts.playerRedrawKind = PlayerKind();
+  if (game.settings.bloodOn == 1) {
+    DrawCell(column, row, kKindBloodStain);
+    SetCellCode(column, row, kCellBloodStain);
+  }
+  DrawCell(column, row, ghosts.playerRedrawKind);
+  ++game.progress.ghostsEaten;
+  ghosts.ghostCol[ghost] = kEaten;
+  ghosts.ghostRow[ghost] = kEaten;
+  ghosts.ghostRespawnTimer[ghost] = kReturnPasses;
+}
+
+}  // namespace
+
+// Only a ghost on the maze meets the player: an eaten one is off it, and one
+// still waiting for a start cell (a maze without any) is not on it yet.
+void ResolveGhostEncounter(int ghost) {
+  if (ghost < 1 || ghost > kMaxGhosts) return;
+  Ghosts& ghosts = game.ghosts;
+  const Player& player = game.player;
+  if (ghosts.ghostCol[ghost] == kEaten || ghosts.ghostCol[ghost] == kUnplaced) return;
+  if (ghosts.ghostCol[ghost] != player.playerCol || ghosts.ghostRow[ghost] != player.playerRow) return;
+  if (ghosts.ghostKind == kGhostsHunting) {
+    SoundTone(kCaughtHertz, kCaughtTicks);
+    HandlePlayerCaught();
+  }
+  EatGhost(ghost);
+}
+
+void CountDownPowerMode() {
+  Ghosts& ghosts = game.ghosts;
+  if (ghosts.ghostKind != kGhostsEdible || ghosts.permanentPower != 0) return;
+  if (ghosts.powerTimer > 0) {
+    --ghosts.powerTimer;
+  } else {
+    ghosts.ghostKind = kGhostsHunting;
+  }
+}
+
+void CountDownGhostRespawns() {
+  Ghosts& ghosts = game.ghosts;
+  for (int ghost = 1; ghost <= GhostCount(); ++ghost) {
+    if (ghosts.ghostCol[ghost] != kEaten) continue;
+    if (--ghosts.ghostRespawnTimer[ghost] > 0) continue;
+    ghosts.ghostCol[ghost] = kUnplaced;
+    ghosts.ghostRow[ghost] = kUnplaced;
+  }
+}

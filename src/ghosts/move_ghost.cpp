@@ -1,4 +1,130 @@
-// Placeholder until this part is built.
+// One ghost's step: an unplaced ghost enters on the start cell, then the
+// direction rule picks a neighbour cell and the ghost is drawn half-way and
+// on its new cell, with whatever it passed restored behind it. Ghosts never
+// eat or change the grid; a tunnel end carries them to the other end.
 #include "ghosts/move_ghost.h"
 
-void MoveGhost(int, int) {}
+#include "flow/game_state.h"
+#include "ghosts/choose_ghost_direction.h"
+#include "maze/draw_maze.h"
+#include "maze/grid.h"
+#include "player/move_player.h"
+
+namespace {
+
+constexpr double kUnplaced = 0;           // ghostCol: waits to be put on the start cell
+constexpr double kEaten = -1;             // ghostCol: eaten, waits to return
+constexpr int kStartScanLastColumn = 22;  // cells: start cells are sought up to column 22
+constexpr int kPercentLow = 1;            // the draw of the first direction, 1 to 100
+constexpr int kPercentHigh = 100;
+constexpr int kFirstRightBelow = 25;  // below 25 "r" (24 in 100)
+constexpr int kFirstUpBelow = 50;     // below 50 "o" (25 in 100)
+constexpr int kFirstDownBelow = 75;   // below 75 "u" (25 in 100), else "l" (26 in 100)
+constexpr double kHalfCell = 0.5;     // cells, the half-way frame
+
+struct Step {
+  int dc, dr;  // cells
+};
+
+Step StepOf(char direction) {
+  switch (direction) {
+    case kLeft: return {-1, 0};
+    case kRight: return {1, 0};
+    case kUp: return {0, -1};
+    default: return {0, 1};
+  }
+}
+
+// The last start cell of the scan, column by column and row by row: the one
+// in the highest column, and there the lowest on the screen. False when the
+// maze has none.
+bool FindStartCell(double& column, double& row) {
+  bool found = false;
+  for (int c = 1; c <= kStartScanLastColumn; ++c) {
+    for (int r = 1; r <= kFieldRows; ++r) {
+      if (game.level.grid[r][c] != kCellGhostStart) continue;
+      column = c;
+      row = r;
+      found = true;
+    }
+  }
+  return found;
+}
+
+char FirstDirection() {
+  RandomInRange(kPercentLow, kPercentHigh);
+  const int value = game.ghosts.randomValue;
+  if (value < kFirstRightBelow) return kRight;
+  if (value < kFirstUpBelow) return kUp;
+  if (value < kFirstDownBelow) return kDown;
+  return kLeft;
+}
+
+// Puts the ghost on the start cell, not drawn yet. A maze without a start
+// cell leaves it unplaced: it is never drawn and never meets the player.
+bool Place(int ghost) {
+  Ghosts& ghosts = game.ghosts;
+  double column = 0;
+  double row = 0;
+  if (!FindStartCell(column, row)) return false;
+  ghosts.ghostCol[ghost] = column;
+  ghosts.ghostRow[ghost] = row;
+  ghosts.ghostDir[ghost] = FirstDirection();
+  return true;
+}
+
+// Redraws what the grid holds under a ghost that has left the cell.
+void RestoreCell(double column, double row) {
+  switch (CellCode(column, row)) {
+    case kCellDot: DrawCell(column, row, kKindDot); break;
+    case kCellPowerPill: DrawCell(column, row, kKindPowerPill); break;
+    case kCellBloodStain: DrawCell(column, row, kKindBloodStain); break;
+    case kCellGhostStart: DrawCellByCode(column, row, kCellGhostStart); break;
+    default: break;
+  }
+}
+
+// The ghost vanishes into a tunnel end and comes out, undrawn, at the other.
+void UseTunnel(int ghost) {
+  Ghosts& ghosts = game.ghosts;
+  const double column = ghosts.ghostCol[ghost];
+  const double row = ghosts.ghostRow[ghost];
+  if (CellCode(column, row) != kCellTunnel) return;
+  FindTunnelExit(column, row);
+  const Player& player = game.player;
+  if (player.tunnelExitCol == column && player.tunnelExitRow == row) return;  // a tunnel to nowhere
+  DrawCell(column, row, kKindBlank);
+  ghosts.ghostCol[ghost] = player.tunnelExitCol;
+  ghosts.ghostRow[ghost] = player.tunnelExitRow;
+}
+
+void TakeStep(int ghost, int kind) {
+  Ghosts& ghosts = game.ghosts;
+  const double c = ghosts.ghostCol[ghost];
+  const double r = ghosts.ghostRow[ghost];
+  const Step step = StepOf(ghosts.ghostDir[ghost]);
+  const double halfColumn = c + step.dc * kHalfCell;
+  const double halfRow = r + step.dr * kHalfCell;
+  DrawCell(c, r, kKindBlank);
+  RestoreCell(c, r);
+  DrawCell(halfColumn, halfRow, kind);
+  DrawCell(halfColumn, halfRow, kKindBlank);
+  DrawCell(c + step.dc, r + step.dr, kind);
+  RestoreCell(c, r);  // the half-way erase wiped part of it
+  ghosts.ghostCol[ghost] = c + step.dc;
+  ghosts.ghostRow[ghost] = r + step.dr;
+  UseTunnel(ghost);
+}
+
+}  // namespace
+
+void MoveGhost(int ghost, int kind) {
+  if (ghost < 1 || ghost > kMaxGhosts) return;
+  Ghosts& ghosts = game.ghosts;
+  if (ghosts.ghostCol[ghost] == kEaten) return;  // the idle wait of an eaten ghost takes no machine time
+  if (ghosts.ghostCol[ghost] == kUnplaced && !Place(ghost)) return;
+  ChooseGhostDirection(ghosts.ghostCol[ghost], ghosts.ghostRow[ghost], ghosts.ghostDir[ghost]);
+  if (ghosts.ghostChoice == kStay) return;
+  ghosts.ghostDir[ghost] = ghosts.ghostChoice;
+  TakeStep(ghost, kind);
+}

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kCellPixels = 30;       // pixels, the side of a cell
-constexpr int kFieldOriginPixel = 1;  // pixels, x and y of cell (1, 1)
-constexpr int kLastKind = kKindBloodSplat;
+constexpr int kCellPixels = 30;               // pixels, the side of a cell
+constexpr int kFieldOriginPixel = 1;          // pixels, x and y of cell (1, 1)
+constexpr int kLastKind = kKindBloodSplat;    // image kinds run from 0 to 14
 constexpr int kOffScreenPixel = -kImageSize;  // pixels, a place from which nothing shows
 constexpr int kFreeCell = 0;                  // occupancy: nothing drawn on the cell
 constexpr int kPlayerOnCell = 1;              // occupancy: the player
@@ -63,14 +63,11 @@ int OccupantOfKind(double kind) {
   return kFreeCell;
 }
 
-// Copies an image to the cell's place. Positions that are not finite, or
-// whose block lies wholly off the screen, draw nothing.
+// Copies an image to the cell's place; the screen clips what lies off it.
+// Positions that are not finite name no place and draw nothing.
 void PutAtCell(double column, double row, const Image& image) {
   if (!std::isfinite(column) || !std::isfinite(row)) return;
-  const int x = CellPixelX(column);
-  const int y = CellPixelY(row);
-  if (x <= -kImageSize || x >= kScreenWidth || y <= -kImageSize || y >= kScreenHeight) return;
-  Machine().PutImage(x, y, image);
+  Machine().PutImage(CellPixelX(column), CellPixelY(row), image);
 }
 
 }  // namespace

@@ -13,26 +13,26 @@
 
 namespace {
 
-constexpr int kHeadingRow = 10;  // text rows and columns
-constexpr int kHeadingColumn = 32;
-constexpr int kTitleRow = 12;
-constexpr int kTitleFirstColumn = 10;  // the title row is blanked from column 10
-constexpr int kTitleLastColumn = 70;   // to column 70
-constexpr int kArrowsRow = 14;
-constexpr int kArrowsColumn = 36;
-constexpr int kHintRow = 18;
-constexpr int kHintColumn = 26;
-constexpr int kPromptRow = 20;
-constexpr int kNameRow = 22;
-constexpr int kNameColumn = 36;
+constexpr int kHeadingRow = 10;          // text row of "Temporary Level"
+constexpr int kHeadingColumn = 32;       // text column
+constexpr int kTitleRow = 12;            // text row of the level's title
+constexpr int kTitleFirstColumn = 10;    // text columns blanked before a title is shown:
+constexpr int kTitleLastColumn = 70;     //   10 to 70
+constexpr int kArrowsRow = 14;           // text row of "<<     >>"
+constexpr int kArrowsColumn = 36;        // text column
+constexpr int kHintRow = 18;             // text row of the self-made levels hint
+constexpr int kHintColumn = 26;          // text column
+constexpr int kPromptRow = 20;           // text row of the name prompt, centred, clear of the input
+constexpr int kNameRow = 22;             // text row of the name input
+constexpr int kNameColumn = 36;          // text column of the name input's "? "
+constexpr int kFirstLevel = 1;           // level index of 001
+constexpr int kLastLevel = kLevelCount;  // level index of 020
 constexpr const char* kHeadingText = "Temporary Level";
 constexpr const char* kArrowsText = "<<     >>";
 constexpr const char* kHintText = "Press S for self-made Levels";
 constexpr const char* kPromptText = "Enter name without extension.";
-constexpr const char* kLevelExtension = ".zml";
 constexpr const char* kLevelPrefix = "level";
-constexpr int kFirstLevel = 1;
-constexpr int kLastLevel = kLevelCount;  // 20
+constexpr const char* kLevelExtension = ".zml";
 
 // The title of the current level; levels without one (021 after a full game
 // won with few ghosts) show an empty title.

@@ -88,7 +88,8 @@ bool ItemReader::NextNumber(double& value) {
     return false;
   }
   std::size_t end = pos_;
-  while (end < text_.size() && text_[end] != kComma && !IsBlank(text_[end]) && !IsLineBreak(text_[end])) ++end;
+  while (end < text_.size() && text_[end] != kComma && !IsBlank(text_[end]) && !IsLineBreak(text_[end]))
+    ++end;
   std::string word(text_.substr(pos_, end - pos_));
   pos_ = end;
   while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;

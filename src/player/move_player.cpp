@@ -46,7 +46,8 @@ bool IsFree(double column, double row) {
 void TakeFreeTurn(double column, double row) {
   Player& player = game.player;
   const Way* way = WayOf(player.nextDirection);
-  if (way != nullptr && IsFree(column + way->dc, row + way->dr)) player.currentDirection = player.nextDirection;
+  if (way != nullptr && IsFree(column + way->dc, row + way->dr))
+    player.currentDirection = player.nextDirection;
 }
 
 // A dot is eaten from where the player stands, even one it cannot walk onto

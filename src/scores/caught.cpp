@@ -17,42 +17,50 @@
 
 namespace {
 
-constexpr double kSceneColumn = 11;        // cells: the player in the scene
-constexpr double kSceneRow = 7;            // cells
-constexpr double kGhostStep = 0.5;         // cells per frame
-constexpr double kLastFrameColumn = 10;    // cells: the left ghost's place in the last frame
-constexpr double kFrameSeconds = 0.1;      // seconds
-constexpr double kSplashSeconds = 3;       // seconds
-constexpr double kLivesShownSeconds = 2;   // seconds
-constexpr double kGameOverSeconds = 4;     // seconds
-constexpr double kClickHertz = 37;         // Hz: the speaker's lowest tone
-constexpr double kClickTicks = 1.0 / 32;   // ticks: its shortest duration
-constexpr double kLivesRow = 7;            // cells
-constexpr double kFirstLifeColumn = 9;     // cells
-constexpr double kFewestFigures = 1;       // figures in the lives display
+constexpr double kSceneColumn = 11;       // cells: the player in the scene
+constexpr double kSceneRow = 7;           // cells
+constexpr double kGhostStep = 0.5;        // cells per frame
+constexpr double kLastFrameColumn = 10;   // cells: the left ghost's place in the last frame
+constexpr double kFrameSeconds = 0.1;     // seconds
+constexpr double kSplashSeconds = 3;      // seconds
+constexpr double kLivesShownSeconds = 2;  // seconds
+constexpr double kGameOverSeconds = 4;    // seconds
+constexpr double kClickHertz = 37;        // Hz: the speaker's lowest tone
+constexpr double kClickTicks = 1.0 / 32;  // ticks: its shortest duration
+constexpr double kLivesRow = 7;           // cells
+constexpr double kFirstLifeColumn = 9;    // cells
+constexpr double kFewestFigures = 1;      // figures in the lives display
 constexpr double kMostFigures = 5;
-constexpr int kGameOverRow = 15;           // text row
-constexpr int kGameOverColumn = 32;        // text column
-constexpr int kWhiteText = 15;             // colour
-constexpr int kOccupancyLast = 30;         // rows and columns cleared from 1 to here
+constexpr int kGameOverRow = 15;     // text row
+constexpr int kGameOverColumn = 32;  // text column
+constexpr int kWhiteText = 15;       // colour
+constexpr int kOccupancyLast = 30;   // rows and columns cleared from 1 to here
+constexpr int kHighestScore = std::numeric_limits<std::int16_t>::max();  // dots: the table holds 16 bits
+constexpr int kSceneGhosts = 4;
 
-// The four ghosts of the scene in drawing order: left, lower, right, upper.
+// A ghost of the scene: where it starts and its step per frame, in cells.
 struct SceneGhost {
   double column, row, columnStep, rowStep;
 };
+
+// In drawing order: left, lower, right, upper. In the last frame they touch
+// the player on all four sides.
+constexpr SceneGhost kSceneStart[kSceneGhosts] = {
+    {5, 7, kGhostStep, 0}, {11, 13, 0, -kGhostStep}, {17, 7, -kGhostStep, 0}, {11, 1, 0, kGhostStep}};
 
 bool BloodOn() { return game.settings.bloodOn == 1; }
 int LostFigureKind() { return BloodOn() ? kKindBloodSplat : kKindBlank; }
 
 void Click() { SoundTone(kClickHertz, kClickTicks); }
 
-void DrawGhosts(const SceneGhost (&ghosts)[4], int kind) {
+void DrawGhosts(const SceneGhost (&ghosts)[kSceneGhosts], int kind) {
   for (const SceneGhost& g : ghosts) DrawCell(g.column, g.row, kind);
 }
 
 // The ghosts close in; false when a key or an arrow cut the scene short.
 bool PlayApproach() {
-  SceneGhost ghosts[4] = {{5, 7, kGhostStep, 0}, {11, 13, 0, -kGhostStep}, {17, 7, -kGhostStep, 0}, {11, 1, 0, kGhostStep}};
+  SceneGhost ghosts[kSceneGhosts];
+  for (int g = 0; g < kSceneGhosts; ++g) ghosts[g] = kSceneStart[g];
   for (;;) {
     if (ReadKey() != kNoKey || game.player.requestedDirection != kNoDirection) return false;
     DrawGhosts(ghosts, kKindGhost);
@@ -129,15 +137,15 @@ void DrawGameOverPattern() {
   const int first = BloodOn() ? kKindBloodSplat : kKindPlayerRight;
   const int second = BloodOn() ? kKindBloodStain : kKindDot;
   for (int column = 1; column <= kFieldColumns; ++column) {
-    for (int row = 1; row <= kFieldRows; ++row) DrawCell(column, row, (column + row) % 2 == 0 ? first : second);
+    for (int row = 1; row <= kFieldRows; ++row)
+      DrawCell(column, row, (column + row) % 2 == 0 ? first : second);
   }
 }
 
 // A result earns a place when its score, as the table holds it (16 bits),
 // beats entry 10.
 bool ScoreQualifies() {
-  constexpr int kHighest16 = std::numeric_limits<std::int16_t>::max();
-  const int score = game.progress.dotsEaten > kHighest16 ? kHighest16 : game.progress.dotsEaten;
+  const int score = game.progress.dotsEaten > kHighestScore ? kHighestScore : game.progress.dotsEaten;
   return score > game.files.highScores[kHighScoreCount].score;
 }
 

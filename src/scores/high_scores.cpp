@@ -20,22 +20,23 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr char kQuote = '"';
 constexpr int kHighest16 = std::numeric_limits<std::int16_t>::max();  // 32,767
 constexpr int kLowest16 = std::numeric_limits<std::int16_t>::min();   // -32,768
-constexpr int kWhiteText = 15;                // colour
-constexpr int kHeadingRow = 2;                // text row
-constexpr int kHeadingColumn = 36;            // text column: "HIGHSCORE" centred
-constexpr int kFirstEntryRow = 6;             // text row of entry 1; two rows apart
-constexpr int kNameColumn = 10;               // text column
-constexpr int kScoreColumn = 55;              // text column of the blank before the digits
-constexpr int kGhostsColumn = 73;             // text column of the blank before the digits
-constexpr int kScorePictureX = 391;           // pixels
-constexpr int kGhostsPictureX = 541;          // pixels
-constexpr int kFirstPictureY = 72;            // pixels, entry 1
-constexpr int kPictureSpacing = 32;           // pixels between entries
-constexpr int kPromptRow = 14;                // text row of the name question
-constexpr int kPromptColumn = 28;             // text column: the question centred
-constexpr int kNameRow = 16;                  // text row of the line input
-constexpr int kNameInputColumn = 35;          // text column of its "? "
-constexpr std::size_t kLongestName = 19;      // characters
+constexpr int kWhiteText = 15;                                        // colour
+constexpr int kHeadingRow = 2;                                        // text row
+constexpr int kHeadingColumn = 36;                                    // text column: "HIGHSCORE" centred
+constexpr int kFirstEntryRow = 6;                                     // text row of entry 1
+constexpr int kEntryRowSpacing = 2;                                   // text rows between entries
+constexpr int kNameColumn = 10;                                       // text column
+constexpr int kScoreColumn = 55;          // text column of the blank before the digits
+constexpr int kGhostsColumn = 73;         // text column of the blank before the digits
+constexpr int kScorePictureX = 391;       // pixels
+constexpr int kGhostsPictureX = 541;      // pixels
+constexpr int kFirstPictureY = 72;        // pixels, entry 1
+constexpr int kPictureSpacing = 32;       // pixels between entries
+constexpr int kPromptRow = 14;            // text row of the name question
+constexpr int kPromptColumn = 28;         // text column: the question centred
+constexpr int kNameRow = 16;              // text row of the line input
+constexpr int kNameInputColumn = 35;      // text column of its "? "
+constexpr std::size_t kLongestName = 19;  // characters
 
 std::int16_t Clamp16(double value) {
   int whole = RoundHalfEven(value);
@@ -61,8 +62,8 @@ std::string StorableName(const std::string& name) {
 }
 
 void DrawPictures() {
-  const Image& ghostsPicture = game.settings.bloodOn == 1 ? game.sprites.bloodStainImage
-                                                          : game.sprites.edibleGhostImage;
+  const Image& ghostsPicture =
+      game.settings.bloodOn == 1 ? game.sprites.bloodStainImage : game.sprites.edibleGhostImage;
   for (int i = 1; i <= kHighScoreCount; ++i) {
     const int y = kFirstPictureY + kPictureSpacing * (i - 1);
     Machine().PutImage(kScorePictureX, y, game.sprites.dotImage, CopyMode::ExclusiveOr);
@@ -73,7 +74,7 @@ void DrawPictures() {
 void PrintEntries() {
   for (int i = 1; i <= kHighScoreCount; ++i) {
     const HighScore& entry = game.files.highScores[i];
-    const int row = kFirstEntryRow + 2 * (i - 1);
+    const int row = kFirstEntryRow + kEntryRowSpacing * (i - 1);
     Machine().PrintText(row, kNameColumn, entry.name);
     Machine().PrintText(row, kScoreColumn, TableNumber(entry.score));
     Machine().PrintText(row, kGhostsColumn, TableNumber(entry.ghosts));
@@ -114,13 +115,14 @@ std::string FormatHighScores() {
 
 void LoadHighScores() {
   std::optional<std::string> text = Machine().ReadFile(kHighScoreFile);
-  if (!text) StopWithFileError(kHighScoreFile, "cannot be opened");
+  if (!text) StopWithFileError(kHighScoreFile, "missing or unreadable");
   std::string problem = ParseHighScores(*text);
   if (!problem.empty()) StopWithFileError(kHighScoreFile, problem);
 }
 
 void SaveHighScores() {
-  if (!Machine().WriteFile(kHighScoreFile, FormatHighScores())) StopWithFileError(kHighScoreFile, "cannot be written");
+  if (!Machine().WriteFile(kHighScoreFile, FormatHighScores()))
+    StopWithFileError(kHighScoreFile, "cannot be written");
 }
 
 void ShowHighScores() {

@@ -16,17 +16,17 @@ namespace {
 
 enum Entry { kLives, kGhosts, kSound, kBlood, kTurbo, kBack, kEntryCount };
 
-constexpr int kTextRows[kEntryCount] = {12, 14, 16, 18, 20, 22};                  // text rows
+constexpr int kTextRows[kEntryCount] = {12, 14, 16, 18, 20, 22};                // text rows
 constexpr double kCursorRows[kEntryCount] = {6.5, 7.6, 8.6, 9.75, 10.7, 11.8};  // cells
-constexpr double kCursorColumn = 15;     // cells: pixel x 421, right of every text
-constexpr double kFewestLives = 1;       // lives
-constexpr double kMostLives = 5;         // lives
-constexpr double kFewestGhosts = 1;      // ghosts
-constexpr double kMostGhosts = 8;        // ghosts
-constexpr int kBlankFromColumn = 10;     // text columns blanked on a changed row
+constexpr double kCursorColumn = 15;  // cells: pixel x 421, right of every text
+constexpr double kFewestLives = 1;    // lives
+constexpr double kMostLives = 5;      // lives
+constexpr double kFewestGhosts = 1;   // ghosts
+constexpr double kMostGhosts = 8;     // ghosts
+constexpr int kBlankFromColumn = 10;  // text columns blanked on a changed row
 constexpr int kBlankToColumn = 52;
-constexpr int kWhiteText = 15;           // colour
-constexpr double kLeaveSeconds = 0.5;    // seconds the stepping cursor shows
+constexpr int kWhiteText = 15;         // colour
+constexpr double kLeaveSeconds = 0.5;  // seconds the stepping cursor shows
 
 // A number as the menu shows it: a blank before it, a minus sign instead for
 // a negative one.
@@ -101,7 +101,8 @@ bool ChangeUp(int entry) {
 }
 
 void BlankRow(int entry) {
-  Machine().PrintText(kTextRows[entry], kBlankFromColumn, std::string(kBlankToColumn - kBlankFromColumn + 1, ' '));
+  Machine().PrintText(kTextRows[entry], kBlankFromColumn,
+                      std::string(kBlankToColumn - kBlankFromColumn + 1, ' '));
 }
 
 [[noreturn]] void Leave(int entry) {

@@ -17,13 +17,13 @@ namespace {
 constexpr std::string_view kExtraLivesCode = "quarztoffel";
 constexpr std::string_view kPowerCode = "quarztbunky";  // same length, same first six letters
 constexpr std::string_view kBloodCode = "zebrafischtanzbox";
-constexpr double kExtraLives = 99999;           // lives
+constexpr double kExtraLives = 99999;  // lives
 constexpr std::string_view kQuestion = "Sure? (y/n)";
 constexpr std::string_view kQuestionBlank = "           ";  // as long as the question
-constexpr int kQuestionRow = 1;                 // text row
-constexpr int kQuestionColumn = 1;              // text column
-constexpr int kCoveredCells = 4;                // cells of row 1 under the question
-constexpr int kWhiteText = 15;                  // colour
+constexpr int kQuestionRow = 1;                             // text row
+constexpr int kQuestionColumn = 1;                          // text column
+constexpr int kCoveredCells = 4;                            // cells of row 1 under the question
+constexpr int kWhiteText = 15;                              // colour
 constexpr char kYes = 'y';
 constexpr char kNo = 'n';
 static_assert(kExtraLivesCode.size() == kPowerCode.size() && kExtraLivesCode[0] == kPowerCode[0]);
@@ -36,7 +36,8 @@ int TypedRestOf(std::string_view code, std::string_view twin) {
   int key = kNoKey;
   for (std::size_t p = 1; p < code.size(); ++p) {
     key = WaitForKey();
-    if (key != static_cast<unsigned char>(code[p]) && key != static_cast<unsigned char>(twin[p])) return kNoKey;
+    if (key != static_cast<unsigned char>(code[p]) && key != static_cast<unsigned char>(twin[p]))
+      return kNoKey;
   }
   return key;
 }

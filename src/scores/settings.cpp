@@ -12,10 +12,10 @@
 namespace {
 
 constexpr const char* kSettingsFile = "datae01.dat";
-constexpr int kSettingCount = 5;         // blood, sound, lives, ghosts, turbo
-constexpr double kMostLives = 5;         // lives
-constexpr double kMostGhosts = 8;        // ghosts
-constexpr double kOn = 1;                // an on/off setting is on only when exactly 1
+constexpr int kSettingCount = 5;   // blood, sound, lives, ghosts, turbo
+constexpr double kMostLives = 5;   // lives
+constexpr double kMostGhosts = 8;  // ghosts
+constexpr double kOn = 1;          // an on/off setting is on only when exactly 1
 constexpr double kOff = 0;
 constexpr std::size_t kNumberRoom = 1100;  // characters: the longest plain double, with room
 constexpr const char* kLineEnd = "\r\n";
@@ -55,10 +55,11 @@ std::string FormatSettings() {
 
 void LoadSettings() {
   std::optional<std::string> text = Machine().ReadFile(kSettingsFile);
-  if (!text) StopWithFileError(kSettingsFile, "cannot be opened");
+  if (!text) StopWithFileError(kSettingsFile, "missing or unreadable");
   if (!ParseSettings(*text)) StopWithFileError(kSettingsFile, "does not begin with five numbers");
 }
 
 void SaveSettings() {
-  if (!Machine().WriteFile(kSettingsFile, FormatSettings())) StopWithFileError(kSettingsFile, "cannot be written");
+  if (!Machine().WriteFile(kSettingsFile, FormatSettings()))
+    StopWithFileError(kSettingsFile, "cannot be written");
 }

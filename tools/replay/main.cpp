@@ -1,2 +1,71 @@
 // zokii-replay [--seed N] [--trace FILE] [--max-ms MS] SCRIPT
-int main() { return 0; }
+//
+// Runs the game from program start on the headless machine, in the current
+// directory, driven by the script's timed events. Exit status: 0 when the run
+// ends (stop, the game's end, or --max-ms of machine time), the game's own
+// status when it stopped with a file error, 2 for a malformed script or option.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "replay.h"
+#include "replay_script.h"
+
+namespace {
+
+constexpr int kBadOptionStatus = 2;
+constexpr unsigned long long kMaxSeed = 4294967295ULL;  // the seed is 32 bits
+constexpr const char* kUsage = "usage: zokii-replay [--seed N] [--trace FILE] [--max-ms MS] SCRIPT";
+
+int BadOption(const std::string& reason) {
+  std::cerr << "zokii-replay: " << reason << "\n" << kUsage << "\n";
+  return kBadOptionStatus;
+}
+
+// A whole decimal number from 0 to max, digits only.
+bool ParseWhole(std::string_view text, unsigned long long max, unsigned long long& value) {
+  if (text.empty() || text.size() > 20) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const unsigned long long digit = static_cast<unsigned long long>(c - '0');
+    if (value > (max - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ReplayOptions options;
+  bool haveScript = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool takesValue = arg == "--seed" || arg == "--trace" || arg == "--max-ms";
+    if (takesValue && i + 1 >= argc) return BadOption(std::string(arg) + " needs a value");
+    unsigned long long number = 0;
+    if (arg == "--seed") {
+      if (!ParseWhole(argv[++i], kMaxSeed, number))
+        return BadOption("--seed needs a whole number 0 to 4294967295");
+      options.seed = static_cast<unsigned>(number);
+    } else if (arg == "--max-ms") {
+      if (!ParseWhole(argv[++i], kMaxScriptMs, number))
+        return BadOption("--max-ms needs a whole number of milliseconds");
+      options.maxMs = static_cast<long long>(number);
+    } else if (arg == "--trace") {
+      options.traceFile = argv[++i];
+      if (options.traceFile.empty()) return BadOption("--trace needs a file name");
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return BadOption("unknown option " + std::string(arg));
+    } else if (haveScript) {
+      return BadOption("more than one script given");
+    } else {
+      options.scriptFile = argv[i];
+      haveScript = true;
+    }
+  }
+  if (!haveScript) return BadOption("no script given");
+  return RunReplay(options);
+}

@@ -1,3 +1,94 @@
 #include "replay.h"
 
-int RunReplay(const ReplayOptions&) { return 0; }
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "flow/program.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+#include "platform/png_writer.h"
+#include "replay_script.h"
+#include "state_dump.h"
+
+namespace {
+
+constexpr std::streamoff kMaxScriptBytes = 16 << 20;  // bytes: a script larger than this is refused
+constexpr MachineUs kUsPerMs = 1000;                  // microseconds
+constexpr int kBadInputStatus = 2;                    // a malformed script or option, an unreadable script
+constexpr int kOutputFailedStatus = 3;  // a screenshot, state or trace file could not be written
+
+void Complain(const std::string& message) { std::cerr << "zokii-replay: " << message << "\n"; }
+
+bool ReadScript(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream contents;
+  char buffer[65536];
+  std::streamoff total = 0;
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    total += in.gcount();
+    if (total > kMaxScriptBytes) {
+      Complain(path + ": script larger than 16 MiB");
+      return false;
+    }
+    contents.write(buffer, in.gcount());
+  }
+  if (in.bad()) return false;
+  text = contents.str();
+  return true;
+}
+
+// Writes the file a screenshot or state event asks for, relative to the
+// current directory as the script gives it.
+bool WriteOutput(const ScriptEvent& event, const Platform& platform) {
+  if (event.kind == ScriptEvent::Kind::Screenshot) return WritePng(platform.Screen(), event.file);
+  std::ofstream out(event.file, std::ios::binary | std::ios::trunc);
+  out << GameStateJson(platform);
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int RunReplay(const ReplayOptions& options) {
+  std::string text;
+  if (!ReadScript(options.scriptFile, text)) {
+    Complain("cannot read script " + options.scriptFile);
+    return kBadInputStatus;
+  }
+  ScriptParse script = ParseReplayScript(text);
+  if (script.errorLine != 0) {
+    Complain(options.scriptFile + ":" + std::to_string(script.errorLine) + ": " + script.error);
+    return kBadInputStatus;
+  }
+  std::ofstream trace;
+  if (!options.traceFile.empty()) {
+    trace.open(options.traceFile, std::ios::binary | std::ios::trunc);
+    if (!trace) {
+      Complain("cannot write trace " + options.traceFile);
+      return kBadInputStatus;
+    }
+  }
+
+  HeadlessBackend backend(std::move(script.events), options.seed, options.maxMs * kUsPerMs);
+  Platform platform(backend);
+  if (trace.is_open()) backend.SetTrace(&trace);
+  bool outputsWritten = true;
+  backend.SetOutputHandler([&](const ScriptEvent& event) {
+    if (WriteOutput(event, platform)) return;
+    Complain("line " + std::to_string(event.line) + ": cannot write " + event.file);
+    outputsWritten = false;
+  });
+  const int status = RunProgram(platform);
+  if (trace.is_open()) {
+    trace.close();
+    if (!trace) {
+      Complain("cannot write trace " + options.traceFile);
+      outputsWritten = false;
+    }
+  }
+  if (status == 0 && !outputsWritten) return kOutputFailedStatus;
+  return status;
+}

@@ -4,10 +4,10 @@
 #include <string>
 
 struct ReplayOptions {
-  unsigned seed = 1;                  // --seed N
-  std::string traceFile;              // --trace FILE, empty for none
-  long long maxMs = 3'600'000;        // --max-ms MS
-  std::string scriptFile;             // SCRIPT
+  unsigned seed = 1;            // --seed N
+  std::string traceFile;        // --trace FILE, empty for none
+  long long maxMs = 3'600'000;  // --max-ms MS
+  std::string scriptFile;       // SCRIPT
 };
 
 // Runs the game from program start in the current directory and returns the

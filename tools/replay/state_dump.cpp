@@ -1,0 +1,288 @@
+#include "state_dump.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "flow/game_state.h"
+#include "flow/numbers.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char kNeverWritten = '.';  // a grid cell that holds no code
+constexpr int kFirstPrintable = 32;  // character code: blank
+constexpr int kLastAscii = 127;      // character code: DEL
+constexpr MachineUs kUsPerMs = 1000;
+
+// Builds one JSON object, members separated by commas and a line break at the
+// top level. Strings are the game's Latin-1 text; bytes beyond ASCII become
+// \u00XX escapes, so the output is always valid UTF-8.
+class JsonWriter {
+ public:
+  void BeginObject() { Open('{'); }
+  void EndObject() { Close('}'); }
+  void BeginArray() { Open('['); }
+  void EndArray() { Close(']'); }
+
+  void Key(std::string_view name) {
+    Separate();
+    Quoted(name);
+    out_ += ':';
+    afterKey_ = true;
+  }
+  void Number(double value) {
+    Separate();
+    if (!std::isfinite(value)) {
+      out_ += "null";
+      return;
+    }
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out_.append(buffer, error == std::errc() ? end : buffer);
+  }
+  void String(std::string_view text) {
+    Separate();
+    Quoted(text);
+  }
+  // A direction or cell code: a one-character string, "" for none.
+  void Code(char code) { String(code == '\0' ? std::string_view() : std::string_view(&code, 1)); }
+  void Bool(bool value) {
+    Separate();
+    out_ += value ? "true" : "false";
+  }
+  // Members: a key and its value.
+  void Number(std::string_view name, double value) {
+    Key(name);
+    Number(value);
+  }
+  void String(std::string_view name, std::string_view text) {
+    Key(name);
+    String(text);
+  }
+  void Code(std::string_view name, char code) {
+    Key(name);
+    Code(code);
+  }
+  void Bool(std::string_view name, bool value) {
+    Key(name);
+    Bool(value);
+  }
+
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void Open(char bracket) {
+    Separate();
+    out_ += bracket;
+    needsComma_.push_back(false);
+  }
+  void Close(char bracket) {
+    needsComma_.pop_back();
+    if (needsComma_.empty()) out_ += '\n';
+    out_ += bracket;
+    if (needsComma_.empty()) out_ += '\n';
+  }
+  // Writes the comma before a value or key, unless it follows its key.
+  void Separate() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    if (needsComma_.empty()) return;
+    if (needsComma_.back()) out_ += ',';
+    if (needsComma_.size() == 1) out_ += '\n';
+    needsComma_.back() = true;
+  }
+  void Quoted(std::string_view text) {
+    out_ += '"';
+    for (unsigned char c : text) Escaped(c);
+    out_ += '"';
+  }
+  void Escaped(unsigned char c) {
+    switch (c) {
+      case '"': out_ += "\\\""; return;
+      case '\\': out_ += "\\\\"; return;
+      case '\n': out_ += "\\n"; return;
+      case '\r': out_ += "\\r"; return;
+      case '\t': out_ += "\\t"; return;
+      default: break;
+    }
+    if (c >= kFirstPrintable && c < kLastAscii) {
+      out_ += static_cast<char>(c);
+      return;
+    }
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04x", c);
+    out_ += escape;
+  }
+
+  std::string out_;
+  std::vector<bool> needsComma_;
+  bool afterKey_ = false;
+};
+
+const char* MenuItemName(MenuItem item) {
+  switch (item) {
+    case MenuItem::PlayTheGame: return "Play the Game";
+    case MenuItem::PlayOneLevel: return "Play one Level";
+    case MenuItem::Options: return "Options";
+    case MenuItem::Highscore: return "Highscore";
+    case MenuItem::End: return "End";
+  }
+  return "";
+}
+
+void WriteSettings(JsonWriter& json) {
+  const Settings& s = game.settings;
+  json.Number("livesSetting", s.livesSetting);
+  json.Number("numGhosts", s.numGhosts);
+  json.Number("soundOn", s.soundOn);
+  json.Number("bloodOn", s.bloodOn);
+  json.Number("fastMode", s.fastMode);
+}
+
+void WriteProgress(JsonWriter& json) {
+  const Progress& p = game.progress;
+  json.String("menuChoice", MenuItemName(p.menuChoice));
+  json.Number("levelDigitHundreds", static_cast<unsigned char>(p.levelDigitHundreds));
+  json.Number("levelDigitTens", static_cast<unsigned char>(p.levelDigitTens));
+  json.Number("levelDigitOnes", static_cast<unsigned char>(p.levelDigitOnes));
+  std::string levelNumber;
+  for (char digit : {p.levelDigitHundreds, p.levelDigitTens, p.levelDigitOnes}) {
+    if (digit != '\0') levelNumber += digit;
+  }
+  json.String("levelNumber", levelNumber);
+  json.Number("levelIndex", p.levelIndex);
+  json.String("levelFileName", p.levelFileName);
+  json.Number("customLevel", p.customLevel);
+  json.Number("livesLeft", p.livesLeft);
+  json.Number("dotsEaten", p.dotsEaten);
+  json.Number("ghostsEaten", p.ghostsEaten);
+  json.Number("levelElevenKillBase", p.levelElevenKillBase);
+  json.Number("teleportCount", p.teleportCount);
+  json.Number("frameDelay", p.frameDelay);
+}
+
+void WriteLevel(JsonWriter& json) {
+  const Level& l = game.level;
+  json.Key("grid");
+  json.BeginArray();
+  for (int row = 1; row <= kFieldRows; ++row) {
+    std::string cells;
+    for (int column = 1; column <= kFieldColumns; ++column) {
+      const char code = l.grid[row][column];
+      cells += code == '\0' ? kNeverWritten : code;
+    }
+    json.String(cells);
+  }
+  json.EndArray();
+  json.Key("occupancy");
+  json.BeginArray();
+  for (int row = 1; row <= kFieldRows; ++row) {
+    std::string figures;
+    for (int column = 1; column <= kFieldColumns; ++column) {
+      const int figure = l.occupancy[row][column];
+      figures += figure >= 0 && figure <= 9 ? static_cast<char>('0' + figure) : '?';
+    }
+    json.String(figures);
+  }
+  json.EndArray();
+  json.Number("dotsLeft", l.dotsLeft);
+  json.Number("homeCol", l.homeCol);
+  json.Number("homeRow", l.homeRow);
+  json.Number("tunnelACol", l.tunnelACol);
+  json.Number("tunnelARow", l.tunnelARow);
+  json.Number("tunnelBCol", l.tunnelBCol);
+  json.Number("tunnelBRow", l.tunnelBRow);
+  json.Number("dotBlinkPhase", l.dotBlinkPhase);
+}
+
+void WritePlayer(JsonWriter& json) {
+  const Player& p = game.player;
+  json.Number("playerCol", p.playerCol);
+  json.Number("playerRow", p.playerRow);
+  json.Code("requestedDirection", p.requestedDirection);
+  json.Code("currentDirection", p.currentDirection);
+  json.Code("nextDirection", p.nextDirection);
+  json.Number("playerMoved", p.playerMoved);
+  json.Number("cellBlocked", p.cellBlocked);
+  json.Number("tunnelExitCol", p.tunnelExitCol);
+  json.Number("tunnelExitRow", p.tunnelExitRow);
+}
+
+// Ghosts 1 to numGhosts, bounded to the tables' 10 entries.
+int GhostCount() { return std::clamp(RoundHalfEven(game.settings.numGhosts), 0, kMaxGhosts); }
+
+template <typename Value, typename Write>
+void WriteGhostTable(JsonWriter& json, std::string_view name, const Value (&table)[kMaxGhosts + 1],
+                     Write write) {
+  json.Key(name);
+  json.BeginArray();
+  for (int ghost = 1; ghost <= GhostCount(); ++ghost) write(table[ghost]);
+  json.EndArray();
+}
+
+void WriteGhosts(JsonWriter& json) {
+  const Ghosts& g = game.ghosts;
+  auto number = [&json](double value) { json.Number(value); };
+  json.Number("ghostKind", g.ghostKind);
+  json.Number("powerTimer", g.powerTimer);
+  json.Number("permanentPower", g.permanentPower);
+  WriteGhostTable(json, "ghostCol", g.ghostCol, number);
+  WriteGhostTable(json, "ghostRow", g.ghostRow, number);
+  WriteGhostTable(json, "ghostDir", g.ghostDir, [&json](char code) { json.Code(code); });
+  WriteGhostTable(json, "ghostRespawnTimer", g.ghostRespawnTimer, number);
+  json.Code("ghostChoice", g.ghostChoice);
+  json.Number("randomValue", g.randomValue);
+  json.Number("playerRedrawKind", g.playerRedrawKind);
+}
+
+void WriteFiles(JsonWriter& json) {
+  const ScreensAndFiles& f = game.files;
+  json.Key("highScores");
+  json.BeginArray();
+  for (int entry = 1; entry <= kHighScoreCount; ++entry) {
+    json.BeginObject();
+    json.String("name", f.highScores[entry].name);
+    json.Number("score", f.highScores[entry].score);
+    json.Number("ghosts", f.highScores[entry].ghosts);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("levelTitles");
+  json.BeginArray();
+  for (int level = 1; level <= kLevelCount; ++level) json.String(f.levelTitles[level]);
+  json.EndArray();
+  json.Key("picture");
+  json.BeginArray();
+  for (int y = 1; y <= kPictureSize; ++y) {
+    json.BeginArray();
+    for (int x = 1; x <= kPictureSize; ++x) json.Number(f.picture[y][x]);
+    json.EndArray();
+  }
+  json.EndArray();
+}
+
+}  // namespace
+
+std::string GameStateJson(const Platform& platform) {
+  JsonWriter json;
+  json.BeginObject();
+  json.String("screen", ScreenName(game.run.screen));
+  json.Number("ms", static_cast<double>(platform.NowUs() / kUsPerMs));
+  json.Number("ticks", static_cast<double>(platform.Ticks()));
+  json.Number("passes", static_cast<double>(game.run.passes));
+  json.Bool("blinkTimerOn", game.run.blinkTimerOn);
+  WriteSettings(json);
+  WriteProgress(json);
+  WriteLevel(json);
+  WritePlayer(json);
+  WriteGhosts(json);
+  WriteFiles(json);
+  json.EndObject();
+  return json.Take();
+}
