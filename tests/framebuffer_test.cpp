@@ -128,6 +128,7 @@ TEST_F(FramebufferTest, PrimitivesClipAtTheScreenEdgesForAnyCoordinates) {
   fb->Clear();
   EXPECT_EQ(fb->Circle(-1000, 200, 30, 5), 0);
   EXPECT_EQ(fb->Arc(INT_MAX, INT_MAX, 5, 0, 90, 5), 0);
+  EXPECT_EQ(fb->Arc(INT_MAX - 2, 100, 5, 0, 90, 5), 0);  // its radii must not wrap round onto the screen
   EXPECT_EQ(fb->Circle(INT_MIN, 0, 100, 5), 0);
   EXPECT_TRUE(Lit().empty());
 

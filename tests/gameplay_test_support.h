@@ -117,17 +117,26 @@ class GameplayTest : public GameTest {
     return PlayUntil(stopMs, [] { SetUpLevel(); });
   }
 
-  // Runs work until a transfer, or until the program ends at stopMs.
+  // Runs work until a transfer, or until the program ends at stopMs. After a
+  // transfer the clock is run on to the stop, so that no stop is left
+  // waiting in the script for the next run.
   std::optional<NextState> PlayUntil(long long stopMs, const std::function<void()>& work) {
     StopAt(stopMs);
+    ended = false;
+    std::optional<NextState> next;
     try {
       work();
     } catch (const Transfer& transfer) {
-      return transfer.next;
+      next = transfer.next;
     } catch (const ProgramEnd&) {
       ended = true;
+      return std::nullopt;
     }
-    return std::nullopt;
+    try {
+      for (;;) WaitTicks(1);
+    } catch (const ProgramEnd&) {
+    }
+    return next;
   }
 
   std::vector<Tone> Tones() const { return TonesOf(trace.str()); }

@@ -244,15 +244,19 @@ TEST_F(GhostsTest, AGhostLeavesWhatItCrossesInPlace) {
   const Case cases[] = {{kCellDot, &s.dotImage},
                         {kCellPowerPill, &s.powerPillImage},
                         {kCellBloodStain, &s.bloodStainImage},
-                        {kCellFloor, &s.blankImage},
-                        {kCellHome, &s.blankImage}};
+                        {kCellFloor, nullptr},  // erased: the floor shows
+                        {kCellHome, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     LoadMaze({std::string("1") + c.code + "D1"});
     PutGhost(1, 2, 1, kRight);
     MoveGhost(1, kGhostsHunting);
     EXPECT_EQ(game.ghosts.ghostCol[1], 3);
-    EXPECT_TRUE(ShowsAt(2, 1, *c.image));
+    if (c.image != nullptr) {
+      EXPECT_TRUE(ShowsAt(2, 1, *c.image));
+    }
+    EXPECT_FALSE(ShowsAt(2, 1, s.ghostImage));
+    EXPECT_EQ(game.level.occupancy[1][2], 0);
     EXPECT_EQ(CellCode(2, 1), c.code);  // ghosts never change the grid
   }
 }

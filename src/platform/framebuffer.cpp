@@ -56,6 +56,11 @@ void ForEachCirclePixel(Coord radius, Visit visit) {
   }
 }
 
+// A circle whose bounding box misses the screen touches nothing.
+bool BoxMissesScreen(Coord cx, Coord cy, Coord radius) {
+  return cx + radius < 0 || cx - radius >= kScreenWidth || cy + radius < 0 || cy - radius >= kScreenHeight;
+}
+
 // The angle of a pixel offset, in degrees counterclockwise from +x with y up
 // the screen, in [0, 360).
 double AngleOf(Coord dx, Coord dy) {
@@ -74,21 +79,13 @@ double AngularDistance(double a, double b) {
   return sweep > kFullTurn / 2 ? kFullTurn - sweep : sweep;
 }
 
-}  // namespace
-
-std::uint8_t Framebuffer::At(int x, int y) const { return OnScreen(x, y) ? pixels[y][x] : 0; }
-
-void Framebuffer::Clear() { std::memset(pixels, 0, sizeof pixels); }
-
-int Framebuffer::Plot(int x, int y, int colour) { return PutPixel(*this, x, y, PaletteIndex(colour)); }
-
 // Bresenham's line: each step along the major axis takes the minor position
 // nearest the true line, round(i * minor / major), halves away from the end
 // with the smaller major coordinate. Both ends are drawn, and the line is the
-// same whichever end it is drawn from.
-int Framebuffer::Line(int x1, int y1, int x2, int y2, int colour) {
-  const std::uint8_t index = PaletteIndex(colour);
-  const bool xMajor = std::llabs(Coord{x2} - x1) >= std::llabs(Coord{y2} - y1);
+// same whichever end it is drawn from. The ends may lie anywhere, as long as
+// they are less than 2^32 apart on each axis (true of any two int points).
+int DrawLine(Framebuffer& fb, Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t index) {
+  const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
   // Work in (major, minor) coordinates, starting at the smaller major end.
   Coord a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
   Coord a2 = xMajor ? x2 : y2, b2 = xMajor ? y2 : x2;
@@ -106,9 +103,21 @@ int Framebuffer::Line(int x1, int y1, int x2, int y2, int colour) {
     const std::uint64_t offset = major == 0 ? 0 : (static_cast<std::uint64_t>(i) * minor + major / 2) / major;
     const Coord a = a1 + i;
     const Coord b = b1 + minorStep * static_cast<Coord>(offset);
-    touched += xMajor ? PutPixel(*this, a, b, index) : PutPixel(*this, b, a, index);
+    touched += xMajor ? PutPixel(fb, a, b, index) : PutPixel(fb, b, a, index);
   }
   return touched;
+}
+
+}  // namespace
+
+std::uint8_t Framebuffer::At(int x, int y) const { return OnScreen(x, y) ? pixels[y][x] : 0; }
+
+void Framebuffer::Clear() { std::memset(pixels, 0, sizeof pixels); }
+
+int Framebuffer::Plot(int x, int y, int colour) { return PutPixel(*this, x, y, PaletteIndex(colour)); }
+
+int Framebuffer::Line(int x1, int y1, int x2, int y2, int colour) {
+  return DrawLine(*this, x1, y1, x2, y2, PaletteIndex(colour));
 }
 
 // The midpoint circle: the pixels nearest the true circle, 8-connected.
@@ -116,11 +125,7 @@ int Framebuffer::Circle(int cx, int cy, int radius, int colour) {
   if (radius < 0) return 0;
   const std::uint8_t index = PaletteIndex(colour);
   if (radius == 0) return PutPixel(*this, cx, cy, index);
-  // A circle whose bounding box misses the screen touches nothing.
-  if (Coord{cx} + radius < 0 || Coord{cx} - radius >= kScreenWidth || Coord{cy} + radius < 0 ||
-      Coord{cy} - radius >= kScreenHeight) {
-    return 0;
-  }
+  if (BoxMissesScreen(cx, cy, radius)) return 0;
   int touched = 0;
   ForEachCirclePixel(radius,
                      [&](Coord dx, Coord dy) { touched += PutPixel(*this, cx + dx, cy + dy, index); });
@@ -135,6 +140,7 @@ int Framebuffer::Arc(int cx, int cy, int radius, double startDegrees, double end
   if (radius < 0 || !std::isfinite(startDegrees) || !std::isfinite(endDegrees)) return 0;
   const std::uint8_t index = PaletteIndex(colour);
   if (radius == 0) return PutPixel(*this, cx, cy, index);
+  if (BoxMissesScreen(cx, cy, radius)) return 0;
   double sweep = SweepFrom(startDegrees, endDegrees);
   if (sweep == 0) sweep = kFullTurn;
 
@@ -145,8 +151,9 @@ int Framebuffer::Arc(int cx, int cy, int radius, double startDegrees, double end
     if (double miss = AngularDistance(angle, startDegrees); miss < startMiss) {
       startMiss = miss, startX = dx, startY = dy;
     }
-    if (double miss = AngularDistance(angle, endDegrees); miss < endMiss)
+    if (double miss = AngularDistance(angle, endDegrees); miss < endMiss) {
       endMiss = miss, endX = dx, endY = dy;
+    }
   });
 
   int touched = 0;
@@ -157,8 +164,8 @@ int Framebuffer::Arc(int cx, int cy, int radius, double startDegrees, double end
   });
   // The radii; their far ends and the shared centre are already counted.
   const Coord sx = cx + startX, sy = cy + startY, ex = cx + endX, ey = cy + endY;
-  touched += Line(cx, cy, static_cast<int>(sx), static_cast<int>(sy), colour) - OnScreen(sx, sy);
-  touched += Line(cx, cy, static_cast<int>(ex), static_cast<int>(ey), colour) - OnScreen(ex, ey);
+  touched += DrawLine(*this, cx, cy, sx, sy, index) - OnScreen(sx, sy);
+  touched += DrawLine(*this, cx, cy, ex, ey, index) - OnScreen(ex, ey);
   touched -= OnScreen(cx, cy);
   return touched;
 }

@@ -503,7 +503,7 @@ void DrawDot(int upperLeft, int upperRight, int lowerLeft, int lowerRight) {
 
 void DrawGhostStart() {
   for (int inset = 0; inset < static_cast<int>(kStartRingColours.size()); ++inset) {
-    const int low = 1 + inset, high = kBlockSide - inset, colour = kStartRingColours[inset];
+    const int low = kNearEdge + inset, high = kFarEdge - inset, colour = kStartRingColours[inset];
     DrawLine({{low, low}, {high, low}}, colour);
     DrawLine({{low, high}, {high, high}}, colour);
     DrawLine({{low, low}, {low, high}}, colour);
@@ -515,7 +515,7 @@ void DrawPicture(const Picture& picture) {
   for (int y = 1; y <= kBlockSide; ++y) {
     for (int x = 1; x <= kBlockSide; ++x) {
       const auto colour = kPictureColours.find(picture[y - 1][x - 1]);
-      if (colour == 0 || colour == std::string_view::npos) continue;  // black stays as it is
+      if (colour == kBlack) continue;  // the block is black already
       const Point p = OnBlock(x, y);
       Machine().Plot(p.x, p.y, static_cast<int>(colour));
     }

@@ -1,0 +1,85 @@
+// The game's machine on a real desktop: an SDL2 window that shows the
+// framebuffer, the keyboard, and the speaker as a square wave on the sound
+// card. Real time follows machine time by sleeping whenever the machine has
+// run ahead, so the game keeps the pace of the PC it was made for.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+inline constexpr int kToneQueueSize = 256;    // tones waiting to play
+inline constexpr int kEventBufferSize = 256;  // key events held between delivery points
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Opens the window and the speaker. False, with the reason in Error(), when
+  // there is no display; without a sound device the game runs silent.
+  bool Open();
+  const std::string& Error() const { return error_; }
+  // The platform whose program ends when the window is closed. Machine time
+  // starts now.
+  void Attach(Platform& platform);
+  // Real time since machine time started, in microseconds.
+  MachineUs RealElapsedUs() const;
+
+  void MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) override;
+  void Deliver(MachineUs nowUs, Platform& platform) override;
+  void StartTone(double hertz, double ticks, MachineUs nowUs) override;
+  void FileChanged(std::string_view, std::string_view, MachineUs) override {}
+  void ProgramEnding(int, MachineUs) override {}
+  std::uint32_t RandomSeed() override;
+
+  // The tones waiting to play, shared with the sound card's thread (always
+  // under the audio device's lock).
+  struct Speaker {
+    struct Tone {
+      double hertz = 0;
+      std::int64_t samples = 0;  // samples still to play
+    };
+    Tone tones[kToneQueueSize];
+    int head = 0;
+    int count = 0;
+    double phase = 0;    // of the square wave, 0 to 1
+    int sampleRate = 0;  // Hz
+  };
+
+ private:
+  bool OpenWindow();
+  void OpenSpeaker();
+  void SleepUntil(MachineUs targetUs, const Framebuffer& screen);
+  void PumpEvents();
+  void HandleWindowKey(const SDL_KeyboardEvent& key);
+  void DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Platform& platform);
+  void DeliverText(const char* text, Platform& platform);
+  void PresentIfChanged(const Framebuffer& screen);
+  void EndIfClosed();
+
+  std::string error_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  Speaker speaker_;
+  std::unique_ptr<Framebuffer> shown_;           // the screen as last presented
+  std::unique_ptr<std::uint32_t[]> pixels_;      // ARGB staging for the texture
+  bool redraw_ = true;                           // present even if the screen is unchanged
+  std::chrono::steady_clock::time_point epoch_;  // real time at machine time 0
+  MachineUs lastPresentUs_ = 0;                  // real time of the last present
+  MachineUs lastPumpUs_ = 0;                     // real time of the last look at SDL's events
+  std::int64_t lastTick_ = 0;                    // tick counter at the last advance
+  SDL_Event events_[kEventBufferSize];           // key and text events, oldest first
+  std::size_t eventCount_ = 0;
+  bool closed_ = false;  // the window was closed
+  Platform* platform_ = nullptr;
+};
