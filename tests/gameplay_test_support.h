@@ -37,11 +37,12 @@ inline void FillPattern(Image& image, int seed) {
 
 inline void FillAllSprites() {
   Sprites& s = game.sprites;
-  Image* all[] = {&s.playerRightImage,  &s.playerRightStepImage, &s.playerUpImage,   &s.playerUpStepImage,
-                  &s.playerDownImage,   &s.playerDownStepImage,  &s.playerLeftImage, &s.playerLeftStepImage,
-                  &s.dotImage,          &s.dotBlinkImage,        &s.ghostImage,      &s.ghostStartImage,
-                  &s.bloodStainImage,   &s.powerPillImage,       &s.edibleGhostImage, &s.bloodSplatImage,
-                  &s.blockImage,        &s.blankImage};
+  Image* all[] = {&s.playerRightImage,  &s.playerRightStepImage, &s.playerUpImage,
+                  &s.playerUpStepImage, &s.playerDownImage,      &s.playerDownStepImage,
+                  &s.playerLeftImage,   &s.playerLeftStepImage,  &s.dotImage,
+                  &s.dotBlinkImage,     &s.ghostImage,           &s.ghostStartImage,
+                  &s.bloodStainImage,   &s.powerPillImage,       &s.edibleGhostImage,
+                  &s.bloodSplatImage,   &s.blockImage,           &s.blankImage};
   int seed = 1;
   for (Image& wall : s.wallImage) FillPattern(wall, seed++);
   for (Image* image : all) FillPattern(*image, seed++);
@@ -61,7 +62,8 @@ inline std::vector<Tone> TonesOf(const std::string& trace) {
     std::istringstream words(line);
     Tone tone{};
     std::string what;
-    if (words >> tone.ms >> what && what == "tone" && words >> tone.hertz >> tone.ticks) tones.push_back(tone);
+    if (words >> tone.ms >> what && what == "tone" && words >> tone.hertz >> tone.ticks)
+      tones.push_back(tone);
   }
   return tones;
 }

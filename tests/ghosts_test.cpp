@@ -98,7 +98,7 @@ TEST_F(GhostsTest, IsBlockedForGhostKnowsEveryCodeAndTheFieldsBounds) {
     int blocked;
   };
   const Case cases[] = {{'0', 1}, {'9', 1}, {' ', 1}, {'\0', 1}, {'/', 1}, {':', 0}, {'@', 0}, {'A', 0},
-                        {'B', 0}, {'C', 1}, {'D', 0}, {'E', 0}, {'F', 0}, {'G', 1}, {'H', 0}};
+                        {'B', 0}, {'C', 1}, {'D', 0}, {'E', 0},  {'F', 0}, {'G', 1}, {'H', 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
     SetCellCode(4, 4, c.code);
@@ -164,8 +164,8 @@ TEST_F(GhostsTest, AForkSplitsEvenly) {
 TEST_F(GhostsTest, ThreeOpenWaysAreChosenInThirds) {
   LoadMaze({"1D1", "1DD", "1D1"});
   const double third = 1.0 / 3;
-  ExpectShares(Choices(2, 2, kRight, 30000), std::map<char, double>{{kRight, third}, {kUp, third}, {kDown, third}},
-               30000);
+  ExpectShares(Choices(2, 2, kRight, 30000),
+               std::map<char, double>{{kRight, third}, {kUp, third}, {kDown, third}}, 30000);
 }
 
 // 89 in 100 straight on; else a second draw among all four ways, the way
@@ -174,7 +174,8 @@ TEST_F(GhostsTest, ACrossingIsMostlyRunStraightThrough) {
   LoadMaze({"1D1", "DDD", "1D1"});
   const double other = 0.11 * 0.25;
   ExpectShares(Choices(2, 2, kRight, 40000),
-               std::map<char, double>{{kRight, 0.89 + other}, {kLeft, other}, {kUp, other}, {kDown, other}}, 40000);
+               std::map<char, double>{{kRight, 0.89 + other}, {kLeft, other}, {kUp, other}, {kDown, other}},
+               40000);
 }
 
 TEST_F(GhostsTest, APlacedGhostTakesARandomFirstDirection) {
@@ -186,7 +187,8 @@ TEST_F(GhostsTest, APlacedGhostTakesARandomFirstDirection) {
     MoveGhost(1, kGhostsHunting);
     ++counts[game.ghosts.ghostDir[1]];
   }
-  ExpectShares(counts, std::map<char, double>{{kRight, 0.24}, {kUp, 0.25}, {kDown, 0.25}, {kLeft, 0.26}}, draws);
+  ExpectShares(counts, std::map<char, double>{{kRight, 0.24}, {kUp, 0.25}, {kDown, 0.25}, {kLeft, 0.26}},
+               draws);
   EXPECT_EQ(game.ghosts.ghostCol[1], 2);
   EXPECT_EQ(game.ghosts.ghostRow[1], 2);
   EXPECT_EQ(game.level.occupancy[2][2], 0);  // never drawn on the start cell
@@ -347,11 +349,13 @@ TEST_F(GhostsTest, AnEdibleGhostIsEatenWithAClick) {
     int kind;
     char code;  // the cell's code afterwards
   };
-  const Case cases[] = {{kUp, 0, kKindPlayerUp, kCellTunnel},       {kDown, 0, kKindPlayerDown, kCellTunnel},
-                        {kLeft, 1, kKindPlayerLeft, kCellBloodStain}, {kRight, 1, kKindPlayerRight, kCellBloodStain},
+  const Case cases[] = {{kUp, 0, kKindPlayerUp, kCellTunnel},
+                        {kDown, 0, kKindPlayerDown, kCellTunnel},
+                        {kLeft, 1, kKindPlayerLeft, kCellBloodStain},
+                        {kRight, 1, kKindPlayerRight, kCellBloodStain},
                         {kNoDirection, 0, kKindPlayerRight, kCellTunnel}};
-  const Image* images[] = {nullptr, &game.sprites.playerRightImage, nullptr, &game.sprites.playerUpImage, nullptr,
-                           &game.sprites.playerDownImage, nullptr, &game.sprites.playerLeftImage};
+  const Image* images[] = {nullptr, &game.sprites.playerRightImage, nullptr, &game.sprites.playerUpImage,
+                           nullptr, &game.sprites.playerDownImage,  nullptr, &game.sprites.playerLeftImage};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
     trace.str("");

@@ -1,9 +1,10 @@
 // The level run: setting up a level, the pass and its frame delay, the end of
 // a level, level 011, the won game, the warp rule and the quit key.
+#include "flow/level_run.h"
+
 #include <string>
 #include <vector>
 
-#include "flow/level_run.h"
 #include "flow_test_data.h"
 #include "gameplay_test_support.h"
 #include "maze/grid.h"
@@ -15,7 +16,8 @@ using gameplay_test::MazeLines;
 
 // A dot the player cannot reach (row 16, outside the field) keeps a level
 // from being cleared; a maze without a start cell keeps its ghosts unplaced.
-const std::vector<std::string> kStandingMaze = {"HD", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "A"};
+const std::vector<std::string> kStandingMaze = {"HD", "", "", "", "", "", "", "",
+                                                "",   "", "", "", "", "", "", "A"};
 const std::vector<std::string> kClearedMaze = {"HD"};  // no dots: cleared in the first pass
 
 class LevelRunTest : public GameplayTest {
@@ -150,7 +152,8 @@ TEST_F(LevelRunTest, AClearedLevelOfAFullGameLeadsToTheNext) {
     const char* next;
     bool announced;
   };
-  const Case cases[] = {{'0', '1', 1, "002", false}, {'0', '9', 9, "010", false}, {'1', '0', 10, "011", true}};
+  const Case cases[] = {
+      {'0', '1', 1, "002", false}, {'0', '9', 9, "010", false}, {'1', '0', 10, "011", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.next);
     SetLevelNumber(c.tens, c.ones, c.index);
@@ -281,9 +284,8 @@ TEST_F(LevelRunTest, TheWarpRuleOpensOnlyInAFullGameAfterSixteenPassages) {
     game.progress.levelFileName = "level003.zml";
     game.progress.teleportCount = c.passages;
     bool warpRoomSeen = false;
-    backend.SetOutputHandler([&](const ScriptEvent&) {
-      warpRoomSeen = warpRoomSeen || game.run.screen == ScreenId::WarpRoom;
-    });
+    backend.SetOutputHandler(
+        [&](const ScriptEvent&) { warpRoomSeen = warpRoomSeen || game.run.screen == ScreenId::WarpRoom; });
     const long long startMs = Machine().NowUs() / 1000;
     for (long long ms = startMs; ms < startMs + 3000; ms += 100) {
       backend.Append({ms * 1000, ScriptEvent::Kind::Screenshot, 0, {}, 0});

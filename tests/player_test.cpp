@@ -302,8 +302,8 @@ TEST_F(PlayerTest, CheckCellBlockedKnowsEveryCode) {
     char code;
     int blocked;
   };
-  const Case cases[] = {{'0', 1}, {'5', 1}, {'9', 1}, {' ', 1}, {'\0', 1}, {':', 0}, {'@', 0},
-                        {'A', 0}, {'B', 0}, {'C', 1}, {'D', 0}, {'E', 0}, {'F', 0}, {'G', 1}, {'H', 0}};
+  const Case cases[] = {{'0', 1}, {'5', 1}, {'9', 1}, {' ', 1}, {'\0', 1}, {':', 0}, {'@', 0}, {'A', 0},
+                        {'B', 0}, {'C', 1}, {'D', 0}, {'E', 0}, {'F', 0},  {'G', 1}, {'H', 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
     SetCellCode(3, 3, c.code);

@@ -8,5 +8,6 @@ void MovePlayer(double& column, double& row);
 // Sets cellBlocked to 1 when the player may not enter the cell, else 0.
 void CheckCellBlocked(double column, double row);
 // Sets tunnelExitCol and tunnelExitRow to the other tunnel end and counts the
-// passage in teleportCount.
+// passage in teleportCount. An end whose partner lies outside the playing
+// field leads nowhere: its exit is the end itself, and nothing is counted.
 void FindTunnelExit(double column, double row);
