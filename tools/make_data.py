@@ -665,7 +665,6 @@ def ending_picture():
 
     def colour_at(px, py):
         cx = W / 2
-        # confetti first, so that the cup covers it
         # the cup's bowl: a half ellipse from y 120 to 300
         if 120 <= py <= 300:
             half = 82 * math.sqrt(max(0.0, 1 - ((py - 120) / 180.0) ** 2))
@@ -699,7 +698,7 @@ def ending_picture():
             return DARK_GREY if px - cx > 60 else LIGHT_GREY
         return None
 
-    pic = blank_picture()
+    pic = blank_picture()  # confetti first, so that the cup covers it
     rng = random.Random(2024)
     confetti = [(rng.randrange(2, 48), rng.randrange(3, 48),
                  rng.choice((LIGHT_RED, LIGHT_GREEN, LIGHT_CYAN, LIGHT_MAGENTA, LIGHT_BLUE, WHITE, YELLOW)))

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "flow/file_error.h"
 #include "flow/game_state.h"
@@ -62,16 +63,10 @@ void ShowTitlePicture() {
   WaitSeconds(kPresentsSeconds);
 }
 
-// Entries 1 to 20 of levelTitles, one text item each.
 void LoadLevelTitles() {
   std::optional<std::string> text = Machine().ReadFile(kLevelTitlesFile);
   if (!text) StopWithFileError(kLevelTitlesFile, "missing or unreadable");
-  ItemReader reader(*text);
-  for (int level = 1; level <= kLevelCount; ++level) {
-    if (!reader.NextText(game.files.levelTitles[level])) {
-      StopWithFileError(kLevelTitlesFile, "fewer than 20 level titles");
-    }
-  }
+  if (!ParseLevelTitles(*text)) StopWithFileError(kLevelTitlesFile, "fewer than 20 level titles");
 }
 
 // The title backdrop with its blinking dots, until a key is typed. Arrow keys
@@ -89,6 +84,18 @@ void ShowTitleScreen() {
 }
 
 }  // namespace
+
+// Entries 1 to 20 of levelTitles, one text item each. Read into a copy first,
+// so that a short file leaves the titles as they were.
+bool ParseLevelTitles(std::string_view text) {
+  std::string read[kLevelCount + 1];
+  ItemReader reader(text);
+  for (int level = 1; level <= kLevelCount; ++level) {
+    if (!reader.NextText(read[level])) return false;
+  }
+  for (int level = 1; level <= kLevelCount; ++level) game.files.levelTitles[level] = std::move(read[level]);
+  return true;
+}
 
 void RunStartup() {
   game.run.screen = ScreenId::Startup;

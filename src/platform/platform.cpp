@@ -98,7 +98,8 @@ std::int64_t Platform::Ticks() const { return TicksAt(nowUs_); }
 
 void Platform::IdleUntilNextTick() {
   const std::int64_t next = Ticks() + 1;
-  MachineUs target = static_cast<MachineUs>(std::ceil(static_cast<double>(next) * kUsPerSecond / kTicksPerSecond));
+  MachineUs target =
+      static_cast<MachineUs>(std::ceil(static_cast<double>(next) * kUsPerSecond / kTicksPerSecond));
   while (TicksAt(target) < next) ++target;
   Spend(target - nowUs_);
 }
@@ -112,8 +113,8 @@ void Platform::Spend(MachineUs cost) {
 // Speaker ---------------------------------------------------------------
 
 namespace {
-constexpr double kLowestHertz = 37;         // the speaker's lowest tone
-constexpr double kShortestTicks = 1.0 / 32; // tone durations are held to 1/32 tick
+constexpr double kLowestHertz = 37;          // the speaker's lowest tone
+constexpr double kShortestTicks = 1.0 / 32;  // tone durations are held to 1/32 tick
 }  // namespace
 
 void Platform::Tone(double hertz, double ticks) {
@@ -181,12 +182,18 @@ bool Platform::WriteFile(std::string_view name, std::string_view contents) {
   std::string temporary = "." + path + ".new";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return false;
-  bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
+  // Written in two halves, so that the step between them can be tested.
+  const std::string_view firstHalf = contents.substr(0, contents.size() / 2);
+  const std::string_view secondHalf = contents.substr(firstHalf.size());
+  bool written = PassStep(WriteStep::TemporaryCreated) && WriteAll(fd, firstHalf) &&
+                 PassStep(WriteStep::HalfWritten) && WriteAll(fd, secondHalf) && ::fsync(fd) == 0;
   written = (::close(fd) == 0) && written;
+  written = written && PassStep(WriteStep::Flushed);
   if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }
+  PassStep(WriteStep::Renamed);
   backend_.FileChanged("write", name, nowUs_);
   return true;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/framebuffer.h"
 #include "platform/machine_model.h"
@@ -33,6 +34,15 @@ inline constexpr int kKeyWithoutCharacter = 256;  // function keys, Home, Insert
 inline constexpr int kKeyQueueSize = 15;          // the PC's keyboard buffer
 
 class Platform;
+
+// The steps of Platform::WriteFile, in order: the temporary file created and
+// still empty, half of the contents written, all written and flushed (the old
+// file still in place), the temporary renamed over the old file.
+enum class WriteStep { TemporaryCreated, HalfWritten, Flushed, Renamed };
+// A test hook called at each step of WriteFile. Returning false makes that
+// step fail as a failing system call would (ignored after Renamed). The game
+// never sets it.
+using WriteStepHook = std::function<bool(WriteStep step)>;
 
 class Backend {
  public:
@@ -79,16 +89,16 @@ class Platform {
   // handler at once, typed keys to the queue.
   void SetArrowHandler(std::function<void(int scanCode)> handler) { arrowHandler_ = std::move(handler); }
   void Deliver();
-  int PopKey();            // kNoKey when the queue is empty; costs a poll
-  bool KeyQueued() const;  // the queue holds a key
+  int PopKey();                   // kNoKey when the queue is empty; costs a poll
+  bool KeyQueued() const;         // the queue holds a key
   void PressArrow(int scanCode);  // called by backends
   void TypeKey(int key);          // called by backends; dropped when the queue is full
 
   // Clock.
   MachineUs NowUs() const { return nowUs_; }
-  std::int64_t Ticks() const;          // the tick counter, read off machine time
-  void IdleUntilNextTick();            // machine time runs on to the next tick change
-  void Spend(MachineUs cost);          // machine time runs on by cost
+  std::int64_t Ticks() const;  // the tick counter, read off machine time
+  void IdleUntilNextTick();    // machine time runs on to the next tick change
+  void Spend(MachineUs cost);  // machine time runs on by cost
   std::uint32_t RandomSeed() { return backend_.RandomSeed(); }
 
   // Speaker: a queued tone (frequency in Hz, 37 at least; duration in ticks,
@@ -106,6 +116,8 @@ class Platform {
   bool WriteFile(std::string_view name, std::string_view contents);
   // Deletes an existing, empty, regular file of that name; nothing else.
   void DeleteEmptyFile(std::string_view name);
+  // Fault injection for tests of the saves (see WriteStepHook).
+  void SetWriteStepHook(WriteStepHook hook) { writeStepHook_ = std::move(hook); }
 
   // Ends the program with its status (throws ProgramEnd).
   [[noreturn]] void EndProgram(int status);
@@ -119,4 +131,7 @@ class Platform {
   int keyHead_ = 0;
   int keyCount_ = 0;
   std::function<void(int)> arrowHandler_;
+  WriteStepHook writeStepHook_;
+
+  bool PassStep(WriteStep step) { return !writeStepHook_ || writeStepHook_(step); }
 };

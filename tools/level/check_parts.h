@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "flow/game_state.h"
-#include "maze/grid.h"
 #include "level_check.h"
+#include "maze/grid.h"
 
 struct FilePosition {
   int line = 0;  // 0: no byte of the file wrote this cell
@@ -26,6 +26,7 @@ struct ScannedFile {
   FilePosition source[kGridSize][kGridSize];  // [row][column]: the byte that wrote the cell last
   std::vector<Cell> tunnelEnds;               // every "E" in file order
   std::vector<Cell> homeCells;                // every "H" in file order
+  std::vector<FilePosition> homeBytes;        // where each of them stands in the file
 };
 
 // A list of findings with the file positions of grid cells.
@@ -34,7 +35,11 @@ class Findings {
   explicit Findings(const ScannedFile& scan) : scan_(scan) {}
   void ErrorAt(Cell cell, std::string message) { Add(cell, true, std::move(message)); }
   void WarningAt(Cell cell, std::string message) { Add(cell, false, std::move(message)); }
+  void ErrorAtByte(FilePosition at, std::string message) {
+    list_.push_back({at.line, at.column, true, std::move(message)});
+  }
   void ErrorInFile(std::string message) { list_.push_back({1, 1, true, std::move(message)}); }
+  void WarningInFile(std::string message) { list_.push_back({1, 1, false, std::move(message)}); }
   void AddScanned(Finding finding) { list_.push_back(std::move(finding)); }
   // The file position of a cell: the byte that wrote it, else the place a
   // well-formed file would have it (line = row, column = column).

@@ -41,8 +41,16 @@ bool CheckHome(const ScannedFile& scan, Findings& findings, Cell& home) {
                        "only the last \"H\" of the file is the home cell; this one is floor");
   }
   home = scan.homeCells.back();
-  if (InField(home)) return true;
-  findings.ErrorAt(home, "the home cell lies outside the field (columns 1 to 21, rows 1 to 15)");
+  if (!InField(home)) {
+    findings.ErrorAt(home, "the home cell lies outside the field (columns 1 to 21, rows 1 to 15)");
+    return false;
+  }
+  if (CodeAt(home) == kCellHome) return true;
+  FilePosition at = findings.PositionOf(home);
+  findings.ErrorAtByte(scan.homeBytes.back(),
+                       "the home cell \"H\" is overwritten by \"" + std::string(1, CodeAt(home)) +
+                           "\" from line " + std::to_string(at.line) + ", column " +
+                           std::to_string(at.column) + ", yet the player still starts there");
   return false;
 }
 
@@ -98,7 +106,7 @@ void CheckReach(const Reach& reach, Findings& findings) {
       }
     }
   }
-  if (dots == 0) findings.WarningAt({1, 1}, "no dots: the level is cleared at its first pass");
+  if (dots == 0) findings.WarningInFile("no dots: the level is cleared at its first pass");
 }
 
 }  // namespace

@@ -70,7 +70,10 @@ class Scanner {
     if (row > kLastGridIndex || loaderColumn_ > kLastGridIndex) return;
     scan_.source[row][loaderColumn_] = {line_, column_};
     if (byte == kCellTunnel) scan_.tunnelEnds.push_back({loaderColumn_, row});
-    if (byte == kCellHome) scan_.homeCells.push_back({loaderColumn_, row});
+    if (byte == kCellHome) {
+      scan_.homeCells.push_back({loaderColumn_, row});
+      scan_.homeBytes.push_back({line_, column_});
+    }
   }
 
   void EndLine() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "level_check.h"
+#include "render_maze.h"
 
 namespace {
 
@@ -67,11 +68,29 @@ int Check(const std::vector<std::string>& args) {
   return anyError ? kExitErrors : kExitClean;
 }
 
+int Render(const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    std::cerr << kUsage;
+    return kExitUsage;
+  }
+  std::optional<std::string> bytes = ReadWholeFile(args[0]);
+  if (!bytes) {
+    std::cerr << args[0] << ": error: cannot read the file\n";
+    return kExitErrors;
+  }
+  if (!RenderMazeToPng(*bytes, args[1])) {
+    std::cerr << args[1] << ": error: cannot write the picture\n";
+    return kExitErrors;
+  }
+  return kExitClean;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "check") return Check({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "render") return Render({args.begin() + 1, args.end()});
   std::cerr << kUsage;
   return kExitUsage;
 }

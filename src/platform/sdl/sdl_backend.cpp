@@ -15,7 +15,8 @@ constexpr int kWindowFrame = 64;                  // pixels kept free for the ti
 constexpr MachineUs kFrameUs = 16'667;            // microseconds: present at most 60 times a second
 constexpr MachineUs kSleepLeadUs = 4'000;         // microseconds ahead of real time before sleeping
 constexpr MachineUs kSleepSliceUs = 10'000;       // microseconds: longest sleep between looks at events
-constexpr MachineUs kPumpIntervalUs = 1'000;      // microseconds between looks at SDL's events
+constexpr MachineUs kClockLookUs = 1'000;         // microseconds of machine time between looks at the clock
+constexpr MachineUs kPumpIntervalUs = 8'000;      // microseconds between looks at SDL's events
 constexpr MachineUs kMostLagUs = 100'000;         // microseconds the machine may fall behind real time
 constexpr int kSampleRate = 44'100;               // Hz asked of the sound card
 constexpr int kAudioBufferSamples = 512;          // samples per sound-card callback
@@ -82,6 +83,21 @@ std::uint32_t NextCodePoint(const char*& text) {
   return code;
 }
 
+// Width pixels of a screen row in window pixels, each pixel repeated scale times.
+void ScaleRow(const std::uint8_t* pixels, int width, const std::uint32_t* colours, int scale,
+              std::uint32_t* out) {
+  switch (scale) {
+    case 1:
+      for (int x = 0; x < width; ++x) out[x] = colours[pixels[x] & kPaletteMask];
+      return;
+    case 2:
+      for (int x = 0; x < width; ++x) out[2 * x] = out[2 * x + 1] = colours[pixels[x] & kPaletteMask];
+      return;
+    default:
+      for (int x = 0; x < width; ++x) std::fill_n(out + x * scale, scale, colours[pixels[x] & kPaletteMask]);
+  }
+}
+
 // Fills the sound card's buffer with the square wave of the queued tones,
 // one after another; silence when none is left.
 void FillSpeaker(void* userdata, Uint8* stream, int bytes) {
@@ -111,14 +127,11 @@ void FillSpeaker(void* userdata, Uint8* stream, int bytes) {
 }  // namespace
 
 SdlBackend::SdlBackend()
-    : shown_(std::make_unique<Framebuffer>()),
-      pixels_(std::make_unique<std::uint32_t[]>(kScreenWidth * kScreenHeight)),
-      epoch_(std::chrono::steady_clock::now()) {}
+    : shown_(std::make_unique<Framebuffer>()), epoch_(std::chrono::steady_clock::now()) {}
 
 SdlBackend::~SdlBackend() {
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -128,6 +141,15 @@ bool SdlBackend::Open() {
     error_ = std::string("no display: ") + SDL_GetError();
     return false;
   }
+  // SDL falls back to drivers that show nothing; for the game that is no display.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") {
+    error_ = "no display: none found (DISPLAY or WAYLAND_DISPLAY not set?)";
+    return false;
+  }
+  // On X11 the window's pixels go straight to the server (shared memory);
+  // OpenGL would only add memory and threads for a 640 x 480 picture.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!OpenWindow()) {
     error_ = std::string("no display: ") + SDL_GetError();
     return false;
@@ -147,20 +169,11 @@ bool SdlBackend::OpenWindow() {
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     scale = std::max(1, std::min(usable.w / kScreenWidth, (usable.h - kWindowFrame) / kScreenHeight));
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return false;
-  // Whole-number scaling, centred, with black borders.
-  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                               kScreenHeight);
-  return texture_ != nullptr;
+  return SDL_GetWindowSurface(window_) != nullptr;
 }
 
 void SdlBackend::OpenSpeaker() {
@@ -198,26 +211,35 @@ std::uint32_t SdlBackend::RandomSeed() {
 // Time ------------------------------------------------------------------
 
 void SdlBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) {
-  MachineUs realUs = RealElapsedUs();
+  const std::int64_t tick = platform_ ? platform_->Ticks() : 0;
+  const bool tickChanged = tick != lastTick_;
+  lastTick_ = tick;
+  // Poll loops advance the machine in small steps; the clock is looked at
+  // once per millisecond of machine time and at every tick change.
+  if (!tickChanged && nowUs < nextLookUs_) return;
+  nextLookUs_ = nowUs + kClockLookUs;
+  MachineUs realUs = LookAtClock();
   if (realUs - lastPumpUs_ >= kPumpIntervalUs) PumpEvents();
   EndIfClosed();
   if (realUs - lastPresentUs_ >= kFrameUs) PresentIfChanged(screen);
   // Time the machine could not keep up with (a stalled window, a slow
   // drawing) is dropped rather than raced through afterwards.
   if (realUs - nowUs > kMostLagUs) epoch_ += std::chrono::microseconds(realUs - nowUs);
-  realUs = RealElapsedUs();
-  const std::int64_t tick = platform_ ? platform_->Ticks() : 0;
-  const bool tickChanged = tick != lastTick_;
-  lastTick_ = tick;
+  realUs = LookAtClock();
   // Sleep when the machine is well ahead, and at every tick change so that
   // waits end when their last tick does.
   if (nowUs - realUs >= kSleepLeadUs || (tickChanged && nowUs > realUs)) SleepUntil(nowUs, screen);
 }
 
+MachineUs SdlBackend::LookAtClock() {
+  realUs_ = RealElapsedUs();
+  return realUs_;
+}
+
 void SdlBackend::SleepUntil(MachineUs targetUs, const Framebuffer& screen) {
   bool presented = false;
   for (;;) {
-    const MachineUs realUs = RealElapsedUs();
+    const MachineUs realUs = LookAtClock();
     if (realUs >= targetUs) return;
     if (!presented && realUs - lastPresentUs_ >= kFrameUs) {
       PresentIfChanged(screen);  // nothing draws while we sleep: once is enough
@@ -227,27 +249,115 @@ void SdlBackend::SleepUntil(MachineUs targetUs, const Framebuffer& screen) {
     MachineUs wakeUs = std::min(targetUs, realUs + kSleepSliceUs);
     if (!presented) wakeUs = std::min(wakeUs, lastPresentUs_ + kFrameUs);
     std::this_thread::sleep_until(epoch_ + std::chrono::microseconds(wakeUs));
-    PumpEvents();
+    if (LookAtClock() - lastPumpUs_ >= kPumpIntervalUs) PumpEvents();
     EndIfClosed();
   }
 }
 
 // Screen ----------------------------------------------------------------
 
+// Shows the parts of the screen that changed since the last present (all of
+// it after a resize or an exposure), scaled by the largest whole factor that
+// fits the window and centred on black. Each run of changed rows is shown
+// across the columns that changed in it.
 void SdlBackend::PresentIfChanged(const Framebuffer& screen) {
-  lastPresentUs_ = RealElapsedUs();
-  if (!redraw_ && std::memcmp(shown_->pixels, screen.pixels, sizeof screen.pixels) == 0) return;
-  std::memcpy(shown_->pixels, screen.pixels, sizeof screen.pixels);
-  redraw_ = false;
-  std::uint32_t* out = pixels_.get();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) *out++ = kOpaque | kVgaPalette[screen.pixels[y][x] & kPaletteMask];
+  lastPresentUs_ = realUs_;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const int scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
+  const int left = (surface->w - kScreenWidth * scale) / 2;
+  const int top = (surface->h - kScreenHeight * scale) / 2;
+  if (scale != scale_ || left != left_ || top != top_) redraw_ = true;
+  scale_ = scale, left_ = left, top_ = top;
+  if (redraw_) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  } else if (std::memcmp(shown_->pixels, screen.pixels, sizeof screen.pixels) == 0) {
+    return;
   }
-  SDL_UpdateTexture(texture_, nullptr, pixels_.get(), kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  int runs = 0;
+  for (int y = 0; y < kScreenHeight;) {
+    Span span;
+    if (!RowChange(screen, y, span)) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    for (Span more; ++y < kScreenHeight && RowChange(screen, y, more);) {
+      span.first = std::min(span.first, more.first);
+      span.last = std::max(span.last, more.last);
+    }
+    DrawArea(screen, surface, first, y, span);
+    changed_[runs++] = SDL_Rect{left_ + span.first * scale_, top_ + first * scale_,
+                                (span.last - span.first) * scale_, (y - first) * scale_};
+  }
+  if (redraw_) {
+    changed_[0] = SDL_Rect{0, 0, surface->w, surface->h};
+    runs = 1;
+  }
+  redraw_ = false;
+  if (runs > 0) SDL_UpdateWindowSurfaceRects(window_, changed_, runs);
+}
+
+// Whether row y differs from what is shown, and the columns that do.
+bool SdlBackend::RowChange(const Framebuffer& screen, int y, Span& span) const {
+  span = {0, kScreenWidth};
+  if (redraw_) return true;
+  const std::uint8_t* now = screen.pixels[y];
+  const std::uint8_t* shown = shown_->pixels[y];
+  if (std::memcmp(now, shown, kScreenWidth) == 0) return false;
+  // Eight pixels at a time from either end (the width is a multiple of 8).
+  auto word = [](const std::uint8_t* at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  };
+  constexpr int kWord = sizeof(std::uint64_t);
+  while (word(now + span.first) == word(shown + span.first)) span.first += kWord;
+  while (word(now + span.last - kWord) == word(shown + span.last - kWord)) span.last -= kWord;
+  return true;
+}
+
+// Screen rows first to last (exclusive), columns of the span, into the window.
+void SdlBackend::DrawArea(const Framebuffer& screen, SDL_Surface* surface, int first, int last, Span span) {
+  const int width = span.last - span.first;
+  for (int y = first; y < last; ++y)
+    std::memcpy(shown_->pixels[y] + span.first, screen.pixels[y] + span.first, width);
+  if (surface->format->BytesPerPixel != sizeof(std::uint32_t)) {
+    DrawAreaConverted(screen, surface, first, last, span);
+    return;
+  }
+  std::uint32_t colours[kVgaPalette.size()];
+  for (std::size_t i = 0; i < kVgaPalette.size(); ++i) {
+    const std::uint32_t rgb = kVgaPalette[i];
+    colours[i] = SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * scale_ * sizeof(std::uint32_t);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = first; y < last; ++y) {
+    auto* out = static_cast<std::uint8_t*>(surface->pixels) + (top_ + y * scale_) * surface->pitch +
+                (left_ + span.first * scale_) * sizeof(std::uint32_t);
+    ScaleRow(screen.pixels[y] + span.first, width, colours, scale_, reinterpret_cast<std::uint32_t*>(out));
+    for (int copy = 1; copy < scale_; ++copy) std::memcpy(out + copy * surface->pitch, out, rowBytes);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+// A window of an unusual pixel format: SDL converts and scales.
+void SdlBackend::DrawAreaConverted(const Framebuffer& screen, SDL_Surface* surface, int first, int last,
+                                   Span span) {
+  if (!staging_) {
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!staging_) return;
+  }
+  for (int y = first; y < last; ++y) {
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(staging_->pixels) + y * staging_->pitch);
+    for (int x = span.first; x < span.last; ++x)
+      row[x] = kOpaque | kVgaPalette[screen.pixels[y][x] & kPaletteMask];
+  }
+  SDL_Rect from{span.first, first, span.last - span.first, last - first};
+  SDL_Rect to{left_ + span.first * scale_, top_ + first * scale_, from.w * scale_, from.h * scale_};
+  SDL_BlitScaled(staging_, &from, surface, &to);
 }
 
 // Events ----------------------------------------------------------------
@@ -255,15 +365,19 @@ void SdlBackend::PresentIfChanged(const Framebuffer& screen) {
 // Moves SDL's events into the backend's own buffer, where the keys wait for
 // the next delivery point. Window events take effect at once.
 void SdlBackend::PumpEvents() {
-  lastPumpUs_ = RealElapsedUs();
+  lastPumpUs_ = realUs_;
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     switch (event.type) {
       case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-        redraw_ = true;  // resized, exposed, restored: show the screen again
-        lastPresentUs_ -= kFrameUs;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          redraw_ = true;  // show the whole screen again at the next present
+          lastPresentUs_ -= kFrameUs;
+        }
         break;
       case SDL_KEYDOWN:
         if (IsFullScreenToggle(event.key)) {
@@ -291,7 +405,7 @@ void SdlBackend::EndIfClosed() {
 }
 
 void SdlBackend::Deliver(MachineUs, Platform& platform) {
-  PumpEvents();
+  if (realUs_ - lastPumpUs_ >= kPumpIntervalUs) PumpEvents();
   EndIfClosed();
   for (std::size_t next = 0; next < eventCount_;) {
     const SDL_Event& event = events_[next++];

@@ -57,24 +57,34 @@ class SdlBackend : public Backend {
  private:
   bool OpenWindow();
   void OpenSpeaker();
+  MachineUs LookAtClock();  // reads real time into realUs_
   void SleepUntil(MachineUs targetUs, const Framebuffer& screen);
   void PumpEvents();
   void HandleWindowKey(const SDL_KeyboardEvent& key);
   void DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Platform& platform);
   void DeliverText(const char* text, Platform& platform);
   void PresentIfChanged(const Framebuffer& screen);
+  struct Span {
+    int first, last;  // columns first to last (exclusive)
+  };
+  bool RowChange(const Framebuffer& screen, int y, Span& span) const;
+  void DrawArea(const Framebuffer& screen, SDL_Surface* surface, int first, int last, Span span);
+  void DrawAreaConverted(const Framebuffer& screen, SDL_Surface* surface, int first, int last, Span span);
   void EndIfClosed();
 
   std::string error_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* staging_ = nullptr;  // 640 x 480 ARGB, for windows of other pixel formats
   SDL_AudioDeviceID audio_ = 0;
   Speaker speaker_;
   std::unique_ptr<Framebuffer> shown_;           // the screen as last presented
-  std::unique_ptr<std::uint32_t[]> pixels_;      // ARGB staging for the texture
-  bool redraw_ = true;                           // present even if the screen is unchanged
+  bool redraw_ = true;                           // present the whole screen, changed or not
+  int scale_ = 1;                                // window pixels per screen pixel
+  int left_ = 0, top_ = 0;                       // window pixels: where the screen starts
+  SDL_Rect changed_[kScreenHeight];              // window areas to update, one per run of changed rows
   std::chrono::steady_clock::time_point epoch_;  // real time at machine time 0
+  MachineUs realUs_ = 0;                         // real time at the last look at the clock
+  MachineUs nextLookUs_ = 0;                     // machine time of the next look at the clock
   MachineUs lastPresentUs_ = 0;                  // real time of the last present
   MachineUs lastPumpUs_ = 0;                     // real time of the last look at SDL's events
   std::int64_t lastTick_ = 0;                    // tick counter at the last advance

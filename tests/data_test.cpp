@@ -1,0 +1,323 @@
+// The data files delivered in data/: every maze passes the level checker, the
+// levels are real and distinct, the third level's tunnel opens the warp room,
+// level 011 can be won by eating 20 ghosts, and the pictures, titles, settings
+// and high scores are what the game's own readers expect.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "flow/game_state.h"
+#include "flow/picture_file.h"
+#include "flow/startup.h"
+#include "flow/transfer.h"
+#include "ghosts/ghost_encounters.h"
+#include "ghosts/move_ghost.h"
+#include "level_check.h"
+#include "maze/grid.h"
+#include "maze/level_loader.h"
+#include "platform/item_reader.h"
+#include "player/move_player.h"
+#include "scores/high_scores.h"
+#include "scores/settings.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int kPictureNumbers = 2500;  // 50 x 50 colour numbers
+constexpr int kLastColour = 15;
+constexpr int kTitleRoom = 61;  // characters: row 12 from text column 10 to 70
+constexpr int kGhostFeastLevel = 11;
+constexpr int kGhostsToEat = 20;
+
+std::string DataFile(const std::string& name) {
+  std::ifstream in(std::filesystem::path(ZOKII_DATA_DIR) / name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string LevelName(int number) {
+  char name[16];
+  std::snprintf(name, sizeof name, "level%03d.zml", number);
+  return name;
+}
+
+std::vector<std::string> MazeFiles() {
+  std::vector<std::string> names;
+  for (int n = 1; n <= kLevelCount; ++n) names.push_back(LevelName(n));
+  for (int n = 1; n <= 6; ++n) names.push_back("data00" + std::to_string(n) + ".dat");
+  return names;
+}
+
+int CountCodes(const std::string& text, char code) {
+  int count = 0;
+  for (char c : text) count += c == code ? 1 : 0;
+  return count;
+}
+
+TEST(DataTest, EveryMazePassesTheLevelChecker) {
+  for (const std::string& name : MazeFiles()) {
+    std::string text = DataFile(name);
+    ASSERT_FALSE(text.empty()) << name << " is missing";
+    std::vector<Finding> findings = CheckLevelFile(text, RulesForFileName(name), name);
+    std::string report;
+    for (const Finding& finding : findings) report += FormatFinding(name, finding) + "\n";
+    EXPECT_TRUE(findings.empty()) << report;
+  }
+}
+
+TEST(DataTest, LevelsAreDistinctAndThinOutTheirPills) {
+  std::set<std::string> seen;
+  int previousPills = 1000;
+  for (int n = 1; n <= kLevelCount; ++n) {
+    std::string text = DataFile(LevelName(n));
+    EXPECT_TRUE(seen.insert(text).second) << LevelName(n) << " repeats an earlier level";
+    int pills = CountCodes(text, kCellPowerPill);
+    EXPECT_GE(pills, 1) << LevelName(n);
+    EXPECT_GT(CountCodes(text, kCellDot), 100) << LevelName(n);
+    if (n == kGhostFeastLevel) continue;  // won by eating ghosts: pills galore
+    EXPECT_LE(pills, previousPills) << LevelName(n) << " has more pills than the level before";
+    previousPills = pills;
+  }
+}
+
+TEST(DataTest, SeveralLevelsHaveTunnels) {
+  int withTunnels = 0;
+  for (int n = 1; n <= kLevelCount; ++n) withTunnels += CountCodes(DataFile(LevelName(n)), kCellTunnel) == 2;
+  EXPECT_GE(withTunnels, 5);
+  EXPECT_EQ(CountCodes(DataFile(LevelName(3)), kCellTunnel), 2) << "the third level opens the warp room";
+}
+
+// The neighbour cell of a direction.
+struct Step {
+  char direction;
+  int dc, dr;  // columns, rows
+};
+constexpr std::array<Step, 4> kSteps = {{{kLeft, -1, 0}, {kRight, 1, 0}, {kUp, 0, -1}, {kDown, 0, 1}}};
+
+char Reverse(char direction) {
+  switch (direction) {
+    case kLeft: return kRight;
+    case kRight: return kLeft;
+    case kUp: return kDown;
+    default: return kUp;
+  }
+}
+
+bool Blocked(int column, int row) {
+  CheckCellBlocked(column, row);
+  return game.player.cellBlocked == 1;
+}
+
+class ShippedLevelTest : public GameTest {
+ protected:
+  void Load(int number) {
+    LoadLevelFromBytes(DataFile(LevelName(number)));
+    game.progress.levelIndex = number;
+    game.player.playerCol = game.level.homeCol;
+    game.player.playerRow = game.level.homeRow;
+    game.settings = Settings{3, 4, 0, 0, 1};  // three lives, four ghosts, silent, no blood, turbo
+    game.progress.livesLeft = 3;
+  }
+  // One step of the player in a direction, as the level run makes it.
+  void Walk(char direction) {
+    game.player.currentDirection = game.player.nextDirection = direction;
+    MovePlayer(game.player.playerCol, game.player.playerRow);
+  }
+};
+
+TEST_F(ShippedLevelTest, TheThirdLevelsTunnelCanBeWalkedToAndFro) {
+  Load(3);
+  int column = static_cast<int>(game.level.tunnelACol);
+  int row = static_cast<int>(game.level.tunnelARow);
+  const Step* into = nullptr;  // the way from the cell beside tunnel end A into it
+  for (const Step& step : kSteps) {
+    if (!Blocked(column - step.dc, row - step.dr)) into = &step;
+  }
+  ASSERT_NE(into, nullptr) << "tunnel end A has no open neighbour";
+  game.player.playerCol = column - into->dc;
+  game.player.playerRow = row - into->dr;
+  game.progress.teleportCount = 0;
+  for (int walk = 0; walk < 20; ++walk) {  // in through A, out of B, and back the same way
+    char direction = walk % 2 == 0 ? into->direction : Reverse(into->direction);
+    for (int pass = 0; pass < 2; ++pass) {
+      Walk(direction);
+      ASSERT_EQ(game.player.playerMoved, 1) << "stuck after " << game.progress.teleportCount << " passages";
+    }
+  }
+  EXPECT_GT(game.progress.teleportCount, 15) << "more than 15 passages open the warp room";
+}
+
+// A simple player for the ghost feast: while the ghosts hunt it fetches the
+// nearest pill, keeping a cell away from every ghost; while they are edible it
+// chases the nearest one, or waits where the ghosts come out of their start.
+class GhostFeastPlayer {
+ public:
+  GhostFeastPlayer() { FindGhostExit(); }
+
+  // The direction of this pass, or none to stand.
+  char Choose() const {
+    bool edible = game.ghosts.ghostKind == kGhostsEdible && game.ghosts.powerTimer > kPowerMargin;
+    if (edible) {
+      char chase = FirstStepTo([](int c, int r) { return GhostAt(c, r); }, false);
+      if (chase != kNoDirection) return chase;
+      return FirstStepTo([this](int c, int r) { return c == exitCol_ && r == exitRow_; }, false);
+    }
+    return FirstStepTo([](int c, int r) { return game.level.grid[r][c] == kCellPowerPill; }, true);
+  }
+
+ private:
+  static constexpr int kPowerMargin = 6;  // passes: leave for the next pill in time
+
+  static bool GhostAt(int column, int row) {
+    for (int g = 1; g <= game.settings.numGhosts; ++g) {
+      if (game.ghosts.ghostCol[g] == column && game.ghosts.ghostRow[g] == row) return true;
+    }
+    return false;
+  }
+  static bool NearGhost(int column, int row) {
+    if (GhostAt(column, row)) return true;
+    for (const Step& step : kSteps) {
+      if (GhostAt(column + step.dc, row + step.dr)) return true;
+    }
+    return false;
+  }
+
+  void FindGhostExit() {
+    for (int column = 1; column <= kFieldColumns; ++column) {
+      for (int row = 1; row <= kFieldRows; ++row) {
+        if (game.level.grid[row][column] != kCellGhostStart) continue;
+        for (const Step& step : kSteps) {
+          if (!Blocked(column + step.dc, row + step.dr))
+            exitCol_ = column + step.dc, exitRow_ = row + step.dr;
+        }
+      }
+    }
+  }
+
+  // The first step of a shortest way to a cell that passes the test; none
+  // when the player stands on one already or none can be reached.
+  template <typename Test>
+  char FirstStepTo(Test isTarget, bool keepAway) const {
+    int startCol = static_cast<int>(game.player.playerCol),
+        startRow = static_cast<int>(game.player.playerRow);
+    if (isTarget(startCol, startRow)) return kNoDirection;
+    char first[kGridSize][kGridSize] = {};
+    std::deque<std::array<int, 2>> open{{startCol, startRow}};
+    first[startRow][startCol] = '*';
+    while (!open.empty()) {
+      auto [column, row] = open.front();
+      open.pop_front();
+      for (const Step& step : kSteps) {
+        int c = column + step.dc, r = row + step.dr;
+        if (Blocked(c, r) || first[r][c] != 0 || (keepAway && NearGhost(c, r))) continue;
+        first[r][c] = first[row][column] == '*' ? step.direction : first[row][column];
+        if (isTarget(c, r)) return first[r][c];
+        open.push_back({c, r});
+      }
+    }
+    return kNoDirection;
+  }
+
+  int exitCol_ = 0, exitRow_ = 0;  // the cell the ghosts step out to
+};
+
+TEST_F(ShippedLevelTest, TwentyGhostsCanBeEatenOnTheGhostFeast) {
+  constexpr int kTries = 8;
+  constexpr int kPassLimit = 2000;
+  int won = 0;
+  std::string tries;
+  for (int seed = 1; seed <= kTries; ++seed) {
+    Load(kGhostFeastLevel);
+    game.ghosts.random.seed(seed);
+    game.ghosts.ghostKind = kGhostsHunting;
+    GhostFeastPlayer player;
+    bool caught = false;
+    for (int pass = 0; pass < kPassLimit && game.progress.ghostsEaten < kGhostsToEat && !caught; ++pass) {
+      caught = RunUntilTransfer([&] {
+                 for (int g = 1; g <= game.settings.numGhosts; ++g) {
+                   MoveGhost(g, game.ghosts.ghostKind);
+                   ResolveGhostEncounter(g);
+                 }
+                 char direction = player.Choose();
+                 if (direction != kNoDirection) Walk(direction);
+                 for (int g = 1; g <= game.settings.numGhosts; ++g) ResolveGhostEncounter(g);
+                 CountDownPowerMode();
+                 CountDownGhostRespawns();
+               }).has_value();
+    }
+    won += game.progress.ghostsEaten >= kGhostsToEat ? 1 : 0;
+    tries += " " + std::to_string(game.progress.ghostsEaten) + (caught ? " (caught)" : "");
+  }
+  EXPECT_GE(won, kTries / 2) << "a plain strategy wins the ghost feast in " << won << " of " << kTries
+                             << " tries";
+}
+
+TEST(DataTest, PicturesHoldTwoThousandFiveHundredColours) {
+  for (const char* name : {"datae04.dat", "datae05.dat"}) {
+    std::string text = DataFile(name);
+    ItemReader reader(text);
+    std::set<int> colours;
+    int count = 0;
+    double value = 0;
+    while (reader.NextNumber(value)) {
+      ++count;
+      EXPECT_EQ(value, static_cast<int>(value)) << name << " number " << count;
+      EXPECT_TRUE(value >= 0 && value <= kLastColour) << name << " number " << count << " is " << value;
+      colours.insert(static_cast<int>(value));
+    }
+    EXPECT_TRUE(reader.AtEnd()) << name << " holds something that is not a number";
+    EXPECT_EQ(count, kPictureNumbers) << name;
+    EXPECT_GE(colours.size(), 6u) << name << " is hardly a picture";
+    EXPECT_TRUE(ParsePicture(text)) << name;
+  }
+}
+
+TEST(DataTest, TwentyLevelTitlesFitTheirRow) {
+  std::string text = DataFile("datae02.dat");
+  ItemReader reader(text);
+  std::vector<std::string> titles;
+  std::string title;
+  while (reader.NextText(title)) titles.push_back(title);
+  ASSERT_EQ(titles.size(), static_cast<std::size_t>(kLevelCount));
+  ASSERT_TRUE(ParseLevelTitles(text));
+  for (int n = 1; n <= kLevelCount; ++n) {
+    const std::string& shown = game.files.levelTitles[n];
+    EXPECT_EQ(shown, titles[n - 1]);
+    EXPECT_FALSE(shown.empty()) << "title " << n;
+    EXPECT_LE(shown.size(), static_cast<std::size_t>(kTitleRoom)) << "title " << n;
+  }
+}
+
+TEST(DataTest, SettingsStartWithSoundOnThreeLivesAndFourGhosts) {
+  std::string text = DataFile("datae01.dat");
+  EXPECT_EQ(text, "0,1,3,4,0\r\n");
+  ASSERT_TRUE(ParseSettings(text));
+  EXPECT_EQ(FormatSettings(), text) << "the file is as the game writes it";
+}
+
+TEST(DataTest, HighScoresAreTenModestRecordsAsTheGameWritesThem) {
+  std::string text = DataFile("hs.dat");
+  ASSERT_EQ(ParseHighScores(text), "");
+  EXPECT_EQ(FormatHighScores(), text) << "the file is as the game writes it";
+  int firstLevelDots = CountCodes(DataFile(LevelName(1)), kCellDot);
+  for (int i = 1; i <= kHighScoreCount; ++i) {
+    const HighScore& entry = game.files.highScores[i];
+    EXPECT_GE(entry.name.size(), 1u) << "entry " << i;
+    EXPECT_LE(entry.name.size(), 19u) << "entry " << i;
+    if (i > 1) {
+      EXPECT_LE(entry.score, game.files.highScores[i - 1].score) << "entry " << i;
+    }
+  }
+  EXPECT_LT(game.files.highScores[kHighScoreCount].score, firstLevelDots)
+      << "clearing the first level enters the table";
+}
+
+}  // namespace

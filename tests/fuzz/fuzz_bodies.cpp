@@ -1,0 +1,231 @@
+// Each body resets the part of the game state its reader fills, reads the
+// input, and checks the promises the rest of the game builds on: every grid
+// cell a code or a blank and every recorded position inside the table; a
+// picture of real palette colours; settings within their bounds; a file that
+// the game writes reading back as what was written; a replay script in time
+// order. A reader that refuses an input must leave the old values in place.
+#include "fuzz/fuzz_bodies.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "flow/game_state.h"
+#include "flow/numbers.h"
+#include "flow/picture_file.h"
+#include "flow/startup.h"
+#include "maze/grid.h"
+#include "maze/level_loader.h"
+#include "replay_script.h"
+#include "scores/high_scores.h"
+#include "scores/settings.h"
+
+namespace {
+
+constexpr int kLastIndex = kGridSize - 1;  // cells: the grid's last row and column
+constexpr double kMostLives = 5;           // lives
+constexpr double kMostGhosts = 8;          // ghosts
+constexpr double kOn = 1;                  // an on/off setting read above 1 becomes 0
+constexpr int kHighestColour = 15;         // palette index
+constexpr int kLastKeyCode = 256;          // kKeyWithoutCharacter
+
+bool IsCellCode(char c) { return c >= kFirstCellCode && c <= kLastCellCode; }
+
+// A recorded position: none (column 0) or a cell of the table.
+bool IsRecordedCell(double column, double row) {
+  if (column == 0) return true;
+  const int gridRow = RoundHalfEven(row);
+  return column >= 1 && column <= kLastIndex && column == std::floor(column) && gridRow >= 1 &&
+         gridRow <= kLastIndex;
+}
+
+std::string CheckGrid(const Level& level) {
+  for (int row = 0; row < kGridSize; ++row) {
+    for (int column = 0; column < kGridSize; ++column) {
+      const char cell = level.grid[row][column];
+      const bool inBlock = row >= 1 && row <= kFieldRows + 1 && column >= 1 && column <= kFieldColumns + 1;
+      if (IsCellCode(cell) || cell == (inBlock ? kCellNothing : '\0')) continue;
+      return "grid(" + std::to_string(row) + ", " + std::to_string(column) + ") holds byte " +
+             std::to_string(static_cast<unsigned char>(cell));
+    }
+  }
+  return {};
+}
+
+bool SameLevel(const Level& a, const Level& b) {
+  return std::memcmp(a.grid, b.grid, sizeof a.grid) == 0 && a.dotsLeft == b.dotsLeft &&
+         a.homeCol == b.homeCol && a.homeRow == b.homeRow && a.tunnelACol == b.tunnelACol &&
+         a.tunnelARow == b.tunnelARow && a.tunnelBCol == b.tunnelBCol && a.tunnelBRow == b.tunnelBRow;
+}
+
+bool SamePicture(const ScreensAndFiles& a, const ScreensAndFiles& b) {
+  return std::memcmp(a.picture, b.picture, sizeof a.picture) == 0;
+}
+
+bool SameSettings(const Settings& a, const Settings& b) {
+  return a.livesSetting == b.livesSetting && a.numGhosts == b.numGhosts && a.soundOn == b.soundOn &&
+         a.bloodOn == b.bloodOn && a.fastMode == b.fastMode;
+}
+
+bool SameHighScores(const HighScore* a, const HighScore* b) {
+  for (int i = 1; i <= kHighScoreCount; ++i) {
+    if (a[i].name != b[i].name || a[i].score != b[i].score || a[i].ghosts != b[i].ghosts) return false;
+  }
+  return true;
+}
+
+std::string WithoutQuotes(std::string name) {
+  std::erase(name, '"');
+  return name;
+}
+
+void ResetLevelState() { game.level = Level{}; }
+
+void CopyHighScores(const HighScore* from, HighScore* to) {
+  for (int i = 0; i <= kHighScoreCount; ++i) to[i] = from[i];
+}
+
+}  // namespace
+
+std::string FuzzLevelLoader(std::string_view input) {
+  ResetLevelState();
+  LoadLevelFromBytes(input);
+  const Level first = game.level;
+  if (std::string wrong = CheckGrid(first); !wrong.empty()) return wrong;
+  int dotsInGrid = 0;
+  for (const auto& row : first.grid) {
+    for (char cell : row) dotsInGrid += cell == kCellDot;
+  }
+  if (first.dotsLeft < dotsInGrid || first.dotsLeft > static_cast<long long>(input.size()))
+    return "dotsLeft " + std::to_string(first.dotsLeft) + " does not match the dots read";
+  if (!IsRecordedCell(first.homeCol, first.homeRow)) return "home cell outside the grid";
+  if (!IsRecordedCell(first.tunnelACol, first.tunnelARow)) return "tunnel end A outside the grid";
+  if (!IsRecordedCell(first.tunnelBCol, first.tunnelBRow)) return "tunnel end B outside the grid";
+  // A second load of the same bytes over the first gives the same level:
+  // nothing depends on what the previous file left outside its own cells.
+  LoadLevelFromBytes(input);
+  if (!SameLevel(first, game.level)) return "a second load of the same file gives another level";
+  return {};
+}
+
+std::string FuzzPicture(std::string_view input) {
+  ScreensAndFiles& files = game.files;
+  for (auto& row : files.picture) {
+    for (double& value : row) value = -1;
+  }
+  const ScreensAndFiles before = files;
+  if (!ParsePicture(input)) {
+    return SamePicture(before, files) ? std::string() : "a refused picture changed the picture";
+  }
+  for (int y = 1; y <= kPictureSize; ++y) {
+    for (int x = 1; x <= kPictureSize; ++x) {
+      const double value = files.picture[y][x];
+      if (!std::isfinite(value)) return "picture value not a finite number";
+      const int colour = PictureColour(value);
+      if (colour < 0 || colour > kHighestColour) return "picture colour " + std::to_string(colour);
+    }
+  }
+  return {};
+}
+
+std::string FuzzLevelTitles(std::string_view input) {
+  for (int level = 1; level <= kLevelCount; ++level) game.files.levelTitles[level] = "old";
+  if (!ParseLevelTitles(input)) {
+    for (int level = 1; level <= kLevelCount; ++level) {
+      if (game.files.levelTitles[level] != "old") return "refused titles changed the titles";
+    }
+    return {};
+  }
+  std::size_t total = 0;
+  for (int level = 1; level <= kLevelCount; ++level) total += game.files.levelTitles[level].size();
+  if (total > input.size()) return "the titles hold more text than the file";
+  return {};
+}
+
+std::string FuzzSettings(std::string_view input) {
+  game.settings = Settings{-7, -7, -7, -7, -7};
+  const Settings before = game.settings;
+  if (!ParseSettings(input)) {
+    return SameSettings(before, game.settings) ? std::string() : "refused settings changed the settings";
+  }
+  const Settings read = game.settings;
+  for (double value : {read.livesSetting, read.numGhosts, read.soundOn, read.bloodOn, read.fastMode}) {
+    if (!std::isfinite(value)) return "a setting is not a finite number";
+  }
+  if (read.livesSetting > kMostLives || read.numGhosts > kMostGhosts || read.soundOn > kOn ||
+      read.bloodOn > kOn || read.fastMode > kOn)
+    return "a setting beyond its bound";
+  // What the options menu writes is read back as the same settings.
+  const std::string written = FormatSettings();
+  game.settings = before;
+  if (!ParseSettings(written)) return "the written settings line is refused: " + written;
+  if (!SameSettings(read, game.settings)) return "the written settings read back differently: " + written;
+  if (FormatSettings() != written) return "writing the settings again gives another line";
+  return {};
+}
+
+std::string FuzzHighScores(std::string_view input) {
+  HighScore* table = game.files.highScores;
+  for (int i = 0; i <= kHighScoreCount; ++i) table[i] = HighScore{"old", 1, 2};
+  HighScore before[kHighScoreCount + 1];
+  CopyHighScores(table, before);
+  if (!ParseHighScores(input).empty()) {
+    return SameHighScores(before, table) ? std::string() : "a refused file changed the table";
+  }
+  HighScore read[kHighScoreCount + 1];
+  CopyHighScores(table, read);
+  // What a save writes is read back as the same table (names lose the double
+  // quotes that the file cannot hold), and writing that again changes nothing.
+  const std::string written = FormatHighScores();
+  const std::string problem = ParseHighScores(written);
+  if (!problem.empty()) return "the written table is refused: " + problem;
+  for (int i = 1; i <= kHighScoreCount; ++i) {
+    if (table[i].name != WithoutQuotes(read[i].name) || table[i].score != read[i].score ||
+        table[i].ghosts != read[i].ghosts)
+      return "entry " + std::to_string(i) + " of the written table reads back differently";
+  }
+  if (FormatHighScores() != written) return "writing the table again gives another file";
+  return {};
+}
+
+std::string FuzzReplayScript(std::string_view input) {
+  const ScriptParse script = ParseReplayScript(input);
+  if (script.errorLine != 0) {
+    if (!script.events.empty()) return "a refused script kept events";
+    if (script.error.empty() || script.error.find('\n') != std::string::npos)
+      return "a refused script without a one-line reason";
+    return {};
+  }
+  if (script.events.size() > kMaxScriptEvents) return "more events than a script may hold";
+  MachineUs last = 0;
+  for (const ScriptEvent& event : script.events) {
+    if (event.atUs < last) return "events out of time order";
+    if (event.atUs > kMaxScriptMs * 1000) return "an event beyond the longest script";
+    last = event.atUs;
+    switch (event.kind) {
+      case ScriptEvent::Kind::Arrow:
+        if (event.code != kScanUp && event.code != kScanDown && event.code != kScanLeft &&
+            event.code != kScanRight)
+          return "an arrow with scan code " + std::to_string(event.code);
+        break;
+      case ScriptEvent::Kind::Key:
+        if (event.code <= kNoKey || event.code > kLastKeyCode)
+          return "a key with code " + std::to_string(event.code);
+        break;
+      case ScriptEvent::Kind::Screenshot:
+      case ScriptEvent::Kind::State:
+        if (event.file.empty()) return "an output event without a file";
+        break;
+      case ScriptEvent::Kind::Stop: break;
+    }
+  }
+  return {};
+}
+
+int RunFuzzBody(FuzzBody body, const unsigned char* data, std::size_t size) {
+  const std::string wrong = body(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (wrong.empty()) return 0;
+  std::fprintf(stderr, "fuzz check failed: %s\n", wrong.c_str());
+  std::abort();
+}

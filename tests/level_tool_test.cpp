@@ -1,0 +1,218 @@
+// The level author's checker: each thing an author can get wrong is reported
+// with the line and column where it stands, and a sound file passes clean.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "level_check.h"
+
+namespace {
+
+// A small sound level: a home cell, a ghost start that opens upwards, one
+// wall bar and the border, dots everywhere else. Rows are given as codes.
+const std::vector<std::string> kSoundLevel = {
+    "166666666666666666662",  // 1
+    "5HAAAAAAAAAAAAAAAAAB5",  // 2
+    "5A8666666667AAAAAAAA5",  // 3
+    "5AAAAAAAAAAAAA0C0AAA5",  // 4
+    "5AAAAAAAAAAAAA364AAA5",  // 5
+    "5AAAAAAAAAAAAAAAAAAA5",  // 6
+    "5AAAAAAAAAAAAAAAAAAA5",  // 7
+    "5AAAAAAAAAAAAAAAAAAA5",  // 8
+    "5AAAAAAAAAAAAAAAAAAA5",  // 9
+    "5AAAAAAAAAAAAAAAAAAA5",  // 10
+    "5AAAAAAAAAAAAAAAAAAA5",  // 11
+    "5AAAAAAAAAAAAAAAAAAA5",  // 12
+    "5AAAAAAAAAAAAAAAAAAA5",  // 13
+    "5AAAAAAAAAAAAAAAAAAB5",  // 14
+    "366666666666666666664",  // 15
+};
+
+struct Maze {
+  std::vector<std::string> rows = kSoundLevel;
+  std::vector<std::string> lineEnds = std::vector<std::string>(kSoundLevel.size(), "\r\n");
+
+  // Puts a code at (column, row), both from 1.
+  Maze& Set(int column, int row, char code) {
+    rows[row - 1][column - 1] = code;
+    return *this;
+  }
+  std::string Text() const {
+    std::string text;
+    for (std::size_t k = 0; k < rows.size(); ++k) text += rows[k] + lineEnds[k];
+    return text;
+  }
+};
+
+std::string Describe(const std::vector<Finding>& findings) {
+  std::string text;
+  for (const Finding& f : findings) text += "  " + FormatFinding("f", f) + "\n";
+  return text;
+}
+
+bool HasFinding(const std::vector<Finding>& findings, int line, int column, const std::string& words) {
+  for (const Finding& f : findings) {
+    if (f.error && f.line == line && f.column == column && f.message.find(words) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+std::vector<Finding> CheckLevel(const std::string& text) {
+  return CheckLevelFile(text, CheckRules::Level, "test.zml");
+}
+
+TEST(LevelToolTest, SoundLevelPassesClean) {
+  std::vector<Finding> findings = CheckLevel(Maze{}.Text());
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
+struct BrokenCase {
+  const char* what;
+  std::string text;
+  int line, column;
+  const char* words;  // part of the message
+};
+
+std::vector<BrokenCase> BrokenCases() {
+  std::vector<BrokenCase> cases;
+  Maze shortLine;
+  shortLine.rows[5].pop_back();
+  cases.push_back({"short line", shortLine.Text(), 6, 21, "the line has 20 cell codes; a row needs 21"});
+  Maze longLine;
+  longLine.rows[8] += "A";
+  cases.push_back({"long line", longLine.Text(), 9, 22, "codes from column 22 on lie outside the field"});
+  cases.push_back({"split line", Maze{}.Set(8, 7, ' ').Text(), 7, 8, "a blank splits the line"});
+  cases.push_back({"letter in a line", Maze{}.Set(4, 9, 'a').Text(), 9, 4, "\"a\" splits the line"});
+  Maze loneLineFeed;
+  loneLineFeed.lineEnds[2] = "\n";
+  cases.push_back({"lone line feed", loneLineFeed.Text(), 3, 22, "line ended by a line feed alone"});
+  Maze sixteenRows;
+  sixteenRows.rows.push_back(std::string(21, 'D'));
+  sixteenRows.lineEnds.push_back("\r\n");
+  cases.push_back({"sixteen rows", sixteenRows.Text(), 16, 1, "lines after line 15 lie outside the field"});
+  Maze fourteenRows;
+  fourteenRows.rows.pop_back();
+  fourteenRows.lineEnds.pop_back();
+  cases.push_back({"fourteen rows", fourteenRows.Text(), 15, 1, "the file ends after 14 rows"});
+  cases.push_back({"home overwritten by a split line", Maze{}.Set(3, 2, ' ').Text(), 2, 2,
+                   "the home cell \"H\" is overwritten by \"A\" from line 2, column 5"});
+  cases.push_back({"no home", Maze{}.Set(2, 2, 'A').Text(), 1, 1, "no home cell \"H\""});
+  cases.push_back({"no ghost start", Maze{}.Set(16, 4, 'D').Text(), 1, 1, "no ghost start cell \"C\""});
+  cases.push_back({"ghost start shut in", Maze{}.Set(16, 3, 'G').Text(), 4, 16, "has no way out"});
+  cases.push_back({"one tunnel end", Maze{}.Set(10, 8, 'E').Text(), 8, 10, "a single tunnel end"});
+  cases.push_back({"three tunnel ends", Maze{}.Set(3, 8, 'E').Set(10, 8, 'E').Set(18, 8, 'E').Text(), 8, 10,
+                   "more than two tunnel ends"});
+  Maze walledDot;  // a ring of wall around one dot
+  walledDot.Set(8, 11, '1').Set(9, 11, '6').Set(10, 11, '2');
+  walledDot.Set(8, 12, '5').Set(10, 12, '5');
+  walledDot.Set(8, 13, '3').Set(9, 13, '6').Set(10, 13, '4');
+  cases.push_back(
+      {"unreachable dot", walledDot.Text(), 12, 9, "this dot cannot be reached from the home cell"});
+  cases.push_back({"unreachable pill", Maze{}.Set(20, 13, '8').Set(19, 14, '7').Set(20, 14, 'B').Text(), 14,
+                   20, "this power pill cannot be reached"});
+  cases.push_back({"wall end in mid-air", Maze{}.Set(10, 10, '6').Text(), 10, 10,
+                   "wall piece \"6\" runs left into \"A\" (a dot): the band ends in mid-air"});
+  cases.push_back({"T-junction", Maze{}.Set(5, 4, '9').Text(), 3, 5, "3 wall bands meet at \"6\""});
+  cases.push_back({"piece that is not joined back", Maze{}.Set(12, 3, '6').Set(13, 3, '5').Text(), 3, 12,
+                   "runs right into \"5\" at line 3, column 13, which does not join back"});
+  cases.push_back({"wall off the field", Maze{}.Set(1, 1, '2').Text(), 1, 1, "runs left off the field"});
+  return cases;
+}
+
+TEST(LevelToolTest, EachMistakeIsReportedWhereItStands) {
+  for (const BrokenCase& c : BrokenCases()) {
+    std::vector<Finding> findings = CheckLevel(c.text);
+    EXPECT_TRUE(HasError(findings)) << c.what;
+    EXPECT_TRUE(HasFinding(findings, c.line, c.column, c.words))
+        << c.what << ": expected " << c.line << ":" << c.column << " \"" << c.words << "\", got\n"
+        << Describe(findings);
+  }
+}
+
+TEST(LevelToolTest, TunnelsCarryThePlayerToWalledInDots) {
+  Maze maze;  // a walled room of six cells, one of them a tunnel end
+  maze.Set(7, 10, '1').Set(8, 10, '6').Set(9, 10, '6').Set(10, 10, '6').Set(11, 10, '2');
+  maze.Set(7, 11, '5').Set(8, 11, 'E').Set(11, 11, '5');
+  maze.Set(7, 12, '5').Set(11, 12, '5');
+  maze.Set(7, 13, '3').Set(8, 13, '6').Set(9, 13, '6').Set(10, 13, '6').Set(11, 13, '4');
+  EXPECT_TRUE(HasFinding(CheckLevel(maze.Text()), 11, 9, "cannot be reached")) << "control: no way in yet";
+  maze.Set(4, 8, 'E');
+  std::vector<Finding> findings = CheckLevel(maze.Text());
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
+TEST(LevelToolTest, WarningsLeaveTheFileUsable) {
+  Maze maze;  // a second home cell and a second ghost start: only the last ones count
+  maze.Set(5, 8, 'H').Set(3, 14, 'C');
+  std::vector<Finding> findings = CheckLevel(maze.Text());
+  EXPECT_FALSE(HasError(findings)) << Describe(findings);
+  ASSERT_EQ(findings.size(), 2u) << Describe(findings);
+  EXPECT_EQ(findings[0].line, 2);  // the first "H" is only floor
+  EXPECT_EQ(findings[0].column, 2);
+  EXPECT_EQ(findings[1].line, 14);  // the ghosts enter on the "C" of column 16
+  EXPECT_EQ(findings[1].column, 3);
+}
+
+TEST(LevelToolTest, BackdropsAreKnownByName) {
+  EXPECT_EQ(RulesForFileName("data/data001.dat"), CheckRules::Backdrop);
+  EXPECT_EQ(RulesForFileName("data006.dat"), CheckRules::Backdrop);
+  EXPECT_EQ(RulesForFileName("data007.dat"), CheckRules::Level);
+  EXPECT_EQ(RulesForFileName("datae01.dat"), CheckRules::Level);
+  EXPECT_EQ(RulesForFileName("level001.zml"), CheckRules::Level);
+}
+
+// A backdrop of border and empty floor, entered at (1, 8) through a gap.
+Maze OpenRoom() {
+  Maze room;
+  for (int row = 2; row <= 14; ++row) room.rows[row - 1] = "5" + std::string(19, 'D') + "5";
+  room.Set(1, 7, '9').Set(1, 8, 'D').Set(1, 9, '0');
+  return room;
+}
+
+TEST(LevelToolTest, BackdropsKeepTheirScreensFree) {
+  std::vector<Finding> clean = CheckLevelFile(OpenRoom().Text(), CheckRules::Backdrop, "data002.dat");
+  EXPECT_TRUE(clean.empty()) << "a backdrop needs no home or ghost start\n" << Describe(clean);
+  std::vector<Finding> menu =
+      CheckLevelFile(OpenRoom().Set(10, 8, 'A').Text(), CheckRules::Backdrop, "data002.dat");
+  EXPECT_TRUE(HasFinding(menu, 8, 10, "must be empty floor: the menus print")) << Describe(menu);
+  std::vector<Finding> run =
+      CheckLevelFile(OpenRoom().Set(6, 8, 'G').Text(), CheckRules::Backdrop, "data004.dat");
+  EXPECT_TRUE(HasFinding(run, 8, 6, "runs along row 8")) << Describe(run);
+  std::vector<Finding> other =
+      CheckLevelFile(OpenRoom().Set(6, 8, 'G').Text(), CheckRules::Backdrop, "data003.dat");
+  EXPECT_TRUE(other.empty()) << "row 8 matters only behind the transition\n" << Describe(other);
+}
+
+TEST(LevelToolTest, WarpRoomLeadsToItsDoorsWithoutGhosts) {
+  std::vector<Finding> clean = CheckLevelFile(OpenRoom().Text(), CheckRules::Backdrop, "data006.dat");
+  EXPECT_TRUE(clean.empty()) << Describe(clean);
+  Maze ghostly = OpenRoom().Set(12, 10, 'C');
+  EXPECT_TRUE(
+      HasFinding(CheckLevelFile(ghostly.Text(), CheckRules::Backdrop, "data006.dat"), 10, 12, "no ghosts"));
+  Maze shutDoor = OpenRoom().Set(14, 5, 'G').Set(16, 5, 'G').Set(15, 4, 'G').Set(15, 6, 'G');
+  EXPECT_TRUE(HasFinding(CheckLevelFile(shutDoor.Text(), CheckRules::Backdrop, "data006.dat"), 5, 15,
+                         "this door cannot be reached"));
+  Maze walledEntrance = OpenRoom().Set(1, 8, '5').Set(1, 7, '5').Set(1, 9, '5');
+  EXPECT_TRUE(HasFinding(CheckLevelFile(walledEntrance.Text(), CheckRules::Backdrop, "data006.dat"), 8, 1,
+                         "the player enters the warp room here"));
+}
+
+TEST(LevelToolTest, ArbitraryBytesGetFindingsWithPlaces) {
+  const std::string alphabet = "0123456789:;<=>?@ABCDEFGH \r\n\t\x1az";
+  std::mt19937 random(7);
+  for (int file = 0; file < 300; ++file) {
+    std::string text(random() % 1200, ' ');
+    for (char& byte : text) byte = alphabet[random() % alphabet.size()];
+    for (const Finding& finding : CheckLevelFile(text, file % 2 ? CheckRules::Level : CheckRules::Backdrop,
+                                                 file % 3 ? "x.zml" : "data006.dat")) {
+      ASSERT_GE(finding.line, 1) << finding.message;
+      ASSERT_GE(finding.column, 1) << finding.message;
+      ASSERT_FALSE(finding.message.empty());
+    }
+  }
+}
+
+}  // namespace

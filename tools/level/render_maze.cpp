@@ -1,0 +1,26 @@
+// The maze of a file drawn by the game's own code: its sprites, its loader and
+// its maze drawing, on a headless machine whose screen is then saved.
+#include "render_maze.h"
+
+#include <memory>
+
+#include "flow/game_state.h"
+#include "maze/draw_maze.h"
+#include "maze/level_loader.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+#include "platform/png_writer.h"
+#include "sprites/build_sprites.h"
+
+bool RenderMazeToPng(std::string_view bytes, const std::string& pngPath) {
+  HeadlessBackend backend;
+  auto platform = std::make_unique<Platform>(backend);  // the framebuffer is large: not on the stack
+  ResetGame(*platform);
+  BuildSprites();
+  LoadLevelFromBytes(bytes);
+  platform->ClearScreen();
+  DrawMaze();
+  bool written = WritePng(platform->Screen(), pngPath);
+  game.run.platform = nullptr;
+  return written;
+}
