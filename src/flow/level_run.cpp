@@ -66,6 +66,9 @@ bool IsFullGame() { return game.progress.menuChoice == MenuItem::PlayTheGame; }
 
 int GhostCount() {
   const double count = game.settings.numGhosts;
+  // A count below 1 (the settings file may hold any number) means no ghosts;
+  // it is never converted, since a huge negative value has no int.
+  if (!(count >= 1)) return 0;
   return count < kMaxGhosts ? static_cast<int>(count) : kMaxGhosts;
 }
 

@@ -6,17 +6,28 @@
 // order. A reader that refuses an input must leave the old values in place.
 #include "fuzz/fuzz_bodies.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
 
 #include "flow/game_state.h"
+#include "flow/input.h"
+#include "flow/level_run.h"
 #include "flow/numbers.h"
 #include "flow/picture_file.h"
 #include "flow/startup.h"
+#include "flow/transfer.h"
 #include "maze/grid.h"
 #include "maze/level_loader.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
 #include "replay_script.h"
 #include "scores/high_scores.h"
 #include "scores/settings.h"
@@ -29,6 +40,11 @@ constexpr double kMostGhosts = 8;          // ghosts
 constexpr double kOn = 1;                  // an on/off setting read above 1 becomes 0
 constexpr int kHighestColour = 15;         // palette index
 constexpr int kLastKeyCode = 256;          // kKeyWithoutCharacter
+constexpr MachineUs kPlayUs = 12'000'000;  // machine time a fuzzed level is played
+constexpr int kShortestArrowGapMs = 50;    // milliseconds between two arrow presses
+constexpr int kLongestArrowGapMs = 900;    // milliseconds
+constexpr const char* kPlayedLevelFile = "fuzz.zml";
+constexpr const char* kPlayDefaultSettings = "0,1,3,4,0";
 
 bool IsCellCode(char c) { return c >= kFirstCellCode && c <= kLastCellCode; }
 
@@ -84,6 +100,78 @@ void ResetLevelState() { game.level = Level{}; }
 
 void CopyHighScores(const HighScore* from, HighScore* to) {
   for (int i = 0; i <= kHighScoreCount; ++i) to[i] = from[i];
+}
+
+// The directory the played levels are written to, made once per process.
+const std::filesystem::path& PlayDirectory() {
+  static const std::filesystem::path dir = [] {
+    std::filesystem::path made =
+        std::filesystem::temp_directory_path() / ("zokii-fuzz-play-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(made);
+    std::ofstream scores(made / "hs.dat", std::ios::binary);
+    for (int i = 1; i <= kHighScoreCount; ++i) scores << "\"Nobody\",0,0\r\n";
+    return made;
+  }();
+  return dir;
+}
+
+// The run of a single level on the headless machine, through its transfers,
+// until the main menu is asked for or the machine time is up.
+void PlayLevel(std::vector<ScriptEvent> arrows) {
+  HeadlessBackend backend(std::move(arrows), 1, kPlayUs);
+  Platform platform(backend);
+  const Settings settings = game.settings;
+  ResetGame(platform);
+  game.settings = settings;
+  InstallArrowEvents();
+  game.ghosts.random.seed(1);
+  Progress& p = game.progress;
+  p.menuChoice = MenuItem::PlayOneLevel;
+  p.customLevel = 1;
+  p.levelFileName = kPlayedLevelFile;
+  p.levelDigitHundreds = p.levelDigitTens = '0';
+  p.levelDigitOnes = '1';
+  p.levelIndex = 1;
+  p.livesLeft = settings.livesSetting;
+  NextState state = NextState::SetUpLevel;
+  try {
+    while (state != NextState::MainMenu) {
+      try {
+        if (state == NextState::SetUpLevel) SetUpLevel();
+        if (state == NextState::ResumeLevel) ResumeLevel();
+        state = NextState::MainMenu;
+      } catch (const Transfer& transfer) {
+        state = transfer.next;
+      }
+    }
+  } catch (const ProgramEnd&) {
+  }
+  game.run.platform = nullptr;
+}
+
+std::uint32_t HashOf(std::string_view bytes) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (unsigned char byte : bytes) hash = (hash ^ byte) * 16777619u;
+  return hash;
+}
+
+std::vector<ScriptEvent> RandomArrows(std::uint32_t seed) {
+  static constexpr int kArrowCodes[] = {kScanUp, kScanDown, kScanLeft, kScanRight};
+  std::minstd_rand random(seed | 1);
+  std::vector<ScriptEvent> arrows;
+  for (MachineUs at = 0; at < kPlayUs;) {
+    at += 1000 *
+          (kShortestArrowGapMs + static_cast<int>(random() % (kLongestArrowGapMs - kShortestArrowGapMs)));
+    arrows.push_back({at, ScriptEvent::Kind::Arrow, kArrowCodes[random() % 4], {}, 0});
+  }
+  return arrows;
+}
+
+// A figure's position names a row or column of the table once rounded (a
+// home cell read at row counter 30.5 is row 30).
+bool IsTablePosition(double position, double lowest) {
+  return std::isfinite(position) && RoundHalfEven(position) >= lowest &&
+         RoundHalfEven(position) <= kLastIndex;
 }
 
 }  // namespace
@@ -219,6 +307,32 @@ std::string FuzzReplayScript(std::string_view input) {
         break;
       case ScriptEvent::Kind::Stop: break;
     }
+  }
+  return {};
+}
+
+std::string FuzzLevelPlay(std::string_view input) {
+  std::string_view level = input;
+  game.settings = Settings{};
+  const std::size_t lineEnd = input.find('\n');
+  if (lineEnd == std::string_view::npos || !ParseSettings(input.substr(0, lineEnd))) {
+    ParseSettings(kPlayDefaultSettings);
+  } else {
+    level.remove_prefix(lineEnd + 1);
+  }
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(PlayDirectory());
+  std::ofstream(kPlayedLevelFile, std::ios::binary | std::ios::trunc).write(level.data(), level.size());
+  PlayLevel(RandomArrows(HashOf(input)));
+  std::filesystem::current_path(home);
+  const Player& player = game.player;
+  if (!IsTablePosition(player.playerCol, 0) || !IsTablePosition(player.playerRow, 0))
+    return "the player left the grid: column " + std::to_string(player.playerCol) + ", row " +
+           std::to_string(player.playerRow);
+  for (int ghost = 1; ghost <= kMaxGhosts; ++ghost) {
+    if (!IsTablePosition(game.ghosts.ghostCol[ghost], -1) ||
+        !IsTablePosition(game.ghosts.ghostRow[ghost], -1))
+      return "ghost " + std::to_string(ghost) + " left the grid";
   }
   return {};
 }

@@ -17,19 +17,24 @@ std::string FuzzLevelTitles(std::string_view input);
 std::string FuzzSettings(std::string_view input);
 std::string FuzzHighScores(std::string_view input);
 std::string FuzzReplayScript(std::string_view input);
+// A level played: the input is a level file, optionally preceded by a
+// settings line ended by a line feed; the level is played for twelve seconds
+// of machine time with arrow presses drawn from the input.
+std::string FuzzLevelPlay(std::string_view input);
 
 struct FuzzTarget {
   std::string_view name;  // also the folder name under tests/fuzz/corpus and regressions
   FuzzBody body;
 };
 
-inline constexpr std::array<FuzzTarget, 6> kFuzzTargets = {{
+inline constexpr std::array<FuzzTarget, 7> kFuzzTargets = {{
     {"level_loader", FuzzLevelLoader},
     {"picture", FuzzPicture},
     {"titles", FuzzLevelTitles},
     {"settings", FuzzSettings},
     {"high_scores", FuzzHighScores},
     {"replay_script", FuzzReplayScript},
+    {"level_play", FuzzLevelPlay},
 }};
 
 // Runs a body as libFuzzer wants it: a broken promise is printed and aborts,

@@ -13,10 +13,10 @@ constexpr const char* kWindowTitle = "ZOKII";
 constexpr int kDefaultScale = 2;                  // window scale when the display cannot tell
 constexpr int kWindowFrame = 64;                  // pixels kept free for the title bar and panel
 constexpr MachineUs kFrameUs = 16'667;            // microseconds: present at most 60 times a second
-constexpr MachineUs kSleepLeadUs = 4'000;         // microseconds ahead of real time before sleeping
+constexpr MachineUs kSleepLeadUs = 6'000;         // microseconds ahead of real time before sleeping
 constexpr MachineUs kSleepSliceUs = 10'000;       // microseconds: longest sleep between looks at events
 constexpr MachineUs kClockLookUs = 1'000;         // microseconds of machine time between looks at the clock
-constexpr MachineUs kPumpIntervalUs = 8'000;      // microseconds between looks at SDL's events
+constexpr MachineUs kPumpIntervalUs = 10'000;     // microseconds between looks at SDL's events
 constexpr MachineUs kMostLagUs = 100'000;         // microseconds the machine may fall behind real time
 constexpr int kSampleRate = 44'100;               // Hz asked of the sound card
 constexpr int kAudioBufferSamples = 512;          // samples per sound-card callback
@@ -25,6 +25,15 @@ constexpr std::uint32_t kOpaque = 0xFF000000;     // ARGB alpha
 constexpr int kPaletteMask = 15;                  // the 16 palette entries
 constexpr int kFirstControlLetter = 1;            // Ctrl+A types character 1
 constexpr int kLatin1Limit = 256;                 // character codes the game can show
+constexpr double kUsPerSecond = 1e6;              // microseconds per second
+
+// A step of exactly one key poll's cost draws nothing, so the screen need not
+// be compared after it. No drawing operation may cost the same.
+constexpr bool PollCostIsUnique() {
+  return kKeyPollUs % kLinePixelUs != 0 && kKeyPollUs % kFillPixelUs != 0 && kKeyPollUs != kPixelUs &&
+         kKeyPollUs != kImageCopyUs && kKeyPollUs != kCharUs && kKeyPollUs != kClearUs;
+}
+static_assert(PollCostIsUnique(), "a drawing operation costs as much as a key poll");
 
 bool IsArrowScanCode(SDL_Scancode scan, int& pcScan) {
   switch (scan) {
@@ -98,32 +107,6 @@ void ScaleRow(const std::uint8_t* pixels, int width, const std::uint32_t* colour
   }
 }
 
-// Fills the sound card's buffer with the square wave of the queued tones,
-// one after another; silence when none is left.
-void FillSpeaker(void* userdata, Uint8* stream, int bytes) {
-  auto& speaker = *static_cast<SdlBackend::Speaker*>(userdata);
-  auto* out = reinterpret_cast<std::int16_t*>(stream);
-  const int samples = bytes / static_cast<int>(sizeof(std::int16_t));
-  for (int i = 0; i < samples; ++i) {
-    while (speaker.count > 0 && speaker.tones[speaker.head].samples <= 0) {
-      speaker.head = (speaker.head + 1) % kToneQueueSize;
-      --speaker.count;
-    }
-    if (speaker.count == 0) {
-      std::fill(out + i, out + samples, std::int16_t{0});
-      speaker.phase = 0;
-      return;
-    }
-    SdlBackend::Speaker::Tone& tone = speaker.tones[speaker.head];
-    const double step = tone.hertz / speaker.sampleRate;
-    // A tone beyond what the card can carry is inaudible on the speaker too.
-    out[i] = step >= 0.5 ? 0 : speaker.phase < 0.5 ? kSpeakerAmplitude : -kSpeakerAmplitude;
-    speaker.phase += step;
-    speaker.phase -= std::floor(speaker.phase);
-    --tone.samples;
-  }
-}
-
 }  // namespace
 
 SdlBackend::SdlBackend()
@@ -187,7 +170,10 @@ void SdlBackend::OpenSpeaker() {
   want.userdata = &speaker_;
   SDL_AudioSpec have{};
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (audio_ == 0) return;
+  if (audio_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);  // no sound card: the game runs silent
+    return;
+  }
   speaker_.sampleRate = have.freq;
   SDL_PauseAudioDevice(audio_, 0);
 }
@@ -211,9 +197,9 @@ std::uint32_t SdlBackend::RandomSeed() {
 // Time ------------------------------------------------------------------
 
 void SdlBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) {
-  const std::int64_t tick = platform_ ? platform_->Ticks() : 0;
-  const bool tickChanged = tick != lastTick_;
-  lastTick_ = tick;
+  if (nowUs - lastNowUs_ != kKeyPollUs) screenTouched_ = true;
+  lastNowUs_ = nowUs;
+  const bool tickChanged = TickChanged(nowUs);
   // Poll loops advance the machine in small steps; the clock is looked at
   // once per millisecond of machine time and at every tick change.
   if (!tickChanged && nowUs < nextLookUs_) return;
@@ -231,23 +217,35 @@ void SdlBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen)
   if (nowUs - realUs >= kSleepLeadUs || (tickChanged && nowUs > realUs)) SleepUntil(nowUs, screen);
 }
 
+// Whether the tick counter has changed since the last advance. The counter
+// is only read once machine time comes near the next tick.
+bool SdlBackend::TickChanged(MachineUs nowUs) {
+  if (nowUs < nearNextTickUs_ || !platform_) return false;
+  const std::int64_t tick = platform_->Ticks();
+  if (tick == lastTick_) return false;
+  lastTick_ = tick;
+  nearNextTickUs_ =
+      static_cast<MachineUs>(std::floor(static_cast<double>(tick + 1) * kUsPerSecond / kTicksPerSecond)) - 1;
+  return true;
+}
+
 MachineUs SdlBackend::LookAtClock() {
   realUs_ = RealElapsedUs();
   return realUs_;
 }
 
 void SdlBackend::SleepUntil(MachineUs targetUs, const Framebuffer& screen) {
-  bool presented = false;
   for (;;) {
     const MachineUs realUs = LookAtClock();
     if (realUs >= targetUs) return;
-    if (!presented && realUs - lastPresentUs_ >= kFrameUs) {
-      PresentIfChanged(screen);  // nothing draws while we sleep: once is enough
-      presented = true;
+    // Nothing draws while the machine sleeps: a pending change is shown once.
+    const bool pending = screenTouched_ || redraw_;
+    if (pending && realUs - lastPresentUs_ >= kFrameUs) {
+      PresentIfChanged(screen);
       continue;
     }
     MachineUs wakeUs = std::min(targetUs, realUs + kSleepSliceUs);
-    if (!presented) wakeUs = std::min(wakeUs, lastPresentUs_ + kFrameUs);
+    if (pending) wakeUs = std::min(wakeUs, lastPresentUs_ + kFrameUs);
     std::this_thread::sleep_until(epoch_ + std::chrono::microseconds(wakeUs));
     if (LookAtClock() - lastPumpUs_ >= kPumpIntervalUs) PumpEvents();
     EndIfClosed();
@@ -262,6 +260,8 @@ void SdlBackend::SleepUntil(MachineUs targetUs, const Framebuffer& screen) {
 // across the columns that changed in it.
 void SdlBackend::PresentIfChanged(const Framebuffer& screen) {
   lastPresentUs_ = realUs_;
+  if (!screenTouched_ && !redraw_) return;
+  screenTouched_ = false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   const int scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
@@ -452,11 +452,38 @@ void SdlBackend::DeliverText(const char* text, Platform& platform) {
 
 void SdlBackend::StartTone(double hertz, double ticks, MachineUs) {
   if (audio_ == 0) return;
-  const auto samples = static_cast<std::int64_t>(std::llround(ticks / kTicksPerSecond * speaker_.sampleRate));
   SDL_LockAudioDevice(audio_);
-  if (speaker_.count < kToneQueueSize) {
-    speaker_.tones[(speaker_.head + speaker_.count) % kToneQueueSize] = {hertz, samples};
-    ++speaker_.count;
-  }
+  QueueTone(speaker_, hertz, ticks);
   SDL_UnlockAudioDevice(audio_);
+}
+
+void SdlBackend::QueueTone(Speaker& speaker, double hertz, double ticks) {
+  if (speaker.count == kToneQueueSize) return;
+  const auto samples = static_cast<std::int64_t>(std::llround(ticks / kTicksPerSecond * speaker.sampleRate));
+  speaker.tones[(speaker.head + speaker.count) % kToneQueueSize] = {hertz, samples};
+  ++speaker.count;
+}
+
+void SdlBackend::FillSpeaker(void* userdata, Uint8* stream, int bytes) {
+  auto& speaker = *static_cast<SdlBackend::Speaker*>(userdata);
+  auto* out = reinterpret_cast<std::int16_t*>(stream);
+  const int samples = bytes / static_cast<int>(sizeof(std::int16_t));
+  for (int i = 0; i < samples; ++i) {
+    while (speaker.count > 0 && speaker.tones[speaker.head].samples <= 0) {
+      speaker.head = (speaker.head + 1) % kToneQueueSize;
+      --speaker.count;
+    }
+    if (speaker.count == 0) {
+      std::fill(out + i, out + samples, std::int16_t{0});
+      speaker.phase = 0;
+      return;
+    }
+    SdlBackend::Speaker::Tone& tone = speaker.tones[speaker.head];
+    const double step = tone.hertz / speaker.sampleRate;
+    // A tone beyond what the card can carry is inaudible on the speaker too.
+    out[i] = step >= 0.5 ? 0 : speaker.phase < 0.5 ? kSpeakerAmplitude : -kSpeakerAmplitude;
+    speaker.phase += step;
+    speaker.phase -= std::floor(speaker.phase);
+    --tone.samples;
+  }
 }

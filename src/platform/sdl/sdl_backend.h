@@ -40,6 +40,11 @@ class SdlBackend : public Backend {
   void ProgramEnding(int, MachineUs) override {}
   std::uint32_t RandomSeed() override;
 
+  // Moves SDL's waiting events into the backend's buffer, where the keys
+  // wait for the next delivery point; window events take effect at once.
+  // Done on its own every few milliseconds.
+  void PumpEvents();
+
   // The tones waiting to play, shared with the sound card's thread (always
   // under the audio device's lock).
   struct Speaker {
@@ -53,13 +58,18 @@ class SdlBackend : public Backend {
     double phase = 0;    // of the square wave, 0 to 1
     int sampleRate = 0;  // Hz
   };
+  // Queues a tone behind the others (dropped when the queue is full).
+  static void QueueTone(Speaker& speaker, double hertz, double ticks);
+  // The sound card's callback: fills the buffer with the square wave of the
+  // queued tones, one after another, and silence when none is left.
+  static void FillSpeaker(void* speaker, Uint8* stream, int bytes);
 
  private:
   bool OpenWindow();
   void OpenSpeaker();
+  bool TickChanged(MachineUs nowUs);
   MachineUs LookAtClock();  // reads real time into realUs_
   void SleepUntil(MachineUs targetUs, const Framebuffer& screen);
-  void PumpEvents();
   void HandleWindowKey(const SDL_KeyboardEvent& key);
   void DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Platform& platform);
   void DeliverText(const char* text, Platform& platform);
@@ -78,6 +88,8 @@ class SdlBackend : public Backend {
   SDL_AudioDeviceID audio_ = 0;
   Speaker speaker_;
   std::unique_ptr<Framebuffer> shown_;           // the screen as last presented
+  bool screenTouched_ = true;                    // the screen may have changed since the last present
+  MachineUs lastNowUs_ = 0;                      // machine time at the last advance
   bool redraw_ = true;                           // present the whole screen, changed or not
   int scale_ = 1;                                // window pixels per screen pixel
   int left_ = 0, top_ = 0;                       // window pixels: where the screen starts
@@ -87,8 +99,10 @@ class SdlBackend : public Backend {
   MachineUs nextLookUs_ = 0;                     // machine time of the next look at the clock
   MachineUs lastPresentUs_ = 0;                  // real time of the last present
   MachineUs lastPumpUs_ = 0;                     // real time of the last look at SDL's events
-  std::int64_t lastTick_ = 0;                    // tick counter at the last advance
-  SDL_Event events_[kEventBufferSize];           // key and text events, oldest first
+  std::int64_t lastTick_ = 0;                    // tick counter at the last tick change seen
+  MachineUs nearNextTickUs_ = 0;  // machine time from which the counter may change                    // tick
+                                  // counter at the last advance
+  SDL_Event events_[kEventBufferSize];  // key and text events, oldest first
   std::size_t eventCount_ = 0;
   bool closed_ = false;  // the window was closed
   Platform* platform_ = nullptr;

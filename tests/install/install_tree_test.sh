@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix, checked file by file: every file
+# that must be there is there with its mode and contents, and nothing else is.
+#
+#   install_tree_test.sh BUILD_DIR SOURCE_DIR BINDIR DATADIR MANDIR GAMEDIR
+set -euo pipefail
+build="$1" source="$2" bindir="$3" datadir="$4" mandir="$5" gamedir="$6"
+. "$(dirname "$0")/test_lib.sh"
+
+prefix="$(make_temp_dir)"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+docdir="$datadir/doc/zokii"
+
+# The expected tree: path and mode of every file.
+expected="$(
+  for program in zokii zokii-level zokii-replay; do echo "$bindir/$program 755"; done
+  echo "$gamedir/zokii 755"
+  for file in "$source"/data/*; do echo "$datadir/zokii/${file##*/} 644"; done
+  echo "$datadir/applications/zokii.desktop 644"
+  for size in 32 64 128; do echo "$datadir/icons/hicolor/${size}x$size/apps/zokii.png 644"; done
+  for page in zokii zokii-level zokii-replay; do echo "$mandir/man6/$page.6.gz 644"; done
+  for doc in README.md copyright changelog.gz; do echo "$docdir/$doc 644"; done
+  for licence in "$source"/licenses/*; do echo "$docdir/licenses/${licence##*/} 644"; done
+)"
+actual="$(cd "$prefix" && find . -not -type d -printf '%P %m\n')"
+diff <(sort <<<"$expected") <(sort <<<"$actual") >&2 || fail "the installed tree differs (< expected, > installed)"
+
+# Delivered files arrive unchanged.
+for file in "$source"/data/*; do
+  cmp "$file" "$prefix/$datadir/zokii/${file##*/}" || fail "${file##*/} changed on the way"
+done
+cmp "$source/README.md" "$prefix/$docdir/README.md"
+for licence in "$source"/licenses/*; do cmp "$licence" "$prefix/$docdir/licenses/${licence##*/}"; done
+grep -q "Terminus Font" "$prefix/$docdir/copyright" || fail "the copyright file lacks the font's licence"
+grep -q "^ SIL OPEN FONT LICENSE Version 1.1" "$prefix/$docdir/copyright" ||
+  fail "the copyright file lacks the font licence's text"
+
+# The launcher knows its version and finds the game and data of this tree.
+[[ "$("$prefix/$bindir/zokii" --version)" == "zokii $(project_version "$source")" ]] ||
+  fail "zokii --version does not give the project's version"
+grep -q '^readonly data_dir=.*/share/zokii"$' "$prefix/$bindir/zokii" || fail "the launcher's data directory"
+
+# The desktop entry starts the launcher and shows the icon.
+desktop="$prefix/$datadir/applications/zokii.desktop"
+grep -qx 'Exec=zokii' "$desktop" && grep -qx 'Icon=zokii' "$desktop" && grep -qx 'Type=Application' "$desktop" ||
+  fail "the desktop entry does not start zokii with its icon"
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
+
+# Icons: RGBA PNGs of their size.
+for size in 32 64 128; do
+  png_is "$prefix/$datadir/icons/hicolor/${size}x$size/apps/zokii.png" "$size" "$size" 6
+done
+
+# Manual pages: gzip without name or time stamp, and they read as manual pages.
+for page in zokii zokii-level zokii-replay; do
+  file="$prefix/$mandir/man6/$page.6.gz"
+  [[ "$(od -An -tx1 -j4 -N4 "$file" | tr -d ' ')" == 00000000 ]] || fail "$page.6.gz has a time stamp"
+  gzip -dc "$file" | head -1 | grep -q '^\.TH ' || fail "$page.6.gz is no manual page"
+done
+gzip -dc "$prefix/$mandir/man6/zokii.6.gz" | grep -q 'local/share/zokii' ||
+  fail "the manual page does not say where the game directory is"
+
+pass "install tree"

@@ -1,0 +1,41 @@
+# Helpers shared by the install, launcher and package tests.
+
+# The temporary directories of this test, removed when it ends.
+temp_dirs=()
+cleanup_temp_dirs() { ((${#temp_dirs[@]} == 0)) || rm -rf -- "${temp_dirs[@]}"; }
+trap cleanup_temp_dirs EXIT
+
+make_temp_dir() {
+  local dir
+  dir="$(mktemp -d "${TMPDIR:-/tmp}/zokii-install-test.XXXXXX")"
+  temp_dirs+=("$dir")
+  echo "$dir"
+}
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+pass() { echo "passed: $*"; }
+
+# CTest counts a test that exits with this status as skipped.
+readonly skip_status=77
+skip() {
+  echo "skipped: $*"
+  exit "$skip_status"
+}
+
+# The version in the project's CMakeLists.txt.
+project_version() { sed -n 's/^project(zokii VERSION \([0-9.]*\).*/\1/p' "$1/CMakeLists.txt"; }
+
+# png_is FILE WIDTH HEIGHT COLOUR_TYPE: the PNG signature and its header.
+png_is() {
+  local file="$1" header
+  [[ "$(od -An -tx1 -N8 "$file" | tr -d ' \n')" == 89504e470d0a1a0a ]] || fail "$file is no PNG"
+  header="$(od -An -tu1 -j16 -N10 "$file" | tr -s ' \n' ' ')"
+  read -r w3 w2 w1 w0 h3 h2 h1 h0 depth type <<<"$header"
+  ((((w3 << 24) | (w2 << 16) | (w1 << 8) | w0) == $2 && ((h3 << 24) | (h2 << 16) | (h1 << 8) | h0) == $3)) ||
+    fail "$file is not $2 x $3"
+  ((depth == 8 && type == $4)) || fail "$file has colour type $type, depth $depth"
+}

@@ -1,0 +1,197 @@
+// The headless machine's clock and event delivery, the key queue, and the
+// screenshots written as PNG.
+#include <png.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/png_writer.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr double kUsPerTick = 1e6 / 18.2065;  // microseconds
+
+using HeadlessDelivery = GameTest;
+
+// A machine of its own for each case of a table, with the game attached.
+struct FreshMachine {
+  HeadlessBackend backend;
+  std::unique_ptr<Platform> platform = std::make_unique<Platform>(backend);
+  FreshMachine() {
+    ResetGame(*platform);
+    InstallArrowEvents();
+  }
+};
+
+// The first delivery point (a key poll) at or after a key's time sees it, and
+// no poll before.
+TEST(HeadlessClock, KeyTypedAtTIsSeenByTheFirstPollAtOrAfterT) {
+  for (long long atMs : {0LL, 1LL, 37LL, 500LL}) {
+    FreshMachine m;
+    m.platform->Spend(250);  // polls fall off the millisecond grid
+    m.backend.Append({atMs * 1000, ScriptEvent::Kind::Key, 'k', {}, 0});
+    MachineUs polledAtUs = 0;
+    int key = kNoKey;
+    while (key == kNoKey) {
+      polledAtUs = m.platform->NowUs();  // ReadKey delivers before it pops
+      key = ReadKey();
+      ASSERT_LT(m.platform->NowUs(), atMs * 1000 + 10'000) << "never delivered";
+    }
+    EXPECT_EQ(key, 'k');
+    EXPECT_GE(polledAtUs, atMs * 1000) << atMs;
+    EXPECT_LT(polledAtUs - kKeyPollUs, std::max<MachineUs>(atMs * 1000, 250))
+        << "an earlier poll should have seen it: " << atMs;
+  }
+}
+
+TEST_F(HeadlessDelivery, NothingArrivesInsideADrawingOperation) {
+  TypeKeyAt(5, 'x');
+  PressArrowAt(5, kScanLeft);
+  platform.ClearScreen();  // 20 ms of machine time, no delivery point inside
+  ASSERT_GT(platform.NowUs(), 5'000);
+  EXPECT_FALSE(platform.KeyQueued());
+  EXPECT_EQ(game.player.requestedDirection, kNoDirection);
+  DeliverEvents();
+  EXPECT_TRUE(platform.KeyQueued());
+  EXPECT_EQ(game.player.requestedDirection, kLeft);
+}
+
+TEST_F(HeadlessDelivery, ArrowsDuringAWaitLastOneCounts) {
+  PressArrowAt(30, kScanUp);
+  PressArrowAt(40, kScanLeft);
+  WaitTicks(1);  // ends at 54.9 ms, the wait's only delivery point after both
+  EXPECT_EQ(game.player.requestedDirection, kLeft);
+  EXPECT_FALSE(platform.KeyQueued()) << "arrows never reach the key queue";
+}
+
+// A wait of n ticks is n changes of the tick counter: it ends exactly at the
+// n-th change, whatever part of a tick had run when it began.
+TEST(HeadlessClock, WaitsCountTickChanges) {
+  struct Case {
+    MachineUs startUs;
+    int ticks;
+  };
+  const Case cases[] = {{0, 1}, {0, 18}, {1, 1}, {27'000, 1}, {54'924, 1}, {54'925, 2}, {1'000'000, 36}};
+  for (const Case& c : cases) {
+    FreshMachine m;
+    m.platform->Spend(c.startUs);
+    const std::int64_t before = m.platform->Ticks();
+    WaitTicks(c.ticks);
+    EXPECT_EQ(m.platform->Ticks(), before + c.ticks) << c.startUs << " + " << c.ticks;
+    // The wait stops at the change itself, not somewhere inside the tick.
+    FreshMachine probe;
+    probe.platform->Spend(m.platform->NowUs() - 1);
+    EXPECT_EQ(probe.platform->Ticks(), before + c.ticks - 1) << c.startUs << " + " << c.ticks;
+  }
+}
+
+TEST_F(HeadlessDelivery, AWaitsFirstTickMayBeShortAndZeroTicksReturnAtOnce) {
+  platform.Spend(50'000);  // most of tick 0 has run
+  const MachineUs start = platform.NowUs();
+  WaitTicks(0);
+  EXPECT_EQ(platform.NowUs(), start);
+  WaitTicks(1);
+  EXPECT_LT(platform.NowUs() - start, 5'000);
+  WaitSeconds(1);  // 18 ticks
+  EXPECT_NEAR(static_cast<double>(platform.NowUs() - start), 5'000 + 18 * kUsPerTick, 5'000);
+}
+
+TEST_F(HeadlessDelivery, TheKeyQueueHoldsFifteenKeysInTypingOrder) {
+  for (int i = 0; i < kKeyQueueSize + 5; ++i) TypeKeyAt(0, 'a' + i);
+  DeliverEvents();
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kKeyQueueSize; ++i) EXPECT_EQ(platform.PopKey(), 'a' + i) << i;
+    EXPECT_EQ(platform.PopKey(), kNoKey) << "the keys beyond fifteen were dropped";
+    // Again after the ring has wrapped.
+    for (int i = 0; i < kKeyQueueSize + 1; ++i) TypeKeyAt(platform.NowUs() / 1000, 'a' + i);
+    DeliverEvents();
+  }
+}
+
+TEST_F(HeadlessDelivery, ReadKeyNeverWaits) {
+  const MachineUs start = platform.NowUs();
+  EXPECT_EQ(ReadKey(), kNoKey);
+  EXPECT_EQ(platform.NowUs() - start, kKeyPollUs) << "one poll's cost, no more";
+  EXPECT_FALSE(KeyWaiting());
+}
+
+// Reads a PNG back as RGB with libpng.
+bool ReadPng(const std::string& path, png_uint_32& width, png_uint_32& height,
+             std::vector<std::uint8_t>& rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  width = image.width;
+  height = image.height;
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  const bool read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return read;
+}
+
+TEST_F(HeadlessDelivery, ScreenshotIsTheScreenInPaletteColours) {
+  // Every colour, at the corners and in a band across the screen, and text.
+  auto screen = std::make_unique<Framebuffer>();
+  for (int x = 0; x < kScreenWidth; ++x) {
+    for (int y = 200; y < 216; ++y) screen->pixels[y][x] = static_cast<std::uint8_t>(x / 40);
+  }
+  screen->pixels[0][0] = 15;
+  screen->pixels[kScreenHeight - 1][kScreenWidth - 1] = 14;
+  screen->DrawChar(1, 80, 'Z', 12);
+  ASSERT_TRUE(WritePng(*screen, "shot.png"));
+
+  png_uint_32 width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  ASSERT_TRUE(ReadPng("shot.png", width, height, rgb));
+  ASSERT_EQ(width, static_cast<png_uint_32>(kScreenWidth));
+  ASSERT_EQ(height, static_cast<png_uint_32>(kScreenHeight));
+  int wrong = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const std::uint8_t* px = &rgb[(static_cast<std::size_t>(y) * kScreenWidth + x) * 3];
+      const std::uint32_t expected = kVgaPalette[screen->pixels[y][x]];
+      const std::uint32_t got = (px[0] << 16) | (px[1] << 8) | px[2];
+      if (got != expected && ++wrong < 5)
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(HeadlessDelivery, AScreenshotThatCannotBeWrittenSaysSo) {
+  auto screen = std::make_unique<Framebuffer>();
+  EXPECT_FALSE(WritePng(*screen, "no-such-directory/shot.png"));
+  EXPECT_FALSE(std::filesystem::exists("no-such-directory"));
+}
+
+// The font is Terminus converted to 8 x 16 Latin-1: spot checks that the
+// conversion put glyphs where they belong.
+TEST(Font, GlyphsSitInTheirCells) {
+  auto rows = [](unsigned char c) {
+    int inked = 0;
+    for (std::uint8_t row : kFont8x16[c]) inked += row != 0;
+    return inked;
+  };
+  EXPECT_EQ(rows(' '), 0);
+  EXPECT_EQ(rows(0xA0), 0) << "no-break space";
+  for (int c : {'A', 'Z', 'a', 'g', '0', '?', '.', 0xE9 /* e acute */, 0xD6 /* O umlaut */}) {
+    EXPECT_GT(rows(static_cast<unsigned char>(c)), 0) << c;
+  }
+  // Capitals stand on the baseline; "g" reaches below it, "." sits on it.
+  auto lowest = [](unsigned char c) {
+    int row = -1;
+    for (int y = 0; y < kCharHeight; ++y) row = kFont8x16[c][y] ? y : row;
+    return row;
+  };
+  EXPECT_EQ(lowest('A'), lowest('.'));
+  EXPECT_GT(lowest('g'), lowest('A'));
+  EXPECT_NE(std::vector<std::uint8_t>(kFont8x16['O'], kFont8x16['O'] + 16),
+            std::vector<std::uint8_t>(kFont8x16['0'], kFont8x16['0'] + 16));
+}
+
+}  // namespace
