@@ -179,7 +179,8 @@ TEST(Font, GlyphsSitInTheirCells) {
   };
   EXPECT_EQ(rows(' '), 0);
   EXPECT_EQ(rows(0xA0), 0) << "no-break space";
-  for (int c : {'A', 'Z', 'a', 'g', '0', '?', '.', 0xE9 /* e acute */, 0xD6 /* O umlaut */}) {
+  for (int c : std::initializer_list<int>{'A', 'Z', 'a', 'g', '0', '?', '.', 0xE9 /* e acute */,
+                                          0xD6 /* O umlaut */}) {
     EXPECT_GT(rows(static_cast<unsigned char>(c)), 0) << c;
   }
   // Capitals stand on the baseline; "g" reaches below it, "." sits on it.

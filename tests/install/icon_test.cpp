@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr int kFrameColour = 1;   // blue
-constexpr int kDotColour = 14;    // yellow
-constexpr int kFrameFirst = 2;    // picture pixels: the frame's outer edge, 2 to 47
+constexpr int kFrameColour = 1;  // blue
+constexpr int kDotColour = 14;   // yellow
+constexpr int kFrameFirst = 2;   // picture pixels: the frame's outer edge, 2 to 47
 constexpr int kFrameLast = 47;
-constexpr int kFrameWidth = 3;    // picture pixels
-constexpr int kDot = 25;          // picture pixel of the one dot inside
+constexpr int kFrameWidth = 3;  // picture pixels
+constexpr int kDot = 25;        // picture pixel of the one dot inside
 
 using Rgba = std::array<int, 4>;
 
@@ -81,8 +81,8 @@ TEST(IconTest, WholeMultipleRepeatsEveryPicturePixel) {
 // rather than being darkened by the clear surround.
 TEST(IconTest, OtherSizesKeepCoverageAndEdgeColour) {
   ReadFixturePicture();
-  const double shown = double((kFrameLast - kFrameFirst + 1) * (kFrameLast - kFrameFirst + 1)) /
-                       (kPictureSize * kPictureSize);
+  const double shown =
+      double((kFrameLast - kFrameFirst + 1) * (kFrameLast - kFrameFirst + 1)) / (kPictureSize * kPictureSize);
   for (int size : {32, 64, 128}) {
     SCOPED_TRACE(size);
     const IconImage icon = MakeIcon(size);

@@ -35,6 +35,10 @@ grep -q "Terminus Font" "$prefix/$docdir/copyright" || fail "the copyright file 
 grep -q "^ SIL OPEN FONT LICENSE Version 1.1" "$prefix/$docdir/copyright" ||
   fail "the copyright file lacks the font licence's text"
 
+# The changelog's latest entry is this version (Debian holds the two to agree).
+gzip -dc "$prefix/$docdir/changelog.gz" | head -1 | grep -q "^zokii ($(project_version "$source")) " ||
+  fail "the changelog's latest entry is not version $(project_version "$source")"
+
 # The launcher knows its version and finds the game and data of this tree.
 [[ "$("$prefix/$bindir/zokii" --version)" == "zokii $(project_version "$source")" ]] ||
   fail "zokii --version does not give the project's version"

@@ -19,7 +19,7 @@ constexpr unsigned long long kMaxSeed = 4294967295ULL;  // the seed is 32 bits
 constexpr const char* kUsage = "usage: zokii-replay [--seed N] [--trace FILE] [--max-ms MS] SCRIPT";
 
 int BadOption(const std::string& reason) {
-  std::cerr << "zokii-replay: " << reason << "\n" << kUsage << "\n";
+  std::cerr << "zokii-replay: " << reason << " (" << kUsage << ")\n";
   return kBadOptionStatus;
 }
 

@@ -99,6 +99,7 @@ class LineParser {
     lastMs_ = ms;
     if (rest.empty() || !IsBlank(rest.front())) return Fail("expected a blank and an event after the time");
     while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+    if (rest.empty()) return Fail("expected an event after the time");
     std::size_t wordEnd = 0;
     while (wordEnd < rest.size() && !IsBlank(rest[wordEnd])) ++wordEnd;
     const std::string_view event = rest.substr(0, wordEnd);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
 #include "flow/numbers.h"
+#include "platform/screenshot_file.h"
 
 namespace {
 
@@ -63,6 +65,9 @@ bool IsFullScreenToggle(const SDL_KeyboardEvent& key) {
   return key.keysym.scancode == SDL_SCANCODE_F11 ||
          (IsEnter(key.keysym.scancode) && (key.keysym.mod & KMOD_ALT));
 }
+
+// F12 saves a screenshot; the game never sees it either.
+bool IsScreenshotKey(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F12; }
 
 // The character code of keys that have one but send no text: Enter, Esc,
 // Backspace, Tab and the Ctrl+letter control characters. 0 for others.
@@ -234,6 +239,8 @@ MachineUs SdlBackend::LookAtClock() {
   return realUs_;
 }
 
+// Sleeps until real time reaches machine time, looking at events and showing
+// a pending change of the screen on the way; the last sleep ends the call.
 void SdlBackend::SleepUntil(MachineUs targetUs, const Framebuffer& screen) {
   for (;;) {
     const MachineUs realUs = LookAtClock();
@@ -244,11 +251,14 @@ void SdlBackend::SleepUntil(MachineUs targetUs, const Framebuffer& screen) {
       PresentIfChanged(screen);
       continue;
     }
-    MachineUs wakeUs = std::min(targetUs, realUs + kSleepSliceUs);
+    if (realUs - lastPumpUs_ >= kPumpIntervalUs) {
+      PumpEvents();
+      EndIfClosed();
+      continue;
+    }
+    MachineUs wakeUs = std::min({targetUs, realUs + kSleepSliceUs, lastPumpUs_ + kPumpIntervalUs});
     if (pending) wakeUs = std::min(wakeUs, lastPresentUs_ + kFrameUs);
     std::this_thread::sleep_until(epoch_ + std::chrono::microseconds(wakeUs));
-    if (LookAtClock() - lastPumpUs_ >= kPumpIntervalUs) PumpEvents();
-    EndIfClosed();
   }
 }
 
@@ -380,7 +390,7 @@ void SdlBackend::PumpEvents() {
         }
         break;
       case SDL_KEYDOWN:
-        if (IsFullScreenToggle(event.key)) {
+        if (IsFullScreenToggle(event.key) || IsScreenshotKey(event.key)) {
           HandleWindowKey(event.key);
           break;
         }
@@ -393,8 +403,16 @@ void SdlBackend::PumpEvents() {
   }
 }
 
+// Full screen, or a screenshot of the game's screen in the current (game)
+// directory. A held key saves one picture, not one per repeat.
 void SdlBackend::HandleWindowKey(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
+  if (IsScreenshotKey(key)) {
+    if (platform_ && SaveScreenshot(platform_->Screen()).empty()) {
+      std::fprintf(stderr, "zokii: no screenshot saved: cannot write zokii-NNNN.png here\n");
+    }
+    return;
+  }
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw_ = true;

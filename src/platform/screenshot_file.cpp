@@ -1,0 +1,35 @@
+#include "platform/screenshot_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/png_writer.h"
+
+namespace {
+constexpr int kNameLength = 20;  // characters: "zokii-NNNN.png" and the end
+}  // namespace
+
+std::string SaveScreenshot(const Framebuffer& screen, const std::string& directory) {
+  for (int number = 1; number <= kLastScreenshotNumber; ++number) {
+    char name[kNameLength];
+    std::snprintf(name, sizeof name, "zokii-%04d.png", number);
+    const std::string path = directory + "/" + name;
+    // Creating the file exclusively claims the number, also against another
+    // game running in the same directory.
+    const int claim = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (claim < 0 && errno == EEXIST) continue;
+    if (claim < 0) return {};
+    ::close(claim);
+    // Written beside it and renamed over the claim, so that the name never
+    // shows half a picture.
+    const std::string temporary = directory + "/." + name + ".new";
+    if (WritePng(screen, temporary) && std::rename(temporary.c_str(), path.c_str()) == 0) return name;
+    ::unlink(temporary.c_str());  // files only: whatever else is in the way stays
+    ::unlink(path.c_str());
+    return {};
+  }
+  return {};
+}

@@ -1,0 +1,264 @@
+// The SDL backend: what each key press becomes (an arrow event, a typed key or
+// nothing), the speaker's queue of square-wave tones, and the game binary
+// without a display and under Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+SDL_Event KeyDown(SDL_Scancode scan, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.repeat = repeat;
+  event.key.keysym.scancode = scan;
+  event.key.keysym.sym = sym;
+  event.key.keysym.mod = mod;
+  return event;
+}
+
+SDL_Event Text(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+  return event;
+}
+
+struct KeyCase {
+  const char* what;
+  std::vector<SDL_Event> events;
+  std::vector<int> arrows;  // scan codes handed to the arrow handler
+  std::vector<int> keys;    // keys in the queue, oldest first
+};
+
+class SdlKeys : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+
+  // Feeds the events through a backend (no window is needed for keys) and
+  // returns what reached the game. A backend shuts SDL down when it goes.
+  void Deliver(const std::vector<SDL_Event>& events, std::vector<int>& arrows, std::vector<int>& keys) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    auto backend = std::make_unique<SdlBackend>();
+    auto platform = std::make_unique<Platform>(*backend);
+    platform->SetArrowHandler([&arrows](int scan) { arrows.push_back(scan); });
+    for (SDL_Event event : events) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    backend->PumpEvents();
+    backend->Deliver(platform->NowUs(), *platform);
+    for (int key = platform->PopKey(); key != kNoKey; key = platform->PopKey()) keys.push_back(key);
+  }
+};
+
+TEST_F(SdlKeys, EachPressBecomesAnArrowATypedKeyOrNothing) {
+  const KeyCase cases[] = {
+      {"the arrow keys",
+       {KeyDown(SDL_SCANCODE_UP, SDLK_UP), KeyDown(SDL_SCANCODE_DOWN, SDLK_DOWN),
+        KeyDown(SDL_SCANCODE_LEFT, SDLK_LEFT), KeyDown(SDL_SCANCODE_RIGHT, SDLK_RIGHT)},
+       {kScanUp, kScanDown, kScanLeft, kScanRight},
+       {}},
+      {"arrows with Shift, Ctrl, Alt and NumLock",
+       {KeyDown(SDL_SCANCODE_UP, SDLK_UP, KMOD_LSHIFT), KeyDown(SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_RCTRL),
+        KeyDown(SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LALT), KeyDown(SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NUM)},
+       {kScanUp, kScanLeft, kScanRight, kScanDown},
+       {}},
+      {"keypad 8 2 4 6 with NumLock: their digits are swallowed",
+       {KeyDown(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), Text("8"),
+        KeyDown(SDL_SCANCODE_KP_2, SDLK_KP_2, KMOD_NUM), Text("2"),
+        KeyDown(SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM), Text("4"),
+        KeyDown(SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NUM | KMOD_SHIFT), Text("6")},
+       {kScanUp, kScanDown, kScanLeft, kScanRight},
+       {}},
+      {"keypad 8 2 4 6 without NumLock",
+       {KeyDown(SDL_SCANCODE_KP_8, SDLK_KP_8), KeyDown(SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_LCTRL)},
+       {kScanUp, kScanRight},
+       {}},
+      {"characters as typed, case and all",
+       {KeyDown(SDL_SCANCODE_R, SDLK_r), Text("r"), KeyDown(SDL_SCANCODE_R, SDLK_r, KMOD_LSHIFT), Text("R"),
+        KeyDown(SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT), Text("!"), KeyDown(SDL_SCANCODE_SPACE, SDLK_SPACE),
+        Text(" "), KeyDown(SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_NUM), Text("5")},
+       {},
+       {'r', 'R', '!', ' ', '5'}},
+      {"Enter, Esc, Backspace and Tab as their codes",
+       {KeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN), KeyDown(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER),
+        KeyDown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), KeyDown(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE),
+        KeyDown(SDL_SCANCODE_TAB, SDLK_TAB)},
+       {},
+       {kKeyEnter, kKeyEnter, kKeyEsc, kKeyBackspace, '\t'}},
+      {"keys without a character",
+       {KeyDown(SDL_SCANCODE_F1, SDLK_F1), KeyDown(SDL_SCANCODE_HOME, SDLK_HOME),
+        KeyDown(SDL_SCANCODE_INSERT, SDLK_INSERT), KeyDown(SDL_SCANCODE_DELETE, SDLK_DELETE),
+        KeyDown(SDL_SCANCODE_KP_5, SDLK_KP_5)},
+       {},
+       {kKeyWithoutCharacter, kKeyWithoutCharacter, kKeyWithoutCharacter, kKeyWithoutCharacter,
+        kKeyWithoutCharacter}},
+      {"Shift, Ctrl, Alt and the locks alone type nothing",
+       {KeyDown(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT), KeyDown(SDL_SCANCODE_RCTRL, SDLK_RCTRL),
+        KeyDown(SDL_SCANCODE_LALT, SDLK_LALT), KeyDown(SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK),
+        KeyDown(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR)},
+       {},
+       {}},
+      {"Ctrl with a letter types its control character",
+       {KeyDown(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL)},
+       {},
+       {3}},
+      {"Latin-1 text, text beyond it, and text without a key press",
+       {KeyDown(SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE), Text("\xc3\xa9"), Text("\xe2\x82\xac"), Text("ab")},
+       {},
+       {0xE9, kKeyWithoutCharacter, 'a', 'b'}},
+      {"the keyboard's repeat gives one event per repeated press",
+       {KeyDown(SDL_SCANCODE_UP, SDLK_UP), KeyDown(SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, 1),
+        KeyDown(SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, 1), KeyDown(SDL_SCANCODE_X, SDLK_x), Text("x"),
+        KeyDown(SDL_SCANCODE_X, SDLK_x, KMOD_NONE, 1), Text("x")},
+       {kScanUp, kScanUp, kScanUp},
+       {'x', 'x'}},
+      {"F11 and Alt+Enter switch full screen and type nothing",
+       {KeyDown(SDL_SCANCODE_F11, SDLK_F11), KeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT)},
+       {},
+       {}},
+  };
+  for (const KeyCase& c : cases) {
+    std::vector<int> arrows, keys;
+    Deliver(c.events, arrows, keys);
+    EXPECT_EQ(arrows, c.arrows) << c.what;
+    EXPECT_EQ(keys, c.keys) << c.what;
+  }
+}
+
+TEST_F(SdlKeys, KeysWaitForTheDeliveryPoint) {
+  auto backend = std::make_unique<SdlBackend>();
+  auto platform = std::make_unique<Platform>(*backend);
+  SDL_Event key = KeyDown(SDL_SCANCODE_Y, SDLK_y), text = Text("y");
+  SDL_PushEvent(&key);
+  SDL_PushEvent(&text);
+  backend->PumpEvents();
+  EXPECT_FALSE(platform->KeyQueued()) << "taken from SDL, held until delivery";
+  backend->Deliver(platform->NowUs(), *platform);
+  EXPECT_EQ(platform->PopKey(), 'y');
+}
+
+// The speaker ------------------------------------------------------------
+
+constexpr int kRate = 44'100;  // Hz
+
+// Lengths of the runs of equal samples, and the value of each run.
+std::vector<std::pair<int, int>> Runs(const std::vector<std::int16_t>& samples, int from, int to) {
+  std::vector<std::pair<int, int>> runs;
+  for (int i = from; i < to; ++i) {
+    if (runs.empty() || samples[i] != runs.back().second) runs.push_back({0, samples[i]});
+    ++runs.back().first;
+  }
+  return runs;
+}
+
+std::vector<std::int16_t> Play(SdlBackend::Speaker& speaker, int count) {
+  std::vector<std::int16_t> samples(count);
+  SdlBackend::FillSpeaker(&speaker, reinterpret_cast<Uint8*>(samples.data()),
+                          count * static_cast<int>(sizeof(std::int16_t)));
+  return samples;
+}
+
+TEST(SdlSpeaker, TonesPlayOneAfterAnotherAsSquareWavesThenSilence) {
+  auto speaker = std::make_unique<SdlBackend::Speaker>();
+  speaker->sampleRate = kRate;
+  SdlBackend::QueueTone(*speaker, 441, 1);    // 2,422 samples of 100-sample periods
+  SdlBackend::QueueTone(*speaker, 882, 0.5);  // then 1,211 samples of 50-sample periods
+  const int first = 2422, second = 1211;
+  const std::vector<std::int16_t> samples = Play(*speaker, 5000);
+
+  auto halves = [](const std::vector<std::pair<int, int>>& runs, int half) {
+    for (std::size_t i = 1; i + 1 < runs.size(); ++i) {  // the ends may be cut
+      if (std::abs(runs[i].first - half) > 1 || runs[i].second == 0) return false;
+    }
+    return runs.size() > 4 && runs.front().second != 0;
+  };
+  EXPECT_TRUE(halves(Runs(samples, 0, first), 50)) << "441 Hz";
+  EXPECT_TRUE(halves(Runs(samples, first, first + second), 25)) << "882 Hz right after";
+  const auto rest = Runs(samples, first + second, 5000);
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].second, 0) << "silence once the queue is empty";
+  EXPECT_EQ(speaker->count, 0);
+}
+
+TEST(SdlSpeaker, ATooHighToneIsSilentButKeepsItsTime) {
+  auto speaker = std::make_unique<SdlBackend::Speaker>();
+  speaker->sampleRate = kRate;
+  SdlBackend::QueueTone(*speaker, 30'000, 1);  // beyond what the card carries
+  SdlBackend::QueueTone(*speaker, 441, 1);
+  const std::vector<std::int16_t> samples = Play(*speaker, 4000);
+  EXPECT_EQ(Runs(samples, 0, 2422).size(), 1u);
+  EXPECT_EQ(samples[0], 0);
+  EXPECT_NE(samples[2422], 0) << "the next tone starts when the silent one has run";
+}
+
+TEST(SdlSpeaker, AFullQueueDropsNewTones) {
+  auto speaker = std::make_unique<SdlBackend::Speaker>();
+  speaker->sampleRate = kRate;
+  for (int i = 0; i < kToneQueueSize + 10; ++i) SdlBackend::QueueTone(*speaker, 440, 1);
+  EXPECT_EQ(speaker->count, kToneQueueSize);
+}
+
+// The game binary -------------------------------------------------------
+
+class SdlGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("zokii-sdl-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(ZOKII_FIXTURE_DIR) / "replay")) {
+      std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+    }
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  int Shell(const std::string& command) {
+    const int status = std::system(("cd '" + dir.string() + "' && " + command).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string FileText(const std::string& name) {
+    std::ifstream in(dir / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(SdlGame, WithoutADisplayItEndsAtOnceSayingSo) {
+  const int status =
+      Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 '" ZOKII_GAME_BINARY
+            "' >out.txt 2>err.txt");
+  EXPECT_NE(status, 0);
+  EXPECT_NE(status, 124) << "it should not have waited";
+  const std::string err = FileText("err.txt");
+  const std::size_t last = err.rfind('\n', err.size() - 2);
+  const std::string lastLine = err.substr(last == std::string::npos ? 0 : last + 1);
+  EXPECT_EQ(lastLine.rfind("zokii: no display", 0), 0u) << err;
+}
+
+// Starts the game on a virtual display, checks that it is still running two
+// seconds later (on its title screen), and ends it as a closed window would.
+TEST_F(SdlGame, RunsUnderXvfbAndQuitsWhenTold) {
+  if (Shell("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string run =
+      "timeout 60 xvfb-run -a sh -c '\"$0\" & pid=$!; sleep 2; kill -0 $pid || exit 90; "
+      "kill -TERM $pid; wait $pid' '" ZOKII_GAME_BINARY "' >out.txt 2>&1";
+  EXPECT_EQ(Shell(run), 0) << FileText("out.txt");
+}
+
+}  // namespace

@@ -1,0 +1,463 @@
+// zokii-replay: the script parser, the state dump, and whole runs of the
+// built binary on a small data set.
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "replay_script.h"
+#include "state_dump.h"
+#include "test_support.h"
+
+namespace {
+
+// Script parser ---------------------------------------------------------
+
+struct GoodLine {
+  const char* text;
+  ScriptEvent::Kind kind;
+  long long atMs;
+  std::vector<int> codes;  // Arrow, Key: one code per event
+  const char* file;        // Screenshot, State
+};
+
+TEST(ReplayScript, GoodLines) {
+  using K = ScriptEvent::Kind;
+  const GoodLine cases[] = {
+      {"0 arrow up", K::Arrow, 0, {kScanUp}, ""},
+      {"  10 arrow Left", K::Arrow, 10, {kScanLeft}, ""},
+      {"10 arrow down\r", K::Arrow, 10, {kScanDown}, ""},
+      {"10 arrow right   ", K::Arrow, 10, {kScanRight}, ""},
+      {"20\tkey a", K::Key, 20, {'a'}, ""},
+      {"20 key A", K::Key, 20, {'A'}, ""},
+      {"20 key #", K::Key, 20, {'#'}, ""},
+      {"20 key Enter", K::Key, 20, {kKeyEnter}, ""},
+      {"20 key esc", K::Key, 20, {kKeyEsc}, ""},
+      {"20 key Backspace", K::Key, 20, {kKeyBackspace}, ""},
+      {"20 key Space", K::Key, 20, {' '}, ""},
+      {"20 key F1", K::Key, 20, {kKeyWithoutCharacter}, ""},
+      {"20 key \xc3\xa9", K::Key, 20, {0xE9}, ""},  // e acute, as UTF-8
+      {"30 type Hi there ", K::Key, 30, {'H', 'i', ' ', 't', 'h', 'e', 'r', 'e', ' '}, ""},
+      {"30 type  two", K::Key, 30, {' ', 't', 'w', 'o'}, ""},
+      {"30 type level1.zml", K::Key, 30, {'l', 'e', 'v', 'e', 'l', '1', '.', 'z', 'm', 'l'}, ""},
+      {"40 screenshot out/a b.png", K::Screenshot, 40, {}, "out/a b.png"},
+      {"40 state s.json\r", K::State, 40, {}, "s.json"},
+      {"999999999999 stop", K::Stop, 999'999'999'999, {}, ""},
+  };
+  for (const GoodLine& c : cases) {
+    ScriptParse parse = ParseReplayScript(c.text);
+    ASSERT_EQ(parse.errorLine, 0) << c.text << ": " << parse.error;
+    const std::size_t expected = c.codes.empty() ? 1 : c.codes.size();
+    ASSERT_EQ(parse.events.size(), expected) << c.text;
+    for (std::size_t i = 0; i < expected; ++i) {
+      const ScriptEvent& event = parse.events[i];
+      EXPECT_EQ(event.kind, c.kind) << c.text;
+      EXPECT_EQ(event.atUs, c.atMs * 1000) << c.text;
+      EXPECT_EQ(event.line, 1) << c.text;
+      if (!c.codes.empty()) {
+        EXPECT_EQ(event.code, c.codes[i]) << c.text << " #" << i;
+      }
+      EXPECT_EQ(event.file, c.file) << c.text;
+    }
+  }
+}
+
+TEST(ReplayScript, CommentsBlankLinesAndEqualTimes) {
+  ScriptParse parse = ParseReplayScript(
+      "# a comment\r\n\n   \n\t# indented comment\n100 key x\n100 key y\n#100 key z\n200 stop");
+  ASSERT_EQ(parse.errorLine, 0) << parse.error;
+  ASSERT_EQ(parse.events.size(), 3u);
+  EXPECT_EQ(parse.events[0].line, 5);
+  EXPECT_EQ(parse.events[1].line, 6);
+  EXPECT_EQ(parse.events[2].line, 8);
+  EXPECT_EQ(ParseReplayScript("").events.size(), 0u);
+}
+
+struct BadScript {
+  std::string text;
+  int line;
+  const char* reason;  // a part of the message
+};
+
+TEST(ReplayScript, MalformedLinesGiveTheirLineAndAReason) {
+  const BadScript cases[] = {
+      {"x arrow up", 1, "expected a time"},
+      {"-5 stop", 1, "expected a time"},
+      {"10arrow up", 1, "expected a blank"},
+      {"10", 1, "expected a blank"},
+      {"10   ", 1, "expected an event"},
+      {"10 arrow", 1, "arrow needs"},
+      {"10 arrow upward", 1, "arrow needs"},
+      {"10 key", 1, "key needs"},
+      {"10 key ab", 1, "key needs"},
+      {"10 key Tab", 1, "key needs"},
+      {"10 key \xe2\x82\xac", 1, "key needs"},  // the euro sign: not Latin-1
+      {"10 type", 1, "type needs"},
+      {"10 type ", 1, "type needs"},
+      {"10 type a\x01"
+       "b",
+       1, "byte 2"},
+      {"10 type \xff", 1, "not a printable Latin-1"},
+      {"10 screenshot", 1, "needs a file name"},
+      {"10 state   ", 1, "needs a file name"},
+      {"10 state a\x01.json", 1, "control character"},
+      {"10 stop now", 1, "no argument"},
+      {"10 jump up", 1, "unknown event \"jump\""},
+      {"10 \x80\x81", 1, "unknown event \"??\""},
+      {"# fine\n\n20 stop\n10 stop", 4, "before the previous"},
+      {"1000000000001 stop", 1, "time beyond"},
+      {"99999999999999999999999999 stop", 1, "time beyond"},
+      {"1 stop\r\n2 stop\r\n" + std::string(5000, 'x'), 3, "longer than 4096"},
+  };
+  for (const BadScript& c : cases) {
+    ScriptParse parse = ParseReplayScript(c.text);
+    EXPECT_EQ(parse.errorLine, c.line) << c.text;
+    EXPECT_NE(parse.error.find(c.reason), std::string::npos) << c.text << " gave: " << parse.error;
+    EXPECT_TRUE(parse.events.empty()) << c.text;
+    EXPECT_EQ(parse.error.find('\n'), std::string::npos) << "one line: " << parse.error;
+  }
+}
+
+// A tiny JSON reader, enough to check the state dump --------------------
+
+struct Json {
+  enum class Type { Null, Bool, Number, String, Array, Object } type = Type::Null;
+  double number = 0;
+  std::string text;  // String: Latin-1 (\u00XX escapes decoded to one byte)
+  std::vector<Json> items;
+  std::map<std::string, Json> members;
+  const Json& operator[](const std::string& key) const {
+    static const Json kMissing;
+    auto found = members.find(key);
+    return found == members.end() ? kMissing : found->second;
+  }
+  const Json& operator[](std::size_t i) const { return items.at(i); }
+};
+
+class JsonReader {
+ public:
+  explicit JsonReader(std::string_view text) : text_(text) {}
+  bool Read(Json& value) {
+    if (!Value(value)) return false;
+    Blanks();
+    return at_ == text_.size();
+  }
+
+ private:
+  void Blanks() {
+    while (at_ < text_.size() && std::strchr(" \t\r\n", text_[at_])) ++at_;
+  }
+  bool Take(char c) {
+    Blanks();
+    if (at_ >= text_.size() || text_[at_] != c) return false;
+    ++at_;
+    return true;
+  }
+  bool Word(std::string_view word) {
+    if (text_.substr(at_, word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+  bool Value(Json& value) {
+    Blanks();
+    if (at_ >= text_.size()) return false;
+    const char c = text_[at_];
+    if (c == '{') return Object(value);
+    if (c == '[') return Array(value);
+    if (c == '"') {
+      value.type = Json::Type::String;
+      return String(value.text);
+    }
+    if (Word("true") || Word("false")) {
+      value.type = Json::Type::Bool;
+      return true;
+    }
+    if (Word("null")) return true;
+    char* end = nullptr;
+    const std::string rest(text_.substr(at_, 40));
+    value.number = std::strtod(rest.c_str(), &end);
+    if (end == rest.c_str()) return false;
+    value.type = Json::Type::Number;
+    at_ += static_cast<std::size_t>(end - rest.c_str());
+    return true;
+  }
+  bool String(std::string& out) {
+    if (!Take('"')) return false;
+    while (at_ < text_.size() && text_[at_] != '"') {
+      const unsigned char c = static_cast<unsigned char>(text_[at_++]);
+      if (c < 0x20 || c >= 0x80) return false;  // the dump escapes these
+      if (c != '\\') {
+        out += static_cast<char>(c);
+        continue;
+      }
+      if (at_ >= text_.size()) return false;
+      const char e = text_[at_++];
+      if (e == 'u') {
+        if (at_ + 4 > text_.size()) return false;
+        const long code = std::strtol(std::string(text_.substr(at_, 4)).c_str(), nullptr, 16);
+        at_ += 4;
+        out += static_cast<char>(code);
+      } else if (e == 'n' || e == 'r' || e == 't') {
+        out += e == 'n' ? '\n' : e == 'r' ? '\r' : '\t';
+      } else if (e == '"' || e == '\\' || e == '/') {
+        out += e;
+      } else {
+        return false;
+      }
+    }
+    return Take('"');
+  }
+  bool Array(Json& value) {
+    value.type = Json::Type::Array;
+    Take('[');
+    if (Take(']')) return true;
+    do {
+      value.items.emplace_back();
+      if (!Value(value.items.back())) return false;
+    } while (Take(','));
+    return Take(']');
+  }
+  bool Object(Json& value) {
+    value.type = Json::Type::Object;
+    Take('{');
+    if (Take('}')) return true;
+    do {
+      std::string key;
+      Blanks();
+      if (!String(key) || !Take(':')) return false;
+      if (value.members.count(key)) return false;  // keys are unique
+      if (!Value(value.members[key])) return false;
+    } while (Take(','));
+    return Take('}');
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+Json ParseJson(const std::string& text) {
+  Json value;
+  EXPECT_TRUE(JsonReader(text).Read(value)) << "not valid JSON:\n" << text.substr(0, 400);
+  return value;
+}
+
+// State dump ------------------------------------------------------------
+
+using StateDump = GameTest;
+
+TEST_F(StateDump, EveryFieldUnderItsOwnName) {
+  game.run.screen = ScreenId::LevelSelect;
+  game.run.passes = 42;
+  platform.Spend(1'234'567);
+  game.settings.numGhosts = 3;
+  game.settings.livesSetting = 2.5;
+  game.progress.menuChoice = MenuItem::PlayOneLevel;
+  game.progress.levelDigitHundreds = '0';
+  game.progress.levelDigitTens = '1';
+  game.progress.levelDigitOnes = '2';
+  game.progress.levelFileName = "my level.zml";
+  game.progress.frameDelay = 0.12;
+  game.level.grid[1][1] = 'G';
+  game.level.grid[15][21] = 'H';
+  game.level.grid[2][5] = static_cast<char>(0xE9);  // whatever a level file held
+  game.level.occupancy[3][4] = 2;
+  game.player.requestedDirection = kUp;
+  game.ghosts.ghostCol[1] = 5, game.ghosts.ghostCol[2] = -1, game.ghosts.ghostCol[3] = 10.5;
+  game.ghosts.ghostCol[4] = 99;  // beyond numGhosts: not shown
+  game.ghosts.ghostDir[2] = kRight;
+  game.ghosts.ghostChoice = kStay;
+  game.files.highScores[1] = {"Ann \"Q\" \\ \xe9\t", 120, 7};
+  game.files.highScores[10] = {"", -5, 0};
+  game.files.levelTitles[20] = "Last, \"one\"";
+  game.files.picture[50][1] = 14;
+
+  const Json state = ParseJson(GameStateJson(platform));
+  EXPECT_EQ(state["screen"].text, "levelSelect");
+  EXPECT_EQ(state["ms"].number, 1234);
+  EXPECT_EQ(state["ticks"].number, static_cast<double>(platform.Ticks()));
+  EXPECT_EQ(state["passes"].number, 42);
+  EXPECT_EQ(state["livesSetting"].number, 2.5);
+  EXPECT_EQ(state["menuChoice"].text, "Play one Level");
+  EXPECT_EQ(state["levelDigitTens"].number, '1');
+  EXPECT_EQ(state["levelNumber"].text, "012");
+  EXPECT_EQ(state["levelFileName"].text, "my level.zml");
+  EXPECT_EQ(state["frameDelay"].number, 0.12);
+  ASSERT_EQ(state["grid"].items.size(), 15u);
+  EXPECT_EQ(state["grid"][0].text, "G....................");
+  EXPECT_EQ(state["grid"][14].text, "....................H");
+  EXPECT_EQ(state["grid"][1].text[4], '\xe9');
+  ASSERT_EQ(state["occupancy"].items.size(), 15u);
+  EXPECT_EQ(state["occupancy"][2].text, "000200000000000000000");
+  EXPECT_EQ(state["requestedDirection"].text, "o");
+  EXPECT_EQ(state["currentDirection"].type, Json::Type::String);
+  EXPECT_EQ(state["currentDirection"].text, "");
+  ASSERT_EQ(state["ghostCol"].items.size(), 3u);
+  EXPECT_EQ(state["ghostCol"][1].number, -1);
+  EXPECT_EQ(state["ghostCol"][2].number, 10.5);
+  EXPECT_EQ(state["ghostDir"][1].text, "r");
+  EXPECT_EQ(state["ghostRespawnTimer"].items.size(), 3u);
+  EXPECT_EQ(state["ghostChoice"].text, "-");
+  ASSERT_EQ(state["highScores"].items.size(), 10u);
+  EXPECT_EQ(state["highScores"][0]["name"].text, "Ann \"Q\" \\ \xe9\t");
+  EXPECT_EQ(state["highScores"][0]["score"].number, 120);
+  EXPECT_EQ(state["highScores"][0]["ghosts"].number, 7);
+  EXPECT_EQ(state["highScores"][9]["score"].number, -5);
+  ASSERT_EQ(state["levelTitles"].items.size(), 20u);
+  EXPECT_EQ(state["levelTitles"][19].text, "Last, \"one\"");
+  EXPECT_EQ(state["picture"][49][0].number, 14);
+  for (const char* name :
+       {"soundOn",     "bloodOn",        "fastMode",      "levelIndex",          "customLevel",
+        "livesLeft",   "dotsEaten",      "ghostsEaten",   "levelElevenKillBase", "teleportCount",
+        "dotsLeft",    "homeCol",        "homeRow",       "tunnelACol",          "tunnelARow",
+        "tunnelBCol",  "tunnelBRow",     "dotBlinkPhase", "playerCol",           "playerRow",
+        "playerMoved", "cellBlocked",    "tunnelExitCol", "tunnelExitRow",       "ghostKind",
+        "powerTimer",  "permanentPower", "randomValue",   "playerRedrawKind"}) {
+    EXPECT_EQ(state[name].type, Json::Type::Number) << name;
+  }
+  for (const char* name : {"nextDirection", "ghostRow", "ghostDir"}) {
+    EXPECT_NE(state[name].type, Json::Type::Null) << name;
+  }
+}
+
+TEST_F(StateDump, GhostTablesAreBoundedToTheTables) {
+  for (double numGhosts : {12.0, -1.0, 2.5}) {
+    game.settings.numGhosts = numGhosts;
+    const Json state = ParseJson(GameStateJson(platform));
+    const std::size_t expected = numGhosts > 10 ? 10 : numGhosts < 0 ? 0 : 2;  // 2.5 rounds to 2
+    EXPECT_EQ(state["ghostCol"].items.size(), expected) << numGhosts;
+    EXPECT_EQ(state["ghostDir"].items.size(), expected) << numGhosts;
+  }
+}
+
+// Whole runs of the binary ---------------------------------------------
+
+std::string ReplayBinary() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zokii-replay").string();
+}
+
+class ReplayRun : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    if (!std::filesystem::exists(ReplayBinary())) GTEST_SKIP() << "zokii-replay is not built";
+  }
+  void PutFixtureData() {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(ZOKII_FIXTURE_DIR) / "replay")) {
+      std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+    }
+  }
+  // Runs zokii-replay in the test's directory; stderr lands in err.txt.
+  int Run(const std::string& arguments) {
+    const std::string command =
+        "cd '" + dir.string() + "' && '" + ReplayBinary() + "' " + arguments + " 2>err.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+constexpr const char* kMenuScript =
+    "# the title, a key, the main menu and one move of its cursor\n"
+    "500 screenshot title.png\n"
+    "4000 key x\n"
+    "6000 state menu.json\n"
+    "6100 arrow down\n"
+    "6500 state moved.json\n"
+    "6600 screenshot menu.png\n"
+    "7000 stop\n";
+
+TEST_F(ReplayRun, ScreenshotsStatesAndTraceOfARun) {
+  PutFixtureData();
+  PutFile("menu.txt", kMenuScript);
+  ASSERT_EQ(Run("--trace trace.txt menu.txt"), 0) << FileText("err.txt");
+
+  const Json menu = ParseJson(FileText("menu.json"));
+  EXPECT_EQ(menu["screen"].text, "mainMenu");
+  EXPECT_GE(menu["ms"].number, 6000);
+  EXPECT_EQ(menu["menuChoice"].text, "Play the Game");
+  EXPECT_EQ(menu["highScores"][0]["name"].text, "Player 1");
+  const Json moved = ParseJson(FileText("moved.json"));
+  EXPECT_EQ(moved["menuChoice"].text, "Play one Level");
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir / "menu.png").c_str()));
+  EXPECT_EQ(image.width, 640u);
+  EXPECT_EQ(image.height, 480u);
+  png_image_free(&image);
+  EXPECT_NE(FileText("title.png"), FileText("menu.png"));
+
+  const std::string trace = FileText("trace.txt");
+  ASSERT_FALSE(trace.empty());
+  const std::string last = trace.substr(trace.rfind('\n', trace.size() - 2) + 1);
+  EXPECT_EQ(last, "7000 end 0\n") << trace;
+}
+
+TEST_F(ReplayRun, TheSameScriptAndSeedGiveTheSameRun) {
+  PutFixtureData();
+  PutFile("menu.txt", kMenuScript);
+  ASSERT_EQ(Run("--seed 77 menu.txt"), 0) << FileText("err.txt");
+  const std::string shot = FileText("menu.png"), state = FileText("moved.json");
+  ASSERT_EQ(Run("--seed 77 menu.txt"), 0) << FileText("err.txt");
+  EXPECT_EQ(FileText("menu.png"), shot);
+  EXPECT_EQ(FileText("moved.json"), state);
+}
+
+TEST_F(ReplayRun, AMalformedScriptStopsBeforeTheGameStarts) {
+  PutFixtureData();
+  PutFile("bad.txt", "# fine\n100 key x\n50 key y\n");
+  EXPECT_EQ(Run("--trace trace.txt bad.txt"), 2);
+  EXPECT_EQ(FileText("err.txt"),
+            "zokii-replay: bad.txt:3: time 50 ms is before the previous event's 100 ms\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "trace.txt"));
+}
+
+TEST_F(ReplayRun, BadOptionsGiveStatusTwoAndOneLine) {
+  PutFile("ok.txt", "0 stop\n");
+  for (const char* arguments :
+       {"", "--seed", "--seed -1 ok.txt", "--seed 4294967296 ok.txt", "--max-ms x ok.txt",
+        "--max-ms 1e3 ok.txt", "--bogus ok.txt", "ok.txt ok.txt", "missing.txt"}) {
+    EXPECT_EQ(Run(arguments), 2) << arguments;
+    const std::string err = FileText("err.txt");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << arguments << ": " << err;
+  }
+  EXPECT_EQ(Run("--seed 4294967295 --max-ms 0 ok.txt"), 0) << FileText("err.txt");
+}
+
+TEST_F(ReplayRun, AFileErrorEndsWithTheGamesOwnStatus) {
+  PutFile("run.txt", "60000 stop\n");  // no data files at all
+  const int status = Run("--trace trace.txt run.txt");
+  EXPECT_NE(status, 0);
+  EXPECT_NE(status, 2);
+  const std::string trace = FileText("trace.txt");
+  EXPECT_NE(trace.find(" end " + std::to_string(status) + "\n"), std::string::npos) << trace;
+}
+
+TEST_F(ReplayRun, MaxMsEndsTheRunCleanly) {
+  PutFixtureData();
+  PutFile("long.txt", "1500 state early.json\n100000 state late.json\n");
+  EXPECT_EQ(Run("--max-ms 2000 --trace trace.txt long.txt"), 0) << FileText("err.txt");
+  EXPECT_TRUE(std::filesystem::exists(dir / "early.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "late.json"));
+  const std::string trace = FileText("trace.txt");
+  const long long endMs = std::stoll(trace.substr(trace.rfind('\n', trace.size() - 2) + 1));
+  EXPECT_GE(endMs, 2000);
+  EXPECT_LT(endMs, 2100);
+}
+
+TEST_F(ReplayRun, AnOutputFileThatCannotBeWrittenIsNotASuccess) {
+  PutFixtureData();
+  PutFile("out.txt", "100 screenshot no-such-dir/shot.png\n200 stop\n");
+  EXPECT_EQ(Run("out.txt"), 3);
+  EXPECT_NE(FileText("err.txt").find("line 1: cannot write no-such-dir/shot.png"), std::string::npos)
+      << FileText("err.txt");
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The SDL backend in a real window (run under Xvfb): F12 saves the screen as
+// the next zokii-NNNN.png in the game directory and never reaches the game,
+// while other keys still do.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr MachineUs kStepUs = 1'000;      // microseconds of machine time between delivery points
+constexpr MachineUs kSettleUs = 100'000;  // microseconds for a pushed key to be delivered
+constexpr std::size_t kRgbBytes = 3;      // bytes per decoded pixel
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = fs::current_path();
+    dir = fs::temp_directory_path() / ("zokii-sdl-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    backend = std::make_unique<SdlBackend>();
+    ASSERT_TRUE(backend->Open()) << backend->Error();
+    platform = std::make_unique<Platform>(*backend);
+    backend->Attach(*platform);
+  }
+  void TearDown() override {
+    platform.reset();
+    backend.reset();
+    fs::current_path(home);
+    fs::remove_all(dir);
+  }
+
+  void PushKey(SDL_Scancode scan, SDL_Keycode sym, bool repeat = false) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = scan;
+    event.key.keysym.sym = sym;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  // Machine time runs on, with delivery points, until pushed keys have arrived.
+  void Settle() {
+    const MachineUs until = platform->NowUs() + kSettleUs;
+    while (platform->NowUs() < until) {
+      platform->Spend(kStepUs);
+      platform->Deliver();
+    }
+  }
+  std::vector<std::string> Screenshots() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The PNG's pixels that differ from the screen's palette colours; -1 when
+  // it cannot be read as a 640 x 480 picture.
+  int PixelsUnlikeScreen(const std::string& name) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, (dir / name).c_str())) return -1;
+    if (image.width != kScreenWidth || image.height != kScreenHeight) return -1;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return -1;
+    int unlike = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * kScreenWidth + x) * kRgbBytes];
+        const std::uint32_t shown = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        if (shown != kVgaPalette[platform->Screen().At(x, y)]) ++unlike;
+      }
+    }
+    return unlike;
+  }
+
+  fs::path home, dir;
+  std::unique_ptr<SdlBackend> backend;
+  std::unique_ptr<Platform> platform;
+};
+
+TEST_F(SdlBackendTest, F12SavesTheScreenAndTheGameNeverSeesIt) {
+  for (int colour = 1; colour < 16; ++colour) platform->Circle(320, 240, colour * 15, colour);
+  platform->PrintText(2, 3, "F12");
+  Settle();
+  PushKey(SDL_SCANCODE_F12, SDLK_F12);
+  Settle();
+  ASSERT_EQ(Screenshots(), std::vector<std::string>{"zokii-0001.png"});
+  EXPECT_EQ(PixelsUnlikeScreen("zokii-0001.png"), 0);
+  EXPECT_FALSE(platform->KeyQueued());
+
+  // The next one takes the next number; a key after it still reaches the game.
+  platform->ClearScreen();
+  PushKey(SDL_SCANCODE_F12, SDLK_F12);
+  PushKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  Settle();
+  EXPECT_EQ(Screenshots(), (std::vector<std::string>{"zokii-0001.png", "zokii-0002.png"}));
+  EXPECT_EQ(PixelsUnlikeScreen("zokii-0002.png"), 0);
+  EXPECT_EQ(platform->PopKey(), kKeyEsc);
+  EXPECT_FALSE(platform->KeyQueued());
+}
+
+// Holding F12 down repeats the key; that saves one picture, not a stream.
+TEST_F(SdlBackendTest, HeldF12SavesOnce) {
+  PushKey(SDL_SCANCODE_F12, SDLK_F12);
+  for (int i = 0; i < 3; ++i) PushKey(SDL_SCANCODE_F12, SDLK_F12, true);
+  Settle();
+  EXPECT_EQ(Screenshots(), std::vector<std::string>{"zokii-0001.png"});
+  EXPECT_FALSE(platform->KeyQueued());
+}
+
+}  // namespace
