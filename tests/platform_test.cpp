@@ -101,15 +101,27 @@ TEST_F(HeadlessDelivery, AWaitsFirstTickMayBeShortAndZeroTicksReturnAtOnce) {
 }
 
 TEST_F(HeadlessDelivery, TheKeyQueueHoldsFifteenKeysInTypingOrder) {
-  for (int i = 0; i < kKeyQueueSize + 5; ++i) TypeKeyAt(0, 'a' + i);
-  DeliverEvents();
-  for (int round = 0; round < 2; ++round) {
+  for (int round = 0; round < 2; ++round) {  // the second round after the ring has wrapped
+    for (int i = 0; i < kKeyQueueSize + 5; ++i) platform.TypeKey('a' + i);
+    EXPECT_TRUE(platform.KeyQueueFull());
     for (int i = 0; i < kKeyQueueSize; ++i) EXPECT_EQ(platform.PopKey(), 'a' + i) << i;
     EXPECT_EQ(platform.PopKey(), kNoKey) << "the keys beyond fifteen were dropped";
-    // Again after the ring has wrapped.
-    for (int i = 0; i < kKeyQueueSize + 1; ++i) TypeKeyAt(platform.NowUs() / 1000, 'a' + i);
-    DeliverEvents();
   }
+}
+
+// A script types like a typist who waits while the buffer is full: every
+// character arrives, in order, and what follows the keys waits behind them.
+TEST_F(HeadlessDelivery, ScriptedKeysWaitForRoomInTheQueue) {
+  const std::string name = "A name of twenty-two";
+  for (char c : name) TypeKeyAt(0, c);
+  PressArrowAt(0, kScanRight);
+  DeliverEvents();
+  EXPECT_TRUE(platform.KeyQueueFull());
+  EXPECT_EQ(game.player.requestedDirection, kNoDirection) << "behind the waiting keys";
+  std::string typed;
+  for (int key = ReadKey(); key != kNoKey; key = ReadKey()) typed += static_cast<char>(key);
+  EXPECT_EQ(typed, name);
+  EXPECT_EQ(game.player.requestedDirection, kRight);
 }
 
 TEST_F(HeadlessDelivery, ReadKeyNeverWaits) {

@@ -6,6 +6,10 @@ std::int64_t Milliseconds(MachineUs us) { return us / 1000; }
 
 void HeadlessBackend::Deliver(MachineUs nowUs, Platform& platform) {
   while (next_ < script_.size() && script_[next_].atUs <= nowUs) {
+    // A scripted typist waits while the keyboard buffer is full: the key, and
+    // every event after it, wait for a delivery point with room, so no typed
+    // character is lost.
+    if (script_[next_].kind == ScriptEvent::Kind::Key && platform.KeyQueueFull()) break;
     const ScriptEvent& event = script_[next_++];
     switch (event.kind) {
       case ScriptEvent::Kind::Arrow: platform.PressArrow(event.code); break;

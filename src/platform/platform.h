@@ -93,6 +93,8 @@ class Platform {
   bool KeyQueued() const;         // the queue holds a key
   void PressArrow(int scanCode);  // called by backends
   void TypeKey(int key);          // called by backends; dropped when the queue is full
+  // The queue is full: a key typed now would be dropped.
+  bool KeyQueueFull() const { return keyCount_ == kKeyQueueSize; }
 
   // Clock.
   MachineUs NowUs() const { return nowUs_; }

@@ -34,15 +34,19 @@
 
 namespace {
 
-constexpr int kLastIndex = kGridSize - 1;  // cells: the grid's last row and column
-constexpr double kMostLives = 5;           // lives
-constexpr double kMostGhosts = 8;          // ghosts
-constexpr double kOn = 1;                  // an on/off setting read above 1 becomes 0
-constexpr int kHighestColour = 15;         // palette index
-constexpr int kLastKeyCode = 256;          // kKeyWithoutCharacter
-constexpr MachineUs kPlayUs = 12'000'000;  // machine time a fuzzed level is played
-constexpr int kShortestArrowGapMs = 50;    // milliseconds between two arrow presses
-constexpr int kLongestArrowGapMs = 900;    // milliseconds
+constexpr int kLastIndex = kGridSize - 1;           // cells: the grid's last row and column
+constexpr double kMostLives = 5;                    // lives
+constexpr double kMostGhosts = 8;                   // ghosts
+constexpr double kOn = 1;                           // an on/off setting read above 1 becomes 0
+constexpr int kHighestColour = 15;                  // palette index
+constexpr int kLastKeyCode = 256;                   // kKeyWithoutCharacter
+constexpr MachineUs kPlayUs = 12'000'000;           // machine time a fuzzed level is played
+constexpr std::int64_t kMostPlayPasses = 400;       // game-loop passes a fuzzed level is played
+constexpr int kShortestArrowGapMs = 50;             // milliseconds between two arrow presses
+constexpr int kLongestArrowGapMs = 900;             // milliseconds
+constexpr std::uint32_t kHashOffset = 2166136261u;  // FNV-1a offset basis
+constexpr std::uint32_t kHashPrime = 16777619u;     // FNV-1a prime
+constexpr int kArrowCount = 4;                      // up, down, left, right
 constexpr const char* kPlayedLevelFile = "fuzz.zml";
 constexpr const char* kPlayDefaultSettings = "0,1,3,4,0";
 
@@ -102,23 +106,42 @@ void CopyHighScores(const HighScore* from, HighScore* to) {
   for (int i = 0; i <= kHighScoreCount; ++i) to[i] = from[i];
 }
 
-// The directory the played levels are written to, made once per process.
-const std::filesystem::path& PlayDirectory() {
-  static const std::filesystem::path dir = [] {
-    std::filesystem::path made =
-        std::filesystem::temp_directory_path() / ("zokii-fuzz-play-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(made);
-    std::ofstream scores(made / "hs.dat", std::ios::binary);
+// The directory the played levels are written to, made once per process
+// and removed when the process ends.
+struct PlayDirectory {
+  PlayDirectory() {
+    std::filesystem::create_directories(path);
+    std::ofstream scores(path / "hs.dat", std::ios::binary);
     for (int i = 1; i <= kHighScoreCount; ++i) scores << "\"Nobody\",0,0\r\n";
-    return made;
-  }();
-  return dir;
+  }
+  ~PlayDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("zokii-fuzz-play-" + std::to_string(::getpid()));
+};
+
+const std::filesystem::path& PlayDirectoryPath() {
+  static const PlayDirectory dir;
+  return dir.path;
 }
+
+// The headless machine, ending the run after a number of passes as well: in
+// turbo a standing player's passes cost almost no machine time.
+class BoundedPlayBackend : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  void Deliver(MachineUs nowUs, Platform& platform) override {
+    HeadlessBackend::Deliver(nowUs, platform);
+    if (game.run.passes > kMostPlayPasses) platform.EndProgram(0);
+  }
+};
 
 // The run of a single level on the headless machine, through its transfers,
 // until the main menu is asked for or the machine time is up.
 void PlayLevel(std::vector<ScriptEvent> arrows) {
-  HeadlessBackend backend(std::move(arrows), 1, kPlayUs);
+  BoundedPlayBackend backend(std::move(arrows), 1, kPlayUs);
   Platform platform(backend);
   const Settings settings = game.settings;
   ResetGame(platform);
@@ -149,20 +172,21 @@ void PlayLevel(std::vector<ScriptEvent> arrows) {
   game.run.platform = nullptr;
 }
 
+// The FNV-1a hash of the input: the seed of its arrow presses.
 std::uint32_t HashOf(std::string_view bytes) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (unsigned char byte : bytes) hash = (hash ^ byte) * 16777619u;
+  std::uint32_t hash = kHashOffset;
+  for (unsigned char byte : bytes) hash = (hash ^ byte) * kHashPrime;
   return hash;
 }
 
 std::vector<ScriptEvent> RandomArrows(std::uint32_t seed) {
-  static constexpr int kArrowCodes[] = {kScanUp, kScanDown, kScanLeft, kScanRight};
+  static constexpr int kArrowCodes[kArrowCount] = {kScanUp, kScanDown, kScanLeft, kScanRight};
   std::minstd_rand random(seed | 1);
   std::vector<ScriptEvent> arrows;
   for (MachineUs at = 0; at < kPlayUs;) {
     at += 1000 *
           (kShortestArrowGapMs + static_cast<int>(random() % (kLongestArrowGapMs - kShortestArrowGapMs)));
-    arrows.push_back({at, ScriptEvent::Kind::Arrow, kArrowCodes[random() % 4], {}, 0});
+    arrows.push_back({at, ScriptEvent::Kind::Arrow, kArrowCodes[random() % kArrowCount], {}, 0});
   }
   return arrows;
 }
@@ -321,7 +345,7 @@ std::string FuzzLevelPlay(std::string_view input) {
     level.remove_prefix(lineEnd + 1);
   }
   const std::filesystem::path home = std::filesystem::current_path();
-  std::filesystem::current_path(PlayDirectory());
+  std::filesystem::current_path(PlayDirectoryPath());
   std::ofstream(kPlayedLevelFile, std::ios::binary | std::ios::trunc).write(level.data(), level.size());
   PlayLevel(RandomArrows(HashOf(input)));
   std::filesystem::current_path(home);

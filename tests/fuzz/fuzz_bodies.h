@@ -19,7 +19,7 @@ std::string FuzzHighScores(std::string_view input);
 std::string FuzzReplayScript(std::string_view input);
 // A level played: the input is a level file, optionally preceded by a
 // settings line ended by a line feed; the level is played for twelve seconds
-// of machine time with arrow presses drawn from the input.
+// of machine time or 400 passes, with arrow presses drawn from the input.
 std::string FuzzLevelPlay(std::string_view input);
 
 struct FuzzTarget {

@@ -1,5 +1,5 @@
 // libFuzzer target: a level file (with an optional settings line before it)
-// played for twelve seconds of machine time.
+// played for twelve seconds of machine time or 400 passes.
 #include <cstddef>
 #include <cstdint>
 

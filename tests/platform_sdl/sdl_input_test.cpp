@@ -110,6 +110,11 @@ TEST_F(SdlKeys, EachPressBecomesAnArrowATypedKeyOrNothing) {
         KeyDown(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR)},
        {},
        {}},
+      {"left Alt with a key types a key without a character; AltGr types its character",
+       {KeyDown(SDL_SCANCODE_Y, SDLK_y, KMOD_LALT), Text("y"), KeyDown(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT),
+        Text("@")},
+       {},
+       {kKeyWithoutCharacter, '@'}},
       {"Ctrl with a letter types its control character",
        {KeyDown(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL)},
        {},
@@ -255,7 +260,10 @@ TEST_F(SdlGame, WithoutADisplayItEndsAtOnceSayingSo) {
 // seconds later (on its title screen), and ends it as a closed window would.
 TEST_F(SdlGame, RunsUnderXvfbAndQuitsWhenTold) {
   if (Shell("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  // X11 and D-Bus keep allocations until the process ends; LeakSanitizer
+  // would report those, not the game's.
   const std::string run =
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
       "timeout 60 xvfb-run -a sh -c '\"$0\" & pid=$!; sleep 2; kill -0 $pid || exit 90; "
       "kill -TERM $pid; wait $pid' '" ZOKII_GAME_BINARY "' >out.txt 2>&1";
   EXPECT_EQ(Shell(run), 0) << FileText("out.txt");

@@ -278,7 +278,9 @@ void SdlBackend::PresentIfChanged(const Framebuffer& screen) {
   const int left = (surface->w - kScreenWidth * scale) / 2;
   const int top = (surface->h - kScreenHeight * scale) / 2;
   if (scale != scale_ || left != left_ || top != top_) redraw_ = true;
-  scale_ = scale, left_ = left, top_ = top;
+  scale_ = scale;
+  left_ = left;
+  top_ = top;
   if (redraw_) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   } else if (std::memcmp(shown_->pixels, screen.pixels, sizeof screen.pixels) == 0) {
@@ -297,8 +299,10 @@ void SdlBackend::PresentIfChanged(const Framebuffer& screen) {
       span.last = std::max(span.last, more.last);
     }
     DrawArea(screen, surface, first, y, span);
-    changed_[runs++] = SDL_Rect{left_ + span.first * scale_, top_ + first * scale_,
-                                (span.last - span.first) * scale_, (y - first) * scale_};
+    const SDL_Rect area{left_ + span.first * scale_, top_ + first * scale_, (span.last - span.first) * scale_,
+                        (y - first) * scale_};
+    const SDL_Rect window{0, 0, surface->w, surface->h};
+    if (SDL_IntersectRect(&area, &window, &changed_[runs])) ++runs;
   }
   if (redraw_) {
     changed_[0] = SDL_Rect{0, 0, surface->w, surface->h};
@@ -332,7 +336,9 @@ void SdlBackend::DrawArea(const Framebuffer& screen, SDL_Surface* surface, int f
   const int width = span.last - span.first;
   for (int y = first; y < last; ++y)
     std::memcpy(shown_->pixels[y] + span.first, screen.pixels[y] + span.first, width);
-  if (surface->format->BytesPerPixel != sizeof(std::uint32_t)) {
+  // A window smaller than the screen (a window manager may insist) is
+  // clipped by SDL, as is a window of an unusual pixel format.
+  if (surface->format->BytesPerPixel != sizeof(std::uint32_t) || left_ < 0 || top_ < 0) {
     DrawAreaConverted(screen, surface, first, last, span);
     return;
   }
@@ -352,7 +358,7 @@ void SdlBackend::DrawArea(const Framebuffer& screen, SDL_Surface* surface, int f
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
-// A window of an unusual pixel format: SDL converts and scales.
+// Through a staging surface: SDL converts, scales and clips.
 void SdlBackend::DrawAreaConverted(const Framebuffer& screen, SDL_Surface* surface, int first, int last,
                                    Span span) {
   if (!staging_) {
@@ -448,6 +454,13 @@ void SdlBackend::DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Pla
     return;
   }
   if (IsModifierKey(key.keysym.scancode)) return;
+  // On the PC a key with the left Alt held has no character (AltGr, the right
+  // Alt of many layouts, still types its character).
+  if (key.keysym.mod & KMOD_LALT) {
+    platform.TypeKey(kKeyWithoutCharacter);
+    if (textFollows) ++next;
+    return;
+  }
   if (const int control = ControlCharacter(key); control != 0) {
     platform.TypeKey(control);
     return;
