@@ -18,13 +18,13 @@
 
 class Platform;
 
-inline constexpr int kGridSize = 31;       // rows and columns 0 to 30
-inline constexpr int kFieldColumns = 21;   // the playing field: columns 1 to 21
-inline constexpr int kFieldRows = 15;      //                    rows 1 to 15
-inline constexpr int kMaxGhosts = 10;      // ghost tables hold ghosts 1 to 10
-inline constexpr int kHighScoreCount = 10; // entries 1 (best) to 10
-inline constexpr int kLevelCount = 20;     // levels 001 to 020
-inline constexpr int kPictureSize = 50;    // the 50 x 50 pictures
+inline constexpr int kGridSize = 31;        // rows and columns 0 to 30
+inline constexpr int kFieldColumns = 21;    // the playing field: columns 1 to 21
+inline constexpr int kFieldRows = 15;       //                    rows 1 to 15
+inline constexpr int kMaxGhosts = 10;       // ghost tables hold ghosts 1 to 10
+inline constexpr int kHighScoreCount = 10;  // entries 1 (best) to 10
+inline constexpr int kLevelCount = 20;      // levels 001 to 020
+inline constexpr int kPictureSize = 50;     // the 50 x 50 pictures
 
 // Direction codes.
 inline constexpr char kUp = 'o';     // row - 1
@@ -32,7 +32,7 @@ inline constexpr char kDown = 'u';   // row + 1
 inline constexpr char kLeft = 'l';   // column - 1
 inline constexpr char kRight = 'r';  // column + 1
 inline constexpr char kNoDirection = '\0';
-inline constexpr char kStay = '-';   // the ghosts' choice of no move
+inline constexpr char kStay = '-';  // the ghosts' choice of no move
 
 // Ghost kinds, which are also the image kinds the ghosts are drawn with.
 inline constexpr int kGhostsHunting = 9;
@@ -42,8 +42,21 @@ enum class MenuItem { PlayTheGame, PlayOneLevel, Options, Highscore, End };
 
 // The screen the program is on, as reported by the replay's state dumps.
 enum class ScreenId {
-  Startup, MainMenu, Credits, Options, HighScores, LevelSelect, Game, QuitDialog,
-  Caught, GameOver, NameEntry, Transition, WarpRoom, Ending, LevelMissing
+  Startup,
+  MainMenu,
+  Credits,
+  Options,
+  HighScores,
+  LevelSelect,
+  Game,
+  QuitDialog,
+  Caught,
+  GameOver,
+  NameEntry,
+  Transition,
+  WarpRoom,
+  Ending,
+  LevelMissing
 };
 const char* ScreenName(ScreenId screen);  // "startup", "mainMenu", ...
 
@@ -57,57 +70,57 @@ struct Settings {
 
 struct Progress {
   MenuItem menuChoice = MenuItem::PlayTheGame;  // Play the Game: a full game; Play one Level: a single level
-  char levelDigitHundreds = '\0';  // the three digits of the level number, "001" to "021"
+  char levelDigitHundreds = '\0';               // the three digits of the level number, "001" to "021"
   char levelDigitTens = '\0';
   char levelDigitOnes = '\0';
-  int levelIndex = 0;              // the level number as a number; indexes levelTitles
-  std::string levelFileName;       // name of the next level file to load
-  int customLevel = 0;             // 1 while a typed level file name is in use
-  double livesLeft = 0;            // lives left in the running game
-  int dotsEaten = 0;               // dots eaten since the game started: the score
-  int ghostsEaten = 0;             // ghosts eaten since the game started
-  int levelElevenKillBase = 0;     // ghostsEaten when level 011 of a full game began
-  int teleportCount = 0;           // tunnel passages on level index 3; 0 after one elsewhere
-  double frameDelay = 0;           // seconds waited at the end of a pass without a player move
+  int levelIndex = 0;           // the level number as a number; indexes levelTitles
+  std::string levelFileName;    // name of the next level file to load
+  int customLevel = 0;          // 1 while a typed level file name is in use
+  double livesLeft = 0;         // lives left in the running game
+  int dotsEaten = 0;            // dots eaten since the game started: the score
+  int ghostsEaten = 0;          // ghosts eaten since the game started
+  int levelElevenKillBase = 0;  // ghostsEaten when level 011 of a full game began
+  int teleportCount = 0;        // tunnel passages on level index 3; 0 after one elsewhere
+  double frameDelay = 0;        // seconds waited at the end of a pass without a player move
 };
 
 struct Level {
-  char grid[kGridSize][kGridSize] = {};  // cell codes by [row][column]; '\0' = never written
-  int dotsLeft = 0;                      // dots still to eat
-  double homeCol = 0, homeRow = 0;       // the "H" cell; homeCol 0 = none
-  double tunnelACol = 0, tunnelARow = 0; // first tunnel end; tunnelACol 0 = none seen
-  double tunnelBCol = 0, tunnelBRow = 0; // second tunnel end
+  char grid[kGridSize][kGridSize] = {};      // cell codes by [row][column]; '\0' = never written
+  int dotsLeft = 0;                          // dots still to eat
+  double homeCol = 0, homeRow = 0;           // the "H" cell; homeCol 0 = none
+  double tunnelACol = 0, tunnelARow = 0;     // first tunnel end; tunnelACol 0 = none seen
+  double tunnelBCol = 0, tunnelBRow = 0;     // second tunnel end
   int occupancy[kGridSize][kGridSize] = {};  // figure drawn on a cell: 0 none, 1 player, 2 ghost
-  int dotBlinkPhase = 0;                 // phase 0 or 1 of the dot blink
+  int dotBlinkPhase = 0;                     // phase 0 or 1 of the dot blink
 };
 
 struct Player {
-  double playerCol = 0, playerRow = 0;   // the player's cell
-  char requestedDirection = kNoDirection; // the last arrow key pressed
-  char currentDirection = kNoDirection;   // direction the player moves in; none = standing
-  char nextDirection = kNoDirection;      // direction asked for while the player moves
-  int playerMoved = 0;                    // 1 if the player's cell changed in this pass
-  int cellBlocked = 0;                    // result of CheckCellBlocked: 1 = may not be entered
+  double playerCol = 0, playerRow = 0;          // the player's cell
+  char requestedDirection = kNoDirection;       // the last arrow key pressed
+  char currentDirection = kNoDirection;         // direction the player moves in; none = standing
+  char nextDirection = kNoDirection;            // direction asked for while the player moves
+  int playerMoved = 0;                          // 1 if the player's cell changed in this pass
+  int cellBlocked = 0;                          // result of CheckCellBlocked: 1 = may not be entered
   double tunnelExitCol = 0, tunnelExitRow = 0;  // result of FindTunnelExit
 };
 
 struct Ghosts {
-  int ghostKind = 0;                      // 9 hunting, 10 power mode (edible)
-  int powerTimer = 0;                     // passes of power mode left
-  int permanentPower = 0;                 // 1 = power mode never runs out
-  double ghostCol[kMaxGhosts + 1] = {};   // ghost g's cell; 0 = not placed, -1 = eaten
+  int ghostKind = 0;                     // 9 hunting, 10 power mode (edible)
+  int powerTimer = 0;                    // passes of power mode left
+  int permanentPower = 0;                // 1 = power mode never runs out
+  double ghostCol[kMaxGhosts + 1] = {};  // ghost g's cell; 0 = not placed, -1 = eaten
   double ghostRow[kMaxGhosts + 1] = {};
-  char ghostDir[kMaxGhosts + 1] = {};     // ghost g's direction code
+  char ghostDir[kMaxGhosts + 1] = {};          // ghost g's direction code
   int ghostRespawnTimer[kMaxGhosts + 1] = {};  // passes until eaten ghost g returns
-  char ghostChoice = kNoDirection;        // result of ChooseGhostDirection
-  int randomValue = 0;                    // result of RandomInRange
-  int playerRedrawKind = 0;               // image kind of the player drawn over an eaten ghost
-  std::mt19937 random;                    // the game's random generator, seeded at start-up
+  char ghostChoice = kNoDirection;             // result of ChooseGhostDirection
+  int randomValue = 0;                         // result of RandomInRange
+  int playerRedrawKind = 0;                    // image kind of the player drawn over an eaten ghost
+  std::mt19937 random;                         // the game's random generator, seeded at start-up
 };
 
 struct HighScore {
-  std::string name;       // 1 to 19 characters when entered by the program
-  std::int16_t score = 0; // dots eaten
+  std::string name;        // 1 to 19 characters when entered by the program
+  std::int16_t score = 0;  // dots eaten
   std::int16_t ghosts = 0;
 };
 
@@ -131,10 +144,10 @@ struct Sprites {
 
 // The program's own bookkeeping, beside the game's variables.
 struct Run {
-  Platform* platform = nullptr;      // the machine the game runs on
+  Platform* platform = nullptr;  // the machine the game runs on
   ScreenId screen = ScreenId::Startup;
-  std::int64_t passes = 0;           // game-loop passes since program start
-  bool blinkTimerOn = false;         // blinkTimer started
+  std::int64_t passes = 0;             // game-loop passes since program start
+  bool blinkTimerOn = false;           // blinkTimer started
   std::int64_t blinkTimerDueTick = 0;  // tick at which BlinkDots runs next
 };
 
@@ -153,6 +166,14 @@ extern Game game;
 
 // The platform of the running game.
 inline Platform& Machine() { return *game.run.platform; }
+
+// The ghosts in play, numbered 1 to GhostCount(): numGhosts, held to what the
+// ghost tables hold (a settings file may give any number, below 1 none).
+inline int GhostCount() {
+  const double count = game.settings.numGhosts;
+  if (!(count >= 1)) return 0;
+  return count < kMaxGhosts ? static_cast<int>(count) : kMaxGhosts;
+}
 
 // Resets every value to its program-start value (numbers 0, strings empty)
 // and attaches the platform. Start-up then sets its own initial values.

@@ -36,12 +36,14 @@
 #include "maze/level_loader.h"
 #include "platform/platform.h"
 #include "player/move_player.h"
+#include "player/place_player.h"
 #include "scores/quit_dialog.h"
 
 namespace {
 
 constexpr const char* kFirstLevelFile = "level001.zml";
 constexpr const char* kTransitionBackdrop = "data004.dat";
+constexpr const char* kLevelStartCells = "DA";    // codes the player may start on without a home cell
 constexpr double kBaseFrameDelay = 0.16;          // seconds, less kFrameDelayPerGhost per ghost
 constexpr double kFrameDelayPerGhost = 0.01;      // seconds
 constexpr int kWarpLevelIndex = 3;                // the level whose tunnels open the warp room
@@ -63,14 +65,6 @@ constexpr Message kTryFourGhosts = {15, 2, "Try it with 4 ghosts!"};
 constexpr Message kKillTwenty = {14, 3, "In this Level, you must kill 20 ghosts!!!!"};
 
 bool IsFullGame() { return game.progress.menuChoice == MenuItem::PlayTheGame; }
-
-int GhostCount() {
-  const double count = game.settings.numGhosts;
-  // A count below 1 (the settings file may hold any number) means no ghosts;
-  // it is never converted, since a huge negative value has no int.
-  if (!(count >= 1)) return 0;
-  return count < kMaxGhosts ? static_cast<int>(count) : kMaxGhosts;
-}
 
 bool LevelNumberIs(char hundreds, char tens, char ones) {
   const Progress& p = game.progress;
@@ -137,26 +131,6 @@ void ApplyLevelElevenRule() {
   AdvanceLevelNumber();
   PlayLevelTransition();
   EnterSetUpLevel();
-}
-
-// The player goes on the home cell, or else on the last floor or dot cell of
-// a scan column by column; with neither it keeps its position.
-void PlacePlayer() {
-  const Level& level = game.level;
-  Player& player = game.player;
-  if (level.homeCol != 0) {
-    player.playerCol = level.homeCol;
-    player.playerRow = level.homeRow;
-    return;
-  }
-  for (int column = 1; column <= kFieldColumns; ++column) {
-    for (int row = 1; row <= kFieldRows; ++row) {
-      const char code = level.grid[row][column];
-      if (code != kCellFloor && code != kCellDot) continue;
-      player.playerCol = column;
-      player.playerRow = row;
-    }
-  }
 }
 
 // A dot under the player at the level start is eaten without a sound.
@@ -275,7 +249,7 @@ void SetUpLevel() {
   if (fileName.empty()) fileName = kFirstLevelFile;
   Machine().ClearScreen();
   LoadLevel(fileName);
-  PlacePlayer();
+  PlacePlayer(kLevelStartCells);
   DrawMaze();
   EatDotUnderPlayer();
   DrawCell(game.player.playerCol, game.player.playerRow, kKindPlayerRight);

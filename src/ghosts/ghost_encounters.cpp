@@ -19,14 +19,6 @@ constexpr double kEaten = -1;          // ghostCol and ghostRow of an eaten ghos
 constexpr double kUnplaced = 0;        // ghostCol and ghostRow of a ghost to be placed
 constexpr int kReturnPasses = 20;      // passes until an eaten ghost comes back
 
-int GhostCount() {
-  const double count = game.settings.numGhosts;
-  // A count below 1 (the settings file may hold any number) means no ghosts;
-  // it is never converted, since a huge negative value has no int.
-  if (!(count >= 1)) return 0;
-  return count < kMaxGhosts ? static_cast<int>(count) : kMaxGhosts;
-}
-
 // The player's image facing its way; right while it has not moved yet.
 int PlayerKind() {
   switch (game.player.currentDirection) {

@@ -13,23 +13,25 @@
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "platform/platform.h"
+#include "player/place_player.h"
 #include "scores/high_scores.h"
 
 namespace {
 
-constexpr double kSceneColumn = 11;       // cells: the player in the scene
-constexpr double kSceneRow = 7;           // cells
-constexpr double kGhostStep = 0.5;        // cells per frame
-constexpr double kLastFrameColumn = 10;   // cells: the left ghost's place in the last frame
-constexpr double kFrameSeconds = 0.1;     // seconds
-constexpr double kSplashSeconds = 3;      // seconds
-constexpr double kLivesShownSeconds = 2;  // seconds
-constexpr double kGameOverSeconds = 4;    // seconds
-constexpr double kClickHertz = 37;        // Hz: the speaker's lowest tone
-constexpr double kClickTicks = 1.0 / 32;  // ticks: its shortest duration
-constexpr double kLivesRow = 7;           // cells
-constexpr double kFirstLifeColumn = 9;    // cells
-constexpr double kFewestFigures = 1;      // figures in the lives display
+constexpr const char* kResumeCells = "DAF";  // codes the resumed player may stand on: stains count
+constexpr double kSceneColumn = 11;          // cells: the player in the scene
+constexpr double kSceneRow = 7;              // cells
+constexpr double kGhostStep = 0.5;           // cells per frame
+constexpr double kLastFrameColumn = 10;      // cells: the left ghost's place in the last frame
+constexpr double kFrameSeconds = 0.1;        // seconds
+constexpr double kSplashSeconds = 3;         // seconds
+constexpr double kLivesShownSeconds = 2;     // seconds
+constexpr double kGameOverSeconds = 4;       // seconds
+constexpr double kClickHertz = 37;           // Hz: the speaker's lowest tone
+constexpr double kClickTicks = 1.0 / 32;     // ticks: its shortest duration
+constexpr double kLivesRow = 7;              // cells
+constexpr double kFirstLifeColumn = 9;       // cells
+constexpr double kFewestFigures = 1;         // figures in the lives display
 constexpr double kMostFigures = 5;
 constexpr int kGameOverRow = 15;     // text row
 constexpr int kGameOverColumn = 32;  // text column
@@ -97,32 +99,12 @@ void ShowLives() {
   WaitSeconds(kLivesShownSeconds);
 }
 
-// The home cell, or else the last floor, dot or stain cell in scan order.
-void PlacePlayer() {
-  Level& level = game.level;
-  Player& player = game.player;
-  if (level.homeCol != 0) {
-    player.playerCol = level.homeCol;
-    player.playerRow = level.homeRow;
-    return;
-  }
-  for (int column = 1; column <= kFieldColumns; ++column) {
-    for (int row = 1; row <= kFieldRows; ++row) {
-      const char code = level.grid[row][column];
-      if (code == kCellFloor || code == kCellDot || code == kCellBloodStain) {
-        player.playerCol = column;
-        player.playerRow = row;
-      }
-    }
-  }
-}
-
 [[noreturn]] void ResumeAfterCatch() {
-  PlacePlayer();
+  PlacePlayer(kResumeCells);
   for (int row = 1; row <= kOccupancyLast; ++row) {
     for (int column = 1; column <= kOccupancyLast; ++column) game.level.occupancy[row][column] = 0;
   }
-  for (int g = 1; g <= kMaxGhosts && g <= game.settings.numGhosts; ++g) {
+  for (int g = 1; g <= GhostCount(); ++g) {
     game.ghosts.ghostCol[g] = 0;
     game.ghosts.ghostRow[g] = 0;
   }
