@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -125,6 +126,10 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::Open() {
+  // Without a Wayland session SDL's Wayland driver has nothing to find and
+  // only prints a complaint of its own; X11 alone then answers.
+  if (!std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("no display: ") + SDL_GetError();
     return false;
