@@ -122,6 +122,10 @@ TEST_F(EndingSequenceTest, RunsInJumpsShowsTheWordsAndThePictureAndEndsTheProgra
     bool seen = false;
   };
   std::vector<Step> steps = {
+      {"the figure half-way between columns 1 and 2",
+       [&](const Framebuffer& s) {
+         return ShowsImage(s, 16, 211, game.sprites.playerRightImage) && s.At(1, 220) == 0;
+       }},
       {"the figure stops at column 10",
        [&](const Framebuffer& s) {
          return ShowsImage(s, 271, 211, game.sprites.playerRightImage) &&

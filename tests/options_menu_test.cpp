@@ -100,6 +100,18 @@ TEST_F(OptionsMenuTest, UpAndDownWrapAndEraseTheCursor) {
   EXPECT_EQ(CursorAt(5), test_colour::kPlayerLeft);
 }
 
+TEST_F(OptionsMenuTest, TheCursorStandsAtTheRoundedPixelRowOfEachEntry) {
+  // Rows 7.6, 9.75 and 10.7 give 199, 264 (263.5 rounded to even) and 292.
+  for (int entry = 0; entry < 6; ++entry) {
+    SCOPED_TRACE(entry);
+    const long long at = PressAt(platform.NowUs() / 1000, std::string(entry, 'D'));
+    StopAt(at + 200);
+    EndStatusOf(RunOptionsMenu);
+    EXPECT_EQ(CursorAt(entry), test_colour::kPlayerLeft);
+    EXPECT_EQ(PixelAt(kCursorX, kCursorY[entry] - 1), 0);  // and not a pixel row higher
+  }
+}
+
 TEST_F(OptionsMenuTest, ChangedRowIsBlankedBeforeReprinting) {
   game.settings.soundOn = 0;  // "Sound ( off )" first, one character longer than "on"
   const long long at = PressAt(0, "DDR");

@@ -326,13 +326,19 @@ TEST_F(StateDump, EveryFieldUnderItsOwnName) {
   }
 }
 
-TEST_F(StateDump, GhostTablesAreBoundedToTheTables) {
-  for (double numGhosts : {12.0, -1.0, 2.5}) {
-    game.settings.numGhosts = numGhosts;
+TEST_F(StateDump, GhostTablesHoldTheGhostsTheGameLoopsOver) {
+  // Ghosts 1 to numGhosts as the game counts them (a settings file may give a
+  // fraction: 3.5 ghosts are ghosts 1 to 3), bounded to the tables.
+  const struct {
+    double numGhosts;
+    std::size_t shown;
+  } cases[] = {{12.0, 10}, {-1.0, 0}, {2.5, 2}, {3.5, 3}, {0.7, 0}, {8.0, 8}};
+  for (const auto& c : cases) {
+    game.settings.numGhosts = c.numGhosts;
     const Json state = ParseJson(GameStateJson(platform));
-    const std::size_t expected = numGhosts > 10 ? 10 : numGhosts < 0 ? 0 : 2;  // 2.5 rounds to 2
-    EXPECT_EQ(state["ghostCol"].items.size(), expected) << numGhosts;
-    EXPECT_EQ(state["ghostDir"].items.size(), expected) << numGhosts;
+    EXPECT_EQ(state["ghostCol"].items.size(), c.shown) << c.numGhosts;
+    EXPECT_EQ(state["ghostDir"].items.size(), c.shown) << c.numGhosts;
+    EXPECT_EQ(static_cast<int>(c.shown), GhostCount()) << c.numGhosts;
   }
 }
 

@@ -323,6 +323,23 @@ TEST_F(SpritesTest, PixelPicturesKeepToTheirExtentsAndColours) {
   EXPECT_EQ(Px(s.blockImage, 1, 1), 0);
 }
 
+TEST_F(SpritesTest, PowerPillShieldIsBroadAtTheTopAndNarrowsToAPoint) {
+  // Pixels of the shield (red or yellow) in image row y.
+  auto width = [&](int y) {
+    int count = 0;
+    for (int x = 1; x <= kImageSize; ++x) count += Px(s.powerPillImage, x, y) != 0;
+    return count;
+  };
+  int broadest = 0;
+  for (int y = 4; y <= 13; ++y) broadest = std::max(broadest, width(y));
+  EXPECT_EQ(broadest, kImageSize);
+  // The broad part ends with row 13: from row 14 every row is narrower than
+  // the one above it, down to the point in row 25.
+  for (int y = 14; y <= 25; ++y) EXPECT_LT(width(y), width(y - 1)) << "row " << y;
+  EXPECT_LE(width(25), 2);
+  EXPECT_GT(width(25), 0);
+}
+
 TEST_F(SpritesTest, BlankIsBlackAndTheScreenIsClearAfterwards) {
   ExpectImage(
       s.blankImage, [](int, int) { return 0; }, "blank");

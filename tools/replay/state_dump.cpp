@@ -1,14 +1,13 @@
 #include "state_dump.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "flow/game_state.h"
-#include "flow/numbers.h"
 #include "platform/platform.h"
 
 namespace {
@@ -214,15 +213,13 @@ void WritePlayer(JsonWriter& json) {
   json.Number("tunnelExitRow", p.tunnelExitRow);
 }
 
-// Ghosts 1 to numGhosts, bounded to the tables' 10 entries.
-int GhostCount() { return std::clamp(RoundHalfEven(game.settings.numGhosts), 0, kMaxGhosts); }
-
 template <typename Value, typename Write>
 void WriteGhostTable(JsonWriter& json, std::string_view name, const Value (&table)[kMaxGhosts + 1],
                      Write write) {
   json.Key(name);
   json.BeginArray();
-  for (int ghost = 1; ghost <= GhostCount(); ++ghost) write(table[ghost]);
+  // The ghosts the game loops over: 1 to numGhosts, as the game counts them.
+  for (int ghost = 1; ghost <= ::GhostCount(); ++ghost) write(table[ghost]);
   json.EndArray();
 }
 
