@@ -25,29 +25,6 @@ inline std::string MazeLines(const std::vector<std::string>& rows) {
   return file;
 }
 
-// A pattern no two images share, so that a block on the screen tells which
-// image was copied there.
-inline void FillPattern(Image& image, int seed) {
-  for (int y = 0; y < kImageSize; ++y) {
-    for (int x = 0; x < kImageSize; ++x)
-      image.px[y][x] = static_cast<std::uint8_t>(1 + (seed * 7 + x + 3 * y) % 15);
-  }
-  image.px[0][0] = static_cast<std::uint8_t>(seed % 16);
-}
-
-inline void FillAllSprites() {
-  Sprites& s = game.sprites;
-  Image* all[] = {&s.playerRightImage,  &s.playerRightStepImage, &s.playerUpImage,
-                  &s.playerUpStepImage, &s.playerDownImage,      &s.playerDownStepImage,
-                  &s.playerLeftImage,   &s.playerLeftStepImage,  &s.dotImage,
-                  &s.dotBlinkImage,     &s.ghostImage,           &s.ghostStartImage,
-                  &s.bloodStainImage,   &s.powerPillImage,       &s.edibleGhostImage,
-                  &s.bloodSplatImage,   &s.blockImage,           &s.blankImage};
-  int seed = 1;
-  for (Image& wall : s.wallImage) FillPattern(wall, seed++);
-  for (Image* image : all) FillPattern(*image, seed++);
-}
-
 // One "MS tone HZ TICKS" line of the trace.
 struct Tone {
   long long ms;

@@ -46,7 +46,7 @@ class GhostsTest : public GameplayTest {
  protected:
   void SetUp() override {
     GameplayTest::SetUp();
-    gameplay_test::FillAllSprites();
+    FillSpritesWithPatterns();
   }
   void PutGhost(int ghost, double column, double row, char direction) {
     game.ghosts.ghostCol[ghost] = column;

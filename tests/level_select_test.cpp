@@ -71,20 +71,6 @@ class LevelSelectTest : public GameTest {
     return {p.levelDigitHundreds, p.levelDigitTens, p.levelDigitOnes};
   }
 
-  // True when text row `row` shows exactly `text` starting at `column` and
-  // nothing else.
-  bool RowShows(int row, int column, const std::string& text) const {
-    Framebuffer expected;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      expected.DrawChar(row, column + static_cast<int>(i), static_cast<unsigned char>(text[i]), 15);
-    }
-    for (int y = (row - 1) * kCharHeight; y < row * kCharHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        if (PixelAt(x, y) != expected.At(x, y)) return false;
-      }
-    }
-    return true;
-  }
   bool ShowsTitle(int index) const {
     const std::string& title = game.files.levelTitles[index];
     return RowShows(kTitleRow, CentredColumn(static_cast<int>(title.size())), title);

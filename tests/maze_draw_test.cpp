@@ -15,29 +15,11 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// A pattern no two images share: colours 1 to 15 in a stripe set by `seed`.
-void FillPattern(Image& image, int seed) {
-  for (int y = 0; y < kImageSize; ++y) {
-    for (int x = 0; x < kImageSize; ++x)
-      image.px[y][x] = static_cast<std::uint8_t>(1 + (seed * 7 + x + 3 * y) % 15);
-  }
-  image.px[0][0] = static_cast<std::uint8_t>(seed % 16);  // tells images with equal stripes apart
-}
-
 class MazeDrawTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Sprites& s = game.sprites;
-    Image* all[] = {&s.playerRightImage,  &s.playerRightStepImage, &s.playerUpImage,
-                    &s.playerUpStepImage, &s.playerDownImage,      &s.playerDownStepImage,
-                    &s.playerLeftImage,   &s.playerLeftStepImage,  &s.dotImage,
-                    &s.dotBlinkImage,     &s.ghostImage,           &s.ghostStartImage,
-                    &s.bloodStainImage,   &s.powerPillImage,       &s.edibleGhostImage,
-                    &s.bloodSplatImage,   &s.blockImage,           &s.blankImage};
-    int seed = 1;
-    for (Image& wall : s.wallImage) FillPattern(wall, seed++);
-    for (Image* image : all) FillPattern(*image, seed++);
+    FillSpritesWithPatterns();
   }
 
   // True when the 30 x 30 block at (left, top) shows the image.

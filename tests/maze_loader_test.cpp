@@ -55,19 +55,6 @@ class LevelLoaderTest : public GameTest {
     PutFile(name, contents);
     EXPECT_EQ(RunUntilTransfer([&] { LoadLevel(name); }), std::nullopt);
   }
-  // True when text row `row` shows exactly `text` from `column` on, in white.
-  bool RowShows(int row, int column, const std::string& text) const {
-    Framebuffer expected;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      expected.DrawChar(row, column + static_cast<int>(i), static_cast<unsigned char>(text[i]), 15);
-    }
-    for (int y = (row - 1) * kCharHeight; y < row * kCharHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        if (PixelAt(x, y) != expected.At(x, y)) return false;
-      }
-    }
-    return true;
-  }
   int Count(const std::string& needle) const {
     std::string text = trace.str();
     int found = 0;

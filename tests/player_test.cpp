@@ -19,7 +19,7 @@ class PlayerTest : public GameplayTest {
  protected:
   void SetUp() override {
     GameplayTest::SetUp();
-    gameplay_test::FillAllSprites();
+    FillSpritesWithPatterns();
   }
   void Move() { MovePlayer(game.player.playerCol, game.player.playerRow); }
   bool ShowsAt(double column, double row, const Image& image) const {

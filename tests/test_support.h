@@ -58,7 +58,9 @@ class GameTest : public ::testing::Test {
   void PressArrowAt(long long atMs, int scanCode) {
     backend.Append({atMs * 1000, ScriptEvent::Kind::Arrow, scanCode, {}, 0});
   }
-  void TypeKeyAt(long long atMs, int key) { backend.Append({atMs * 1000, ScriptEvent::Kind::Key, key, {}, 0}); }
+  void TypeKeyAt(long long atMs, int key) {
+    backend.Append({atMs * 1000, ScriptEvent::Kind::Key, key, {}, 0});
+  }
   void StopAt(long long atMs) { backend.Append({atMs * 1000, ScriptEvent::Kind::Stop, 0, {}, 0}); }
 
   // Runs work and returns the transfer of control it ended with, if any.
@@ -72,6 +74,45 @@ class GameTest : public ::testing::Test {
   }
 
   std::uint8_t PixelAt(int x, int y) const { return platform.Screen().At(x, y); }
+
+  // True when text row `row` shows exactly `text` from `column` on, in white,
+  // and nothing else.
+  bool RowShows(int row, int column, const std::string& text) const {
+    Framebuffer expected;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      expected.DrawChar(row, column + static_cast<int>(i), static_cast<unsigned char>(text[i]), 15);
+    }
+    for (int y = (row - 1) * kCharHeight; y < row * kCharHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        if (PixelAt(x, y) != expected.At(x, y)) return false;
+      }
+    }
+    return true;
+  }
+
+  // Gives every sprite image a pattern no two images share, so that a block
+  // on the screen tells which image was copied there.
+  static void FillSpritesWithPatterns() {
+    Sprites& s = game.sprites;
+    Image* all[] = {&s.playerRightImage,  &s.playerRightStepImage, &s.playerUpImage,
+                    &s.playerUpStepImage, &s.playerDownImage,      &s.playerDownStepImage,
+                    &s.playerLeftImage,   &s.playerLeftStepImage,  &s.dotImage,
+                    &s.dotBlinkImage,     &s.ghostImage,           &s.ghostStartImage,
+                    &s.bloodStainImage,   &s.powerPillImage,       &s.edibleGhostImage,
+                    &s.bloodSplatImage,   &s.blockImage,           &s.blankImage};
+    int seed = 1;
+    for (Image& wall : s.wallImage) FillPattern(wall, seed++);
+    for (Image* image : all) FillPattern(*image, seed++);
+  }
+  // Colours 1 to 15 in a stripe set by seed; the corner pixel tells images
+  // with equal stripes apart.
+  static void FillPattern(Image& image, int seed) {
+    for (int y = 0; y < kImageSize; ++y) {
+      for (int x = 0; x < kImageSize; ++x)
+        image.px[y][x] = static_cast<std::uint8_t>(1 + (seed * 7 + x + 3 * y) % 15);
+    }
+    image.px[0][0] = static_cast<std::uint8_t>(seed % 16);
+  }
 
   HeadlessBackend backend;
   Platform platform{backend};
