@@ -10,8 +10,8 @@ TEST(Numbers, RoundHalfEven) {
   EXPECT_EQ(RoundHalfEven(3.5), 4);
   EXPECT_EQ(RoundHalfEven(-0.5), 0);
   EXPECT_EQ(RoundHalfEven(1.4999), 1);
-  EXPECT_EQ(CentredColumn(9), 36);   // "Main Menu"
-  EXPECT_EQ(CentredColumn(7), 36);   // "Options"
+  EXPECT_EQ(CentredColumn(9), 36);  // "Main Menu"
+  EXPECT_EQ(CentredColumn(7), 36);  // "Options"
   EXPECT_EQ(SecondsToTicks(0.095), 2);
 }
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kBlinkPeriodTicks = 18;   // BlinkDots once a second
-constexpr double kBeepHertz = 800;      // the platform beep
+constexpr int kBlinkPeriodTicks = 18;  // BlinkDots once a second
+constexpr double kBeepHertz = 800;     // the platform beep
 constexpr double kBeepTicks = 4.5;
 constexpr int kBeepWaitTicks = 8;
 constexpr const char* kLinePrompt = "? ";

@@ -15,9 +15,9 @@ struct ScriptEvent {
   enum class Kind { Arrow, Key, Screenshot, State, Stop };
   MachineUs atUs = 0;  // happens at the first delivery point at or after this time
   Kind kind = Kind::Stop;
-  int code = 0;        // Arrow: scan code; Key: key code
-  std::string file;    // Screenshot, State: the file to write
-  int line = 0;        // line of the script it came from
+  int code = 0;      // Arrow: scan code; Key: key code
+  std::string file;  // Screenshot, State: the file to write
+  int line = 0;      // line of the script it came from
 };
 
 class HeadlessBackend : public Backend {
