@@ -11,13 +11,14 @@
 namespace {
 constexpr int kMessageRow = 14;
 constexpr double kMessageSeconds = 3;  // long enough to read before the program ends
+constexpr int kWhite = 15;             // text colour
 }  // namespace
 
 void StopWithFileError(std::string_view fileName, std::string_view problem) {
   std::string message = "File error: " + std::string(fileName) + ": " + std::string(problem);
   std::cerr << "zokii: " << message << "\n";
   Machine().ClearScreen();
-  Machine().SetTextColour(15);
+  Machine().SetTextColour(kWhite);
   std::string shown = message.substr(0, kTextColumns);
   Machine().PrintText(kMessageRow, CentredColumn(static_cast<int>(shown.size())), shown);
   WaitSeconds(kMessageSeconds);

@@ -12,6 +12,8 @@ constexpr double kBeepHertz = 800;     // the platform beep
 constexpr double kBeepTicks = 4.5;
 constexpr int kBeepWaitTicks = 8;
 constexpr const char* kLinePrompt = "? ";
+constexpr int kFirstPrintable = 32;  // character codes below are control keys
+constexpr int kDelete = 127;         // the Delete character, not printable
 
 char DirectionOfScanCode(int scanCode) {
   switch (scanCode) {
@@ -98,7 +100,7 @@ std::string ReadLine(int row, int column) {
       if (line.empty()) continue;
       line.pop_back();
       Machine().PrintText(row, firstColumn + static_cast<int>(line.size()), " ");
-    } else if (key >= 32 && key < kKeyWithoutCharacter && key != 127 &&
+    } else if (key >= kFirstPrintable && key < kKeyWithoutCharacter && key != kDelete &&
                static_cast<int>(line.size()) < maxLength) {
       char typed = static_cast<char>(key);
       Machine().PrintText(row, firstColumn + static_cast<int>(line.size()), std::string_view(&typed, 1));
