@@ -23,16 +23,7 @@ deb="$work/cpack/zokii_${version}_$arch.deb"
 [[ -f "$deb" ]] || fail "no $deb"
 
 # The files, every one: the programs in /usr/games, the game in /usr/lib/zokii.
-expected="$(
-  for program in zokii zokii-level zokii-replay; do echo "./usr/games/$program"; done
-  echo "./usr/lib/zokii/zokii"
-  for file in "$source"/data/*; do echo "./usr/share/zokii/${file##*/}"; done
-  echo "./usr/share/applications/zokii.desktop"
-  for size in 32 64 128; do echo "./usr/share/icons/hicolor/${size}x$size/apps/zokii.png"; done
-  for page in zokii zokii-level zokii-replay; do echo "./usr/share/man/man6/$page.6.gz"; done
-  for doc in README.md copyright changelog.gz; do echo "./usr/share/doc/zokii/$doc"; done
-  for licence in "$source"/licenses/*; do echo "./usr/share/doc/zokii/licenses/${licence##*/}"; done
-)"
+expected="$(installed_files "$source" ./usr/games ./usr/lib/zokii ./usr/share ./usr/share/man | cut -d" " -f1)"
 actual="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }')"
 diff <(sort <<<"$expected") <(sort <<<"$actual") >&2 || fail "the package's files differ (< expected, > packed)"
 owners="$(dpkg-deb -c "$deb" | awk '{ print $2 }' | sort -u)"

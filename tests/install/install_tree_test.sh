@@ -12,16 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 docdir="$datadir/doc/zokii"
 
 # The expected tree: path and mode of every file.
-expected="$(
-  for program in zokii zokii-level zokii-replay; do echo "$bindir/$program 755"; done
-  echo "$gamedir/zokii 755"
-  for file in "$source"/data/*; do echo "$datadir/zokii/${file##*/} 644"; done
-  echo "$datadir/applications/zokii.desktop 644"
-  for size in 32 64 128; do echo "$datadir/icons/hicolor/${size}x$size/apps/zokii.png 644"; done
-  for page in zokii zokii-level zokii-replay; do echo "$mandir/man6/$page.6.gz 644"; done
-  for doc in README.md copyright changelog.gz; do echo "$docdir/$doc 644"; done
-  for licence in "$source"/licenses/*; do echo "$docdir/licenses/${licence##*/} 644"; done
-)"
+expected="$(installed_files "$source" "$bindir" "$gamedir" "$datadir" "$mandir")"
 actual="$(cd "$prefix" && find . -not -type d -printf '%P %m\n')"
 diff <(sort <<<"$expected") <(sort <<<"$actual") >&2 || fail "the installed tree differs (< expected, > installed)"
 

@@ -39,3 +39,18 @@ png_is() {
     fail "$file is not $2 x $3"
   ((depth == 8 && type == $4)) || fail "$file has colour type $type, depth $depth"
 }
+
+# installed_files SOURCE BINDIR GAMEDIR DATADIR MANDIR: every file the game
+# installs, as "PATH MODE" lines, under the directories given.
+installed_files() {
+  local source="$1" bindir="$2" gamedir="$3" datadir="$4" mandir="$5" file program size page doc
+  local docdir="$datadir/doc/zokii"
+  for program in zokii zokii-level zokii-replay; do echo "$bindir/$program 755"; done
+  echo "$gamedir/zokii 755"
+  for file in "$source"/data/*; do echo "$datadir/zokii/${file##*/} 644"; done
+  echo "$datadir/applications/zokii.desktop 644"
+  for size in 32 64 128; do echo "$datadir/icons/hicolor/${size}x$size/apps/zokii.png 644"; done
+  for page in zokii zokii-level zokii-replay; do echo "$mandir/man6/$page.6.gz 644"; done
+  for doc in README.md copyright changelog.gz; do echo "$docdir/$doc 644"; done
+  for file in "$source"/licenses/*; do echo "$docdir/licenses/${file##*/} 644"; done
+}
