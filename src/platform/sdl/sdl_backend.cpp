@@ -23,7 +23,6 @@ constexpr MachineUs kPumpIntervalUs = 15'000;     // microseconds between looks 
 constexpr MachineUs kMostLagUs = 100'000;         // microseconds the machine may fall behind real time
 constexpr int kSampleRate = 44'100;               // Hz asked of the sound card
 constexpr int kAudioBufferSamples = 512;          // samples per sound-card callback
-constexpr std::int16_t kSpeakerAmplitude = 4000;  // of 32767: the speaker's loudness
 constexpr std::uint32_t kOpaque = 0xFF000000;     // ARGB alpha
 constexpr int kPaletteMask = 15;                  // the 16 palette entries
 constexpr int kFirstControlLetter = 1;            // Ctrl+A types character 1
@@ -489,37 +488,11 @@ void SdlBackend::DeliverText(const char* text, Platform& platform) {
 void SdlBackend::StartTone(double hertz, double ticks, MachineUs) {
   if (audio_ == 0) return;
   SDL_LockAudioDevice(audio_);
-  QueueTone(speaker_, hertz, ticks);
+  speaker_.Queue(hertz, ticks);
   SDL_UnlockAudioDevice(audio_);
 }
 
-void SdlBackend::QueueTone(Speaker& speaker, double hertz, double ticks) {
-  if (speaker.count == kToneQueueSize) return;
-  const auto samples = static_cast<std::int64_t>(std::llround(ticks / kTicksPerSecond * speaker.sampleRate));
-  speaker.tones[(speaker.head + speaker.count) % kToneQueueSize] = {hertz, samples};
-  ++speaker.count;
-}
-
-void SdlBackend::FillSpeaker(void* userdata, Uint8* stream, int bytes) {
-  auto& speaker = *static_cast<SdlBackend::Speaker*>(userdata);
-  auto* out = reinterpret_cast<std::int16_t*>(stream);
-  const int samples = bytes / static_cast<int>(sizeof(std::int16_t));
-  for (int i = 0; i < samples; ++i) {
-    while (speaker.count > 0 && speaker.tones[speaker.head].samples <= 0) {
-      speaker.head = (speaker.head + 1) % kToneQueueSize;
-      --speaker.count;
-    }
-    if (speaker.count == 0) {
-      std::fill(out + i, out + samples, std::int16_t{0});
-      speaker.phase = 0;
-      return;
-    }
-    SdlBackend::Speaker::Tone& tone = speaker.tones[speaker.head];
-    const double step = tone.hertz / speaker.sampleRate;
-    // A tone beyond what the card can carry is inaudible on the speaker too.
-    out[i] = step >= 0.5 ? 0 : speaker.phase < 0.5 ? kSpeakerAmplitude : -kSpeakerAmplitude;
-    speaker.phase += step;
-    speaker.phase -= std::floor(speaker.phase);
-    --tone.samples;
-  }
+void SdlBackend::FillSpeaker(void* speaker, Uint8* stream, int bytes) {
+  static_cast<Speaker*>(speaker)->Fill(reinterpret_cast<std::int16_t*>(stream),
+                                       bytes / static_cast<int>(sizeof(std::int16_t)));
 }

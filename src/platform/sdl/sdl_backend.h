@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/speaker.h"
 
-inline constexpr int kToneQueueSize = 256;    // tones waiting to play
 inline constexpr int kEventBufferSize = 256;  // key events held between delivery points
 
 class SdlBackend : public Backend {
@@ -45,23 +45,8 @@ class SdlBackend : public Backend {
   // Done on its own every few milliseconds.
   void PumpEvents();
 
-  // The tones waiting to play, shared with the sound card's thread (always
-  // under the audio device's lock).
-  struct Speaker {
-    struct Tone {
-      double hertz = 0;
-      std::int64_t samples = 0;  // samples still to play
-    };
-    Tone tones[kToneQueueSize];
-    int head = 0;
-    int count = 0;
-    double phase = 0;    // of the square wave, 0 to 1
-    int sampleRate = 0;  // Hz
-  };
-  // Queues a tone behind the others (dropped when the queue is full).
-  static void QueueTone(Speaker& speaker, double hertz, double ticks);
-  // The sound card's callback: fills the buffer with the square wave of the
-  // queued tones, one after another, and silence when none is left.
+  // The sound card's callback: the speaker's next samples (the speaker is
+  // shared with the sound card's thread, always under the device's lock).
   static void FillSpeaker(void* speaker, Uint8* stream, int bytes);
 
  private:
