@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-inline constexpr int kToneQueueSize = 256;                // tones waiting to play
+inline constexpr int kToneQueueSize = 256;               // tones waiting to play
 inline constexpr std::int16_t kSpeakerAmplitude = 4000;  // of 32767: the speaker's loudness
 
 struct Speaker {

@@ -1,0 +1,178 @@
+// The page's side of the web backend (web_backend.cpp calls it through
+// Module.zokiiPage): key presses turned into the game's arrows and typed
+// keys, the canvas, the sound output and the files kept between visits.
+Module.zokiiPage = (() => {
+  const kScreenWidth = 640, kScreenHeight = 480;
+  const kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
+  const kLatin1Limit = 256;          // character codes the game can show
+  const kMostKeysWaiting = 256;      // key presses held between delivery points
+  const kKeptDir = '/kept';          // the browser's storage (IndexedDB)
+
+  // Arrow keys and keypad 8, 2, 4, 6 (with or without NumLock) are arrows,
+  // as the PC's scan codes 72, 80, 75 and 77.
+  const kArrows = {
+    ArrowUp: 72, Numpad8: 72, ArrowDown: 80, Numpad2: 80,
+    ArrowLeft: 75, Numpad4: 75, ArrowRight: 77, Numpad6: 77,
+  };
+  // Keys that put nothing into the key queue.
+  const kSilentKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn',
+    'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified']);
+  // Keys the browser keeps: reload, full screen and its developer tools.
+  const kBrowserKeys = new Set(['F5', 'F11', 'F12']);
+  const kControlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+
+  // What a key press becomes: a negative scan code for an arrow, a typed key
+  // (1 to 256), or null for nothing. The same rules as the desktop window.
+  function translateKey(event) {
+    if (event.code in kArrows) return -kArrows[event.code];
+    if (kSilentKeys.has(event.key) || kBrowserKeys.has(event.key)) return null;
+    const altGraph = event.getModifierState ? event.getModifierState('AltGraph') : false;
+    // On the PC a key with the left Alt held has no character.
+    if (event.altKey && !altGraph) return kKeyWithoutCharacter;
+    if (event.key in kControlKeys) return kControlKeys[event.key];
+    const letter = /^Key([A-Z])$/.exec(event.code);
+    if (event.ctrlKey && !event.altKey && letter) return letter[1].charCodeAt(0) - 64;  // Ctrl+A types 1
+    const characters = [...event.key];
+    if (characters.length === 1) {
+      const code = characters[0].codePointAt(0);
+      return code < kLatin1Limit ? code : kKeyWithoutCharacter;
+    }
+    return kKeyWithoutCharacter;
+  }
+
+  let canvas = null, context = null, messages = null;
+  let running = false;
+  const keys = [];
+  let speaker = 0, samples = 0, capacity = 0, sound = null;
+  let keeping = false;
+  const counts = { presents: 0, soundCallbacks: 0, keptFiles: 0 };
+
+  function say(text) {
+    if (!messages) return;
+    messages.textContent += (messages.textContent ? '\n' : '') + text;
+  }
+
+  // The canvas at the largest whole scale of device pixels that fits the
+  // window, so every pixel stays a crisp square.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const factor = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / kScreenWidth,
+      window.innerHeight * ratio / kScreenHeight)));
+    canvas.style.width = `${kScreenWidth * factor / ratio}px`;
+    canvas.style.height = `${kScreenHeight * factor / ratio}px`;
+  }
+
+  // Browsers let a page make sound only after the player has pressed a key.
+  function startSound() {
+    if (sound || !speaker) return;
+    const AudioContext = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContext) return;
+    try {
+      sound = new AudioContext();
+      const node = sound.createScriptProcessor(capacity, 0, 1);
+      node.onaudioprocess = (event) => {
+        const out = event.outputBuffer.getChannelData(0);
+        const count = Math.min(out.length, capacity);
+        Module._zokii_fill_speaker(speaker, samples, count);
+        const wave = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
+        for (let i = 0; i < count; ++i) out[i] = wave[i] / 32768;
+        out.fill(0, count);
+        ++counts.soundCallbacks;
+      };
+      node.connect(sound.destination);
+      Module._zokii_start_speaker(speaker, sound.sampleRate);
+      sound.resume();
+    } catch (error) {
+      console.warn('zokii: no sound:', error);
+    }
+  }
+
+  function onKeyDown(event) {
+    if (!running) return;
+    startSound();
+    const key = translateKey(event);
+    if (key === null) return;
+    // Browser shortcuts (Ctrl+R, Ctrl+W and the like) keep working.
+    if (!event.ctrlKey && !event.metaKey) event.preventDefault();
+    if (keys.length < kMostKeysWaiting) keys.push(key);
+  }
+
+  function syncKept(populate) {
+    return new Promise((resolve, reject) => FS.syncfs(populate, (error) => (error ? reject(error) : resolve())));
+  }
+
+  return {
+    translateKey,
+    counts,
+
+    open(speakerPointer, samplesPointer, sampleCapacity) {
+      speaker = speakerPointer;
+      samples = samplesPointer;
+      capacity = sampleCapacity;
+      canvas = document.getElementById('screen');
+      messages = document.getElementById('messages');
+      context = canvas.getContext('2d', { alpha: false });
+      fit();
+      window.addEventListener('resize', fit);
+      window.addEventListener('keydown', onKeyDown);
+      running = true;
+    },
+
+    nextKey() { return keys.length > 0 ? keys.shift() : 0; },
+
+    present(rgba, width, height) {
+      const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0);
+      ++counts.presents;
+    },
+
+    // The files the game wrote on earlier visits go back into its directory.
+    async bringBackFiles(gameDir) {
+      try {
+        FS.mkdir(kKeptDir);
+        FS.mount(IDBFS, {}, kKeptDir);
+        await syncKept(true);
+        for (const name of FS.readdir(kKeptDir)) {
+          if (name === '.' || name === '..') continue;
+          FS.writeFile(`${gameDir}/${name}`, FS.readFile(`${kKeptDir}/${name}`));
+        }
+        keeping = true;
+      } catch (error) {
+        say(`The high scores and settings cannot be kept in this browser (${error}).`);
+      }
+    },
+
+    // A file the game has written (or deleted) in its directory is kept (or
+    // forgotten) in the browser's storage, which is synced at once.
+    async keepFile(written, name) {
+      if (!keeping) return;
+      const kept = `${kKeptDir}/${name}`;
+      try {
+        if (written) {
+          FS.writeFile(kept, FS.readFile(name));
+        } else if (FS.analyzePath(kept).exists) {
+          FS.unlink(kept);
+        }
+        await syncKept(false);
+        ++counts.keptFiles;
+      } catch (error) {
+        say(`${name} could not be kept in this browser (${error}).`);
+      }
+    },
+
+    ended(status) {
+      running = false;
+      if (sound) sound.close();
+      say(status === 0 ? 'ZOKII has ended. Reload the page to play again.'
+        : 'ZOKII has stopped. Reload the page to start it again.');
+    },
+
+    say,
+  };
+})();
+
+// What the game writes to stderr (a file error, say) is shown on the page too.
+Module.printErr = (text) => {
+  console.error(text);
+  Module.zokiiPage.say(text);
+};

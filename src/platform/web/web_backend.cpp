@@ -1,0 +1,169 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+// The page's side of the backend lives in page.js, as Module.zokiiPage.
+// clang-format off
+EM_JS(void, page_open, (Speaker* speaker, std::int16_t* samples, int capacity), {
+  Module.zokiiPage.open(speaker, samples, capacity);
+});
+EM_JS(int, page_next_key, (), { return Module.zokiiPage.nextKey(); });
+EM_JS(void, page_present, (const std::uint32_t* rgba, int width, int height), {
+  Module.zokiiPage.present(rgba, width, height);
+});
+EM_JS(void, page_ended, (int status), { Module.zokiiPage.ended(status); });
+EM_ASYNC_JS(void, page_bring_back_files, (const char* gameDir), {
+  await Module.zokiiPage.bringBackFiles(UTF8ToString(gameDir));
+});
+EM_ASYNC_JS(void, page_keep_file, (int written, const char* name), {
+  await Module.zokiiPage.keepFile(written !== 0, UTF8ToString(name));
+});
+// clang-format on
+
+// The page's sound callback: the speaker's next samples, and the sample rate
+// of the page's sound output once the first key press has started it.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void zokii_fill_speaker(Speaker* speaker, std::int16_t* out, int samples) {
+  speaker->Fill(out, samples);
+}
+EMSCRIPTEN_KEEPALIVE void zokii_start_speaker(Speaker* speaker, int sampleRate) {
+  speaker->sampleRate = sampleRate;
+}
+}
+
+namespace {
+
+constexpr const char* kGameDir = "/zokii";     // the delivered files, preloaded with the page
+constexpr MachineUs kFrameUs = 16'667;         // microseconds: present at most 60 times a second
+constexpr MachineUs kYieldLeadUs = 10'000;     // microseconds ahead of real time before yielding
+constexpr MachineUs kLongestRunUs = 50'000;    // microseconds the browser waits for a turn at most
+constexpr MachineUs kClockLookUs = 1'000;      // microseconds of machine time between looks at the clock
+constexpr MachineUs kMostLagUs = 100'000;      // microseconds the machine may fall behind real time
+constexpr double kUsPerMs = 1000;              // microseconds per millisecond
+constexpr std::uint32_t kOpaque = 0xFF000000;  // alpha of an RGBA pixel read as a little-endian word
+constexpr int kPaletteMask = 15;               // the 16 palette entries
+
+// A palette colour (0xRRGGBB) as an RGBA pixel in memory order.
+constexpr std::uint32_t CanvasColour(std::uint32_t rgb) {
+  return kOpaque | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
+
+}  // namespace
+
+WebBackend::WebBackend()
+    : shown_(std::make_unique<Framebuffer>()),
+      rgba_(std::make_unique<std::uint32_t[]>(kScreenWidth * kScreenHeight)) {}
+
+void WebBackend::Open() {
+  page_open(&speaker_, sound_, kWebSoundBufferSamples);
+  page_bring_back_files(kGameDir);
+  if (::chdir(kGameDir) != 0) std::perror("zokii: the game directory");
+}
+
+void WebBackend::Attach(Platform&) {
+  epochMs_ = emscripten_get_now();
+  lastNowUs_ = nextLookUs_ = lastPresentUs_ = lastYieldUs_ = 0;
+}
+
+MachineUs WebBackend::RealUs() const {
+  return static_cast<MachineUs>((emscripten_get_now() - epochMs_) * kUsPerMs);
+}
+
+std::uint32_t WebBackend::RandomSeed() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+// Time ------------------------------------------------------------------
+
+void WebBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) {
+  // A step of exactly one key poll's cost draws nothing.
+  if (nowUs - lastNowUs_ != kKeyPollUs) screenTouched_ = true;
+  lastNowUs_ = nowUs;
+  // Poll loops advance the machine in small steps; the clock is looked at
+  // once per millisecond of machine time.
+  if (nowUs < nextLookUs_) return;
+  nextLookUs_ = nowUs + kClockLookUs;
+  MachineUs realUs = RealUs();
+  // Time the machine could not keep up with (a hidden tab, a slow drawing)
+  // is dropped rather than raced through afterwards.
+  if (realUs - nowUs > kMostLagUs) {
+    epochMs_ += static_cast<double>(realUs - nowUs) / kUsPerMs;
+    realUs = nowUs;
+  }
+  if (realUs - lastPresentUs_ >= kFrameUs) Present(screen);
+  if (nowUs - realUs >= kYieldLeadUs) {
+    YieldUntil(nowUs, screen);
+  } else if (realUs - lastYieldUs_ >= kLongestRunUs) {
+    YieldUntil(realUs, screen);  // a machine behind time still lets the page breathe
+  }
+}
+
+// Hands the browser its turn until real time reaches targetUs: it shows the
+// canvas, takes key presses and plays sound meanwhile. Nothing draws while
+// the machine waits, so a pending change of the screen is shown once, as
+// soon as the frame rate allows.
+void WebBackend::YieldUntil(MachineUs targetUs, const Framebuffer& screen) {
+  for (;;) {
+    const MachineUs realUs = RealUs();
+    if (screenTouched_ && realUs - lastPresentUs_ >= kFrameUs) Present(screen);
+    const MachineUs wakeUs = screenTouched_ ? std::min(targetUs, lastPresentUs_ + kFrameUs) : targetUs;
+    const MachineUs waitUs = std::max<MachineUs>(0, wakeUs - realUs);
+    emscripten_sleep(static_cast<unsigned>(std::ceil(static_cast<double>(waitUs) / kUsPerMs)));
+    if (wakeUs >= targetUs) break;
+  }
+  lastYieldUs_ = RealUs();
+}
+
+// Screen ----------------------------------------------------------------
+
+void WebBackend::Present(const Framebuffer& screen) {
+  lastPresentUs_ = RealUs();
+  if (!screenTouched_) return;
+  screenTouched_ = false;
+  if (std::memcmp(shown_->pixels, screen.pixels, sizeof screen.pixels) == 0) return;
+  std::memcpy(shown_->pixels, screen.pixels, sizeof screen.pixels);
+  std::uint32_t colours[kVgaPalette.size()];
+  for (std::size_t i = 0; i < kVgaPalette.size(); ++i) colours[i] = CanvasColour(kVgaPalette[i]);
+  std::uint32_t* out = rgba_.get();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) *out++ = colours[screen.pixels[y][x] & kPaletteMask];
+  }
+  page_present(rgba_.get(), kScreenWidth, kScreenHeight);
+}
+
+void WebBackend::ShowEnd(const Framebuffer& screen, int status) {
+  screenTouched_ = true;
+  Present(screen);
+  page_ended(status);
+}
+
+// Keyboard ----------------------------------------------------------------
+
+// The page has turned each key press into an arrow (a negative scan code) or
+// a typed key, by the same rules as the desktop window.
+void WebBackend::Deliver(MachineUs, Platform& platform) {
+  for (int key = page_next_key(); key != kNoKey; key = page_next_key()) {
+    if (key < 0) {
+      platform.PressArrow(-key);
+    } else {
+      platform.TypeKey(key);
+    }
+  }
+}
+
+// Speaker and files -------------------------------------------------------
+
+void WebBackend::StartTone(double hertz, double ticks, MachineUs) { speaker_.Queue(hertz, ticks); }
+
+void WebBackend::FileChanged(std::string_view what, std::string_view name, MachineUs) {
+  const std::string file(name);
+  page_keep_file(what == "write", file.c_str());
+}

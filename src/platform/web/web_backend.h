@@ -1,0 +1,52 @@
+// The game's machine in a web page: the framebuffer on the page's canvas,
+// the page's keyboard, and the speaker as a square wave through WebAudio.
+// Real time follows machine time by yielding to the browser whenever the
+// machine has run ahead, so the game keeps the pace of the PC it was made
+// for and the page stays idle while the game waits. The files the game
+// writes are kept in the browser's storage and come back with the page.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/speaker.h"
+
+inline constexpr int kWebSoundBufferSamples = 1024;  // samples per WebAudio callback
+
+class WebBackend : public Backend {
+ public:
+  WebBackend();
+
+  // Hooks the page's keyboard, canvas and sound to this backend, brings back
+  // the files kept from earlier visits and makes the game directory the
+  // current one.
+  void Open();
+  // Machine time starts now.
+  void Attach(Platform& platform);
+  // The program has ended: the last screen stays, and the page says so.
+  void ShowEnd(const Framebuffer& screen, int status);
+
+  void MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) override;
+  void Deliver(MachineUs nowUs, Platform& platform) override;
+  void StartTone(double hertz, double ticks, MachineUs nowUs) override;
+  void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) override;
+  void ProgramEnding(int, MachineUs) override {}
+  std::uint32_t RandomSeed() override;
+
+ private:
+  MachineUs RealUs() const;  // real time since machine time started
+  void YieldUntil(MachineUs targetUs, const Framebuffer& screen);
+  void Present(const Framebuffer& screen);
+
+  double epochMs_ = 0;                          // the page's clock at machine time 0
+  MachineUs lastNowUs_ = 0;                     // machine time at the last advance
+  MachineUs nextLookUs_ = 0;                    // machine time of the next look at the clock
+  MachineUs lastPresentUs_ = 0;                 // real time of the last present
+  MachineUs lastYieldUs_ = 0;                   // real time the browser last had a turn
+  bool screenTouched_ = true;                   // the screen may have changed since the last present
+  std::unique_ptr<Framebuffer> shown_;          // the screen as last presented
+  std::unique_ptr<std::uint32_t[]> rgba_;       // the canvas's pixels, RGBA in memory order
+  Speaker speaker_;                             // read by the page's sound callback
+  std::int16_t sound_[kWebSoundBufferSamples];  // the samples handed to it
+};

@@ -1,0 +1,236 @@
+// The web page in headless Chromium, from the page's load to a moving player.
+// Each screen is checked pixel for pixel against a screenshot of the same
+// moment made by the native zokii-replay from the same data files:
+//   the title, a key, the main menu; an option changed and the options menu
+//   left; the page reloaded and the setting still there; a game started and
+//   the player moved by an arrow key.
+// Also: the page's keyboard rules, and the files the game writes kept in the
+// browser's storage.
+//
+// node web_page_test.mjs --page DIR --replay ZOKII_REPLAY --data DATA_DIR
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { findChromium, launchChromium, servePage } from './page_driver.mjs';
+
+const kCellPixels = 30;   // the side of a maze cell
+const kFieldOrigin = 1;   // pixels: x and y of cell (1, 1)
+const kScreenWidth = 640;
+const kPlayerYellow = [0xFF, 0xFF, 0x55];  // palette colour 14
+const kScreenTimeoutMs = 20000;            // a screen shows within this (real time)
+
+function option(name) {
+  const at = process.argv.indexOf(name);
+  assert.ok(at > 0 && at + 1 < process.argv.length, `usage: ${process.argv[1]} --page DIR --replay FILE --data DIR`);
+  return process.argv[at + 1];
+}
+
+// The reference screenshots and files, made by the native game from the same
+// key presses on its headless machine.
+const kReferenceScript = `
+100 screenshot picture.png
+3300 screenshot title.png
+3400 key x
+6000 screenshot menu.png
+6100 arrow down
+6400 arrow down
+6700 key Enter
+7600 screenshot options.png
+7700 arrow right
+8000 screenshot options-changed.png
+8100 arrow down
+8400 arrow down
+8700 arrow down
+9000 arrow down
+9300 arrow down
+9600 key Enter
+11000 screenshot menu-again.png
+11100 arrow down
+11400 arrow down
+11700 key Enter
+12600 screenshot options-kept.png
+12700 stop
+`;
+const kGameScript = `
+3400 key x
+6100 key Enter
+9000 screenshot game.png
+9000 state game.json
+9100 stop
+`;
+
+function makeReferences(replay, dataDir) {
+  const dir = mkdtempSync(join(tmpdir(), 'zokii-web-test-'));
+  const run = (name, script) => {
+    const game = join(dir, name);
+    cpSync(dataDir, game, { recursive: true });
+    writeFileSync(join(game, 'script.replay'), script);
+    execFileSync(replay, ['script.replay'], { cwd: game, stdio: 'inherit' });
+    return game;
+  };
+  return { dir, menus: run('menus', kReferenceScript), game: run('game', kGameScript) };
+}
+
+// Waits until the canvas shows exactly the reference picture (served at
+// /expected/...); blinking screens match once per blink.
+async function waitForScreen(page, reference) {
+  const found = await page.evaluate(async ({ reference, timeoutMs }) => {
+    const image = await createImageBitmap(await (await fetch(reference)).blob(),
+      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const scratch = new OffscreenCanvas(image.width, image.height);
+    const scratchContext = scratch.getContext('2d');
+    scratchContext.drawImage(image, 0, 0);
+    const expected = scratchContext.getImageData(0, 0, image.width, image.height).data;
+    const canvas = document.getElementById('screen');
+    const context = canvas.getContext('2d');
+    const until = performance.now() + timeoutMs;
+    let fewest = Infinity;
+    while (performance.now() < until) {
+      const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      let differing = 0;
+      for (let i = 0; i < shown.length; i += 4) {
+        if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) ++differing;
+      }
+      if (differing === 0) return 0;
+      fewest = Math.min(fewest, differing);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    return fewest;
+  }, { reference, timeoutMs: kScreenTimeoutMs });
+  assert.equal(found, 0, `the canvas never showed ${reference} (at best ${found} pixels differed)`);
+}
+
+// Pixels of the player's yellow in a rectangle of the canvas.
+async function yellowPixels(page, left, top, width, height) {
+  return page.evaluate(({ left, top, width, height, yellow }) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(left, top, width, height).data;
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === yellow[0] && data[i + 1] === yellow[1] && data[i + 2] === yellow[2]) ++count;
+    }
+    return count;
+  }, { left, top, width, height, yellow: kPlayerYellow });
+}
+
+async function press(page, key, times = 1) {
+  for (let i = 0; i < times; ++i) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(150);
+  }
+}
+
+// What key presses become (negative: an arrow's scan code; null: nothing),
+// and which of them the page keeps from the browser.
+async function checkKeyboardRules(page) {
+  const cases = [
+    [{ key: 'ArrowUp', code: 'ArrowUp' }, -72], [{ key: '8', code: 'Numpad8' }, -72],
+    [{ key: 'ArrowDown', code: 'Numpad2' }, -80], [{ key: 'ArrowLeft', code: 'ArrowLeft' }, -75],
+    [{ key: '6', code: 'Numpad6' }, -77], [{ key: 'x', code: 'KeyX' }, 120], [{ key: 'Y', code: 'KeyY', shiftKey: true }, 89],
+    [{ key: ' ', code: 'Space' }, 32], [{ key: 'é', code: 'Quote' }, 233], [{ key: '€', code: 'KeyE' }, 256],
+    [{ key: 'Enter', code: 'NumpadEnter' }, 13], [{ key: 'Escape', code: 'Escape' }, 27],
+    [{ key: 'Backspace', code: 'Backspace' }, 8], [{ key: 'Tab', code: 'Tab' }, 9],
+    [{ key: 'a', code: 'KeyA', ctrlKey: true }, 1], [{ key: 'x', code: 'KeyX', altKey: true }, 256],
+    [{ key: 'F1', code: 'F1' }, 256], [{ key: 'Home', code: 'Home' }, 256],
+    [{ key: 'Shift', code: 'ShiftLeft' }, null], [{ key: 'Dead', code: 'BracketLeft' }, null],
+    [{ key: 'F5', code: 'F5' }, null], [{ key: 'F12', code: 'F12' }, null],
+  ];
+  const got = await page.evaluate((cases) => cases.map(([init]) =>
+    Module.zokiiPage.translateKey(new KeyboardEvent('keydown', init))), cases);
+  cases.forEach(([init, expected], i) => assert.equal(got[i], expected, `key ${JSON.stringify(init)}`));
+  // Arrows never scroll the page; browser shortcuts keep working.
+  const kept = await page.evaluate(() => ['ArrowDown', ' ', 'r'].map((key, i) => {
+    const event = new KeyboardEvent('keydown', { key, code: key === ' ' ? 'Space' : key, ctrlKey: i === 2, cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  }));
+  assert.deepEqual(kept, [true, true, false], 'arrows and blanks are the game\'s; Ctrl+R is the browser\'s');
+}
+
+async function main() {
+  const pageDir = option('--page');
+  const references = makeReferences(option('--replay'), option('--data'));
+  const chromium = findChromium();
+  assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
+  const server = await servePage(pageDir, { '/expected/': references.menus, '/game/': references.game });
+  const browser = await launchChromium(chromium);
+  const errors = [];
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 1000 } });
+    page.on('pageerror', (error) => errors.push(error.message));
+    const step = (text) => console.log(`- ${text}`);
+
+    await page.goto(server.url);
+    await waitForScreen(page, '/expected/picture.png');
+    step('the title picture');
+    await waitForScreen(page, '/expected/title.png');
+    step('the title');
+    const scale = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width / 640);
+    assert.equal(scale, 2, 'a 1280 x 1000 window shows the screen at twice its size');
+
+    await press(page, 'x');
+    await waitForScreen(page, '/expected/menu.png');
+    step('a key, and the main menu');
+
+    await press(page, 'ArrowDown', 2);
+    await press(page, 'Enter');
+    await waitForScreen(page, '/expected/options.png');
+    await press(page, 'ArrowRight');
+    await waitForScreen(page, '/expected/options-changed.png');
+    await press(page, 'ArrowDown', 5);
+    await press(page, 'Enter');
+    await waitForScreen(page, '/expected/menu-again.png');
+    const settings = readFileSync(join(references.menus, 'datae01.dat'), 'latin1');
+    const written = await page.evaluate(() => FS.readFile('/kept/datae01.dat', { encoding: 'utf8' }));
+    assert.equal(written, settings, 'the settings the game wrote are kept in the browser');
+    step('an option changed, the options menu left and the settings kept');
+
+    await page.reload();
+    await waitForScreen(page, '/expected/title.png');
+    await press(page, 'x');
+    await waitForScreen(page, '/expected/menu.png');
+    await press(page, 'ArrowDown', 2);
+    await press(page, 'Enter');
+    await waitForScreen(page, '/expected/options-kept.png');
+    step('the page reloaded, and the setting still there');
+    await checkKeyboardRules(page);
+    step('the keyboard rules');
+
+    await page.reload();
+    await waitForScreen(page, '/expected/title.png');
+    await press(page, 'x');
+    await waitForScreen(page, '/expected/menu.png');
+    await press(page, 'Enter');
+    const start = JSON.parse(readFileSync(join(references.game, 'game.json'), 'utf8'));
+    const left = kCellPixels * (start.playerCol - 1) + kFieldOrigin;
+    const top = kCellPixels * (start.playerRow - 1) + kFieldOrigin;
+    await page.waitForFunction(({ left, top }) => {
+      const data = document.getElementById('screen').getContext('2d').getImageData(left, top, 30, 30).data;
+      for (let i = 0; i < data.length; i += 4) if (data[i] === 0xFF && data[i + 1] === 0xFF && data[i + 2] === 0x55) return true;
+      return false;
+    }, { left, top }, { timeout: kScreenTimeoutMs });
+    const rowRight = left + kCellPixels;
+    assert.equal(await yellowPixels(page, rowRight, top, kScreenWidth - rowRight, kCellPixels), 0,
+      'nothing yellow right of the player before it moves');
+    await page.keyboard.press('ArrowRight');
+    await page.waitForTimeout(1500);
+    assert.equal(await yellowPixels(page, left, top, kCellPixels, kCellPixels), 0, 'the player left its start');
+    assert.ok(await yellowPixels(page, rowRight, top, kScreenWidth - rowRight, kCellPixels) > 100,
+      'the player is further right in its row');
+    step('a game started, and the player moved right');
+    const counts = await page.evaluate(() => Module.zokiiPage.counts);
+    assert.ok(counts.soundCallbacks > 0, 'the sound output started with the first key');
+    assert.deepEqual(errors, [], 'no errors on the page');
+  } finally {
+    await browser.close();
+    await server.close();
+    rmSync(references.dir, { recursive: true, force: true });
+  }
+  console.log('web page: all checks passed');
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
