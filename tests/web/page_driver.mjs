@@ -2,10 +2,13 @@
 // 127.0.0.1, the browser, and a look at the game's canvas. Shared by the
 // browser test and the web benchmark.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createServer } from 'node:http';
-import { extname, resolve, sep } from 'node:path';
+import { extname, join, resolve, sep } from 'node:path';
 import { chromium } from 'playwright-core';
+
+export const kScreenTimeoutMs = 20000;  // real time a screen may take to show
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -42,6 +45,22 @@ export function servePage(dir, mounts = {}) {
   });
 }
 
+// Runs the native game on its headless machine once per script, each in a
+// fresh copy of the data files; resolves to { dir, <name>: its directory },
+// where the screenshots, state dumps and written files are.
+export function replayScripts(replay, dataDir, scripts) {
+  const dir = mkdtempSync(join(tmpdir(), 'zokii-web-'));
+  const runs = { dir };
+  for (const [name, script] of Object.entries(scripts)) {
+    const game = join(dir, name);
+    cpSync(dataDir, game, { recursive: true });
+    writeFileSync(join(game, 'script.replay'), script);
+    execFileSync(resolve(replay), ['script.replay'], { cwd: game, stdio: 'inherit' });
+    runs[name] = game;
+  }
+  return runs;
+}
+
 // The Chromium to drive: ZOKII_CHROMIUM, or the first one found on PATH.
 export function findChromium() {
   if (process.env.ZOKII_CHROMIUM) return process.env.ZOKII_CHROMIUM;
@@ -63,4 +82,37 @@ export async function launchChromium(executablePath) {
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });
+}
+
+// Waits until the canvas shows exactly the reference picture (served at
+// /expected/...); blinking screens match once per blink.
+// Resolves to the page's clock (ms since its navigation began) at the match.
+export async function waitForScreen(page, reference, timeoutMs = kScreenTimeoutMs) {
+  const found = await page.evaluate(async ({ reference, timeoutMs }) => {
+    const image = await createImageBitmap(await (await fetch(reference)).blob(),
+      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const scratch = new OffscreenCanvas(image.width, image.height);
+    const scratchContext = scratch.getContext('2d');
+    scratchContext.drawImage(image, 0, 0);
+    const expected = scratchContext.getImageData(0, 0, image.width, image.height).data;
+    const canvas = document.getElementById('screen');
+    const context = canvas.getContext('2d');
+    const until = performance.now() + timeoutMs;
+    let fewest = Infinity;
+    while (performance.now() < until) {
+      const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      let differing = 0;
+      for (let i = 0; i < shown.length; i += 4) {
+        if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) ++differing;
+      }
+      if (differing === 0) return { differing, at: performance.now() };
+      fewest = Math.min(fewest, differing);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    return { differing: fewest };
+  }, { reference, timeoutMs });
+  if (found.differing !== 0) {
+    throw new Error(`the canvas never showed ${reference} (at best ${found.differing} pixels differed)`);
+  }
+  return found.at;
 }

@@ -4,22 +4,21 @@
 //   the title, a key, the main menu; an option changed and the options menu
 //   left; the page reloaded and the setting still there; a game started and
 //   the player moved by an arrow key.
-// Also: the page's keyboard rules, and the files the game writes kept in the
-// browser's storage.
+// Also: the page's keyboard rules, at most 60 frames a second, the files the
+// game writes kept in the browser's storage, and a file error on the page.
 //
 // node web_page_test.mjs --page DIR --replay ZOKII_REPLAY --data DATA_DIR
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { findChromium, launchChromium, servePage } from './page_driver.mjs';
+import {
+  findChromium, kScreenTimeoutMs, launchChromium, replayScripts, servePage, waitForScreen,
+} from './page_driver.mjs';
 
 const kCellPixels = 30;   // the side of a maze cell
 const kFieldOrigin = 1;   // pixels: x and y of cell (1, 1)
 const kScreenWidth = 640;
 const kPlayerYellow = [0xFF, 0xFF, 0x55];  // palette colour 14
-const kScreenTimeoutMs = 20000;            // a screen shows within this (real time)
 
 function option(name) {
   const at = process.argv.indexOf(name);
@@ -29,7 +28,7 @@ function option(name) {
 
 // The reference screenshots and files, made by the native game from the same
 // key presses on its headless machine.
-const kReferenceScript = `
+const kMenuScript = `
 100 screenshot picture.png
 3300 screenshot title.png
 3400 key x
@@ -60,47 +59,6 @@ const kGameScript = `
 9000 state game.json
 9100 stop
 `;
-
-function makeReferences(replay, dataDir) {
-  const dir = mkdtempSync(join(tmpdir(), 'zokii-web-test-'));
-  const run = (name, script) => {
-    const game = join(dir, name);
-    cpSync(dataDir, game, { recursive: true });
-    writeFileSync(join(game, 'script.replay'), script);
-    execFileSync(replay, ['script.replay'], { cwd: game, stdio: 'inherit' });
-    return game;
-  };
-  return { dir, menus: run('menus', kReferenceScript), game: run('game', kGameScript) };
-}
-
-// Waits until the canvas shows exactly the reference picture (served at
-// /expected/...); blinking screens match once per blink.
-async function waitForScreen(page, reference) {
-  const found = await page.evaluate(async ({ reference, timeoutMs }) => {
-    const image = await createImageBitmap(await (await fetch(reference)).blob(),
-      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const scratch = new OffscreenCanvas(image.width, image.height);
-    const scratchContext = scratch.getContext('2d');
-    scratchContext.drawImage(image, 0, 0);
-    const expected = scratchContext.getImageData(0, 0, image.width, image.height).data;
-    const canvas = document.getElementById('screen');
-    const context = canvas.getContext('2d');
-    const until = performance.now() + timeoutMs;
-    let fewest = Infinity;
-    while (performance.now() < until) {
-      const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
-      let differing = 0;
-      for (let i = 0; i < shown.length; i += 4) {
-        if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) ++differing;
-      }
-      if (differing === 0) return 0;
-      fewest = Math.min(fewest, differing);
-      await new Promise((resolve) => setTimeout(resolve, 20));
-    }
-    return fewest;
-  }, { reference, timeoutMs: kScreenTimeoutMs });
-  assert.equal(found, 0, `the canvas never showed ${reference} (at best ${found} pixels differed)`);
-}
 
 // Pixels of the player's yellow in a rectangle of the canvas.
 async function yellowPixels(page, left, top, width, height) {
@@ -150,7 +108,7 @@ async function checkKeyboardRules(page) {
 
 async function main() {
   const pageDir = option('--page');
-  const references = makeReferences(option('--replay'), option('--data'));
+  const references = replayScripts(option('--replay'), option('--data'), { menus: kMenuScript, game: kGameScript });
   const chromium = findChromium();
   assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
   const server = await servePage(pageDir, { '/expected/': references.menus, '/game/': references.game });
@@ -213,14 +171,30 @@ async function main() {
     const rowRight = left + kCellPixels;
     assert.equal(await yellowPixels(page, rowRight, top, kScreenWidth - rowRight, kCellPixels), 0,
       'nothing yellow right of the player before it moves');
+    const presentsBefore = await page.evaluate(() => Module.zokiiPage.counts.presents);
+    const movedAt = Date.now();
     await page.keyboard.press('ArrowRight');
     await page.waitForTimeout(1500);
+    const presents = await page.evaluate(() => Module.zokiiPage.counts.presents) - presentsBefore;
+    const seconds = (Date.now() - movedAt) / 1000;
+    assert.ok(presents > 0 && presents <= 60 * seconds + 1, `${presents} frames in ${seconds} s: at most 60 a second`);
     assert.equal(await yellowPixels(page, left, top, kCellPixels, kCellPixels), 0, 'the player left its start');
     assert.ok(await yellowPixels(page, rowRight, top, kScreenWidth - rowRight, kCellPixels) > 100,
       'the player is further right in its row');
     step('a game started, and the player moved right');
     const counts = await page.evaluate(() => Module.zokiiPage.counts);
     assert.ok(counts.soundCallbacks > 0, 'the sound output started with the first key');
+
+    // A kept file the game cannot read stops it, and the page says why.
+    await page.evaluate(async () => {
+      FS.writeFile('/kept/hs.dat', 'not a table of scores');
+      await new Promise((done) => FS.syncfs(false, done));
+    });
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('messages').textContent.includes('ZOKII has stopped'),
+      null, { timeout: kScreenTimeoutMs });
+    assert.match(await page.textContent('#messages'), /File error: hs\.dat/);
+    step('a broken kept file: the file error on the page');
     assert.deepEqual(errors, [], 'no errors on the page');
   } finally {
     await browser.close();

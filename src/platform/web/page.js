@@ -7,6 +7,7 @@ Module.zokiiPage = (() => {
   const kLatin1Limit = 256;          // character codes the game can show
   const kMostKeysWaiting = 256;      // key presses held between delivery points
   const kKeptDir = '/kept';          // the browser's storage (IndexedDB)
+  const kQuietSeconds = 2;           // of silence before the sound output rests
 
   // Arrow keys and keypad 8, 2, 4, 6 (with or without NumLock) are arrows,
   // as the PC's scan codes 72, 80, 75 and 77.
@@ -44,8 +45,10 @@ Module.zokiiPage = (() => {
   let running = false;
   const keys = [];
   let speaker = 0, samples = 0, capacity = 0, sound = null;
+  let quietSamples = 0;  // samples of silence played in a row
   let keeping = false;
-  const counts = { presents: 0, soundCallbacks: 0, keptFiles: 0 };
+  let wakeOnKey = null;  // ends the game's wait for a key press, while it waits
+  const counts = { presents: 0, soundCallbacks: 0, keptFiles: 0, turns: 0 };
 
   function say(text) {
     if (!messages) return;
@@ -75,9 +78,17 @@ Module.zokiiPage = (() => {
         const count = Math.min(out.length, capacity);
         Module._zokii_fill_speaker(speaker, samples, count);
         const wave = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
-        for (let i = 0; i < count; ++i) out[i] = wave[i] / 32768;
+        let loud = false;
+        for (let i = 0; i < count; ++i) {
+          out[i] = wave[i] / 32768;
+          loud ||= wave[i] !== 0;
+        }
         out.fill(0, count);
         ++counts.soundCallbacks;
+        // A silent speaker rests the sound output, which costs the browser
+        // its audio thread; the next tone wakes it.
+        quietSamples = loud ? 0 : quietSamples + count;
+        if (quietSamples >= kQuietSeconds * sound.sampleRate && sound.state === 'running') sound.suspend();
       };
       node.connect(sound.destination);
       Module._zokii_start_speaker(speaker, sound.sampleRate);
@@ -95,6 +106,7 @@ Module.zokiiPage = (() => {
     // Browser shortcuts (Ctrl+R, Ctrl+W and the like) keep working.
     if (!event.ctrlKey && !event.metaKey) event.preventDefault();
     if (keys.length < kMostKeysWaiting) keys.push(key);
+    if (wakeOnKey) wakeOnKey(1);
   }
 
   function syncKept(populate) {
@@ -111,7 +123,7 @@ Module.zokiiPage = (() => {
       capacity = sampleCapacity;
       canvas = document.getElementById('screen');
       messages = document.getElementById('messages');
-      context = canvas.getContext('2d', { alpha: false });
+      context = canvas.getContext('2d', { alpha: false, desynchronized: true });
       fit();
       window.addEventListener('resize', fit);
       window.addEventListener('keydown', onKeyDown);
@@ -119,6 +131,26 @@ Module.zokiiPage = (() => {
     },
 
     nextKey() { return keys.length > 0 ? keys.shift() : 0; },
+
+    // A tone is queued: the sound output plays again if it was resting.
+    toneQueued() {
+      if (sound && sound.state === 'suspended') {
+        quietSamples = 0;
+        sound.resume();
+      }
+    },
+
+    // The game's turn of waiting: resolves to 1 when a key press ended it
+    // early (untilKey), to 0 after the milliseconds.
+    sleep(milliseconds, untilKey) {
+      ++counts.turns;
+      return new Promise((resolve) => {
+        const timer = setTimeout(() => { wakeOnKey = null; resolve(0); }, milliseconds);
+        if (untilKey) {
+          wakeOnKey = (pressed) => { clearTimeout(timer); wakeOnKey = null; resolve(pressed); };
+        }
+      });
+    },
 
     present(rgba, width, height) {
       const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
@@ -164,7 +196,8 @@ Module.zokiiPage = (() => {
       running = false;
       if (sound) sound.close();
       say(status === 0 ? 'ZOKII has ended. Reload the page to play again.'
-        : 'ZOKII has stopped. Reload the page to start it again.');
+        : 'ZOKII has stopped. Reload the page to start it again; should it stop again, clear this '
+          + 'site\'s stored data in the browser, which forgets the high scores and settings.');
     },
 
     say,

@@ -19,6 +19,10 @@ EM_JS(void, page_present, (const std::uint32_t* rgba, int width, int height), {
   Module.zokiiPage.present(rgba, width, height);
 });
 EM_JS(void, page_ended, (int status), { Module.zokiiPage.ended(status); });
+EM_JS(void, page_tone_queued, (), { Module.zokiiPage.toneQueued(); });
+EM_ASYNC_JS(int, page_sleep, (int milliseconds, int untilKey), {
+  return await Module.zokiiPage.sleep(milliseconds, untilKey !== 0);
+});
 EM_ASYNC_JS(void, page_bring_back_files, (const char* gameDir), {
   await Module.zokiiPage.bringBackFiles(UTF8ToString(gameDir));
 });
@@ -42,7 +46,7 @@ namespace {
 
 constexpr const char* kGameDir = "/zokii";     // the delivered files, preloaded with the page
 constexpr MachineUs kFrameUs = 16'667;         // microseconds: present at most 60 times a second
-constexpr MachineUs kYieldLeadUs = 10'000;     // microseconds ahead of real time before yielding
+constexpr MachineUs kYieldLeadUs = 15'000;     // microseconds ahead of real time before yielding
 constexpr MachineUs kLongestRunUs = 50'000;    // microseconds the browser waits for a turn at most
 constexpr MachineUs kClockLookUs = 1'000;      // microseconds of machine time between looks at the clock
 constexpr MachineUs kMostLagUs = 100'000;      // microseconds the machine may fall behind real time
@@ -67,9 +71,11 @@ void WebBackend::Open() {
   if (::chdir(kGameDir) != 0) std::perror("zokii: the game directory");
 }
 
-void WebBackend::Attach(Platform&) {
+void WebBackend::Attach(Platform& platform) {
+  platform_ = &platform;
   epochMs_ = emscripten_get_now();
   lastNowUs_ = nextLookUs_ = lastPresentUs_ = lastYieldUs_ = 0;
+  yieldTick_ = platform.Ticks();
 }
 
 MachineUs WebBackend::RealUs() const {
@@ -85,7 +91,7 @@ std::uint32_t WebBackend::RandomSeed() {
 
 void WebBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) {
   // A step of exactly one key poll's cost draws nothing.
-  if (nowUs - lastNowUs_ != kKeyPollUs) screenTouched_ = true;
+  if (nowUs - lastNowUs_ != kKeyPollUs) screenTouched_ = drawnSinceYield_ = true;
   lastNowUs_ = nowUs;
   // Poll loops advance the machine in small steps; the clock is looked at
   // once per millisecond of machine time.
@@ -100,26 +106,33 @@ void WebBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen)
   }
   if (realUs - lastPresentUs_ >= kFrameUs) Present(screen);
   if (nowUs - realUs >= kYieldLeadUs) {
-    YieldUntil(nowUs, screen);
+    // A machine that has only polled the keyboard since its last turn runs on
+    // to its next tick change, then waits for it or for a key: nothing else
+    // can change what the game does. Each turn costs the browser a timer.
+    const bool polling = !drawnSinceYield_;
+    if (!polling || platform_->Ticks() != yieldTick_) YieldUntil(nowUs, screen, polling);
   } else if (realUs - lastYieldUs_ >= kLongestRunUs) {
-    YieldUntil(realUs, screen);  // a machine behind time still lets the page breathe
+    YieldUntil(realUs, screen, false);  // a machine behind time still lets the page breathe
   }
 }
 
-// Hands the browser its turn until real time reaches targetUs: it shows the
-// canvas, takes key presses and plays sound meanwhile. Nothing draws while
-// the machine waits, so a pending change of the screen is shown once, as
-// soon as the frame rate allows.
-void WebBackend::YieldUntil(MachineUs targetUs, const Framebuffer& screen) {
+// Hands the browser its turn until real time reaches targetUs, or until a
+// key is pressed when untilKey: it shows the canvas, takes key presses and
+// plays sound meanwhile. Nothing draws while the machine waits, so a pending
+// change of the screen is shown once, as soon as the frame rate allows.
+void WebBackend::YieldUntil(MachineUs targetUs, const Framebuffer& screen, bool untilKey) {
   for (;;) {
     const MachineUs realUs = RealUs();
     if (screenTouched_ && realUs - lastPresentUs_ >= kFrameUs) Present(screen);
     const MachineUs wakeUs = screenTouched_ ? std::min(targetUs, lastPresentUs_ + kFrameUs) : targetUs;
     const MachineUs waitUs = std::max<MachineUs>(0, wakeUs - realUs);
-    emscripten_sleep(static_cast<unsigned>(std::ceil(static_cast<double>(waitUs) / kUsPerMs)));
-    if (wakeUs >= targetUs) break;
+    const bool keyPressed =
+        page_sleep(static_cast<int>(std::ceil(static_cast<double>(waitUs) / kUsPerMs)), untilKey) != 0;
+    if (keyPressed || wakeUs >= targetUs) break;
   }
   lastYieldUs_ = RealUs();
+  yieldTick_ = platform_->Ticks();
+  drawnSinceYield_ = false;
 }
 
 // Screen ----------------------------------------------------------------
@@ -161,7 +174,10 @@ void WebBackend::Deliver(MachineUs, Platform& platform) {
 
 // Speaker and files -------------------------------------------------------
 
-void WebBackend::StartTone(double hertz, double ticks, MachineUs) { speaker_.Queue(hertz, ticks); }
+void WebBackend::StartTone(double hertz, double ticks, MachineUs) {
+  speaker_.Queue(hertz, ticks);
+  page_tone_queued();
+}
 
 void WebBackend::FileChanged(std::string_view what, std::string_view name, MachineUs) {
   const std::string file(name);

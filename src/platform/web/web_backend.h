@@ -36,15 +36,18 @@ class WebBackend : public Backend {
 
  private:
   MachineUs RealUs() const;  // real time since machine time started
-  void YieldUntil(MachineUs targetUs, const Framebuffer& screen);
+  void YieldUntil(MachineUs targetUs, const Framebuffer& screen, bool untilKey);
   void Present(const Framebuffer& screen);
 
-  double epochMs_ = 0;                          // the page's clock at machine time 0
-  MachineUs lastNowUs_ = 0;                     // machine time at the last advance
-  MachineUs nextLookUs_ = 0;                    // machine time of the next look at the clock
-  MachineUs lastPresentUs_ = 0;                 // real time of the last present
-  MachineUs lastYieldUs_ = 0;                   // real time the browser last had a turn
-  bool screenTouched_ = true;                   // the screen may have changed since the last present
+  double epochMs_ = 0;           // the page's clock at machine time 0
+  MachineUs lastNowUs_ = 0;      // machine time at the last advance
+  MachineUs nextLookUs_ = 0;     // machine time of the next look at the clock
+  MachineUs lastPresentUs_ = 0;  // real time of the last present
+  MachineUs lastYieldUs_ = 0;    // real time the browser last had a turn
+  bool screenTouched_ = true;    // the screen may have changed since the last present
+  bool drawnSinceYield_ = true;  // the machine did more than poll the keyboard since its last turn
+  std::int64_t yieldTick_ = 0;   // the tick counter at the last turn
+  Platform* platform_ = nullptr;
   std::unique_ptr<Framebuffer> shown_;          // the screen as last presented
   std::unique_ptr<std::uint32_t[]> rgba_;       // the canvas's pixels, RGBA in memory order
   Speaker speaker_;                             // read by the page's sound callback
