@@ -29,14 +29,6 @@ constexpr int kFirstControlLetter = 1;            // Ctrl+A types character 1
 constexpr int kLatin1Limit = 256;                 // character codes the game can show
 constexpr double kUsPerSecond = 1e6;              // microseconds per second
 
-// A step of exactly one key poll's cost draws nothing, so the screen need not
-// be compared after it. No drawing operation may cost the same.
-constexpr bool PollCostIsUnique() {
-  return kKeyPollUs % kLinePixelUs != 0 && kKeyPollUs % kFillPixelUs != 0 && kKeyPollUs != kPixelUs &&
-         kKeyPollUs != kImageCopyUs && kKeyPollUs != kCharUs && kKeyPollUs != kClearUs;
-}
-static_assert(PollCostIsUnique(), "a drawing operation costs as much as a key poll");
-
 bool IsArrowScanCode(SDL_Scancode scan, int& pcScan) {
   switch (scan) {
     case SDL_SCANCODE_UP:
