@@ -13,21 +13,21 @@
 namespace {
 
 constexpr const char* kWindowTitle = "ZOKII";
-constexpr int kDefaultScale = 2;                  // window scale when the display cannot tell
-constexpr int kWindowFrame = 64;                  // pixels kept free for the title bar and panel
-constexpr MachineUs kFrameUs = 16'667;            // microseconds: present at most 60 times a second
-constexpr MachineUs kSleepLeadUs = 15'000;        // microseconds ahead of real time before sleeping
-constexpr MachineUs kSleepSliceUs = 15'000;       // microseconds: longest sleep between looks at events
-constexpr MachineUs kClockLookUs = 1'000;         // microseconds of machine time between looks at the clock
-constexpr MachineUs kPumpIntervalUs = 15'000;     // microseconds between looks at SDL's events
-constexpr MachineUs kMostLagUs = 100'000;         // microseconds the machine may fall behind real time
-constexpr int kSampleRate = 44'100;               // Hz asked of the sound card
-constexpr int kAudioBufferSamples = 512;          // samples per sound-card callback
-constexpr std::uint32_t kOpaque = 0xFF000000;     // ARGB alpha
-constexpr int kPaletteMask = 15;                  // the 16 palette entries
-constexpr int kFirstControlLetter = 1;            // Ctrl+A types character 1
-constexpr int kLatin1Limit = 256;                 // character codes the game can show
-constexpr double kUsPerSecond = 1e6;              // microseconds per second
+constexpr int kDefaultScale = 2;               // window scale when the display cannot tell
+constexpr int kWindowFrame = 64;               // pixels kept free for the title bar and panel
+constexpr MachineUs kFrameUs = 16'667;         // microseconds: present at most 60 times a second
+constexpr MachineUs kSleepLeadUs = 15'000;     // microseconds ahead of real time before sleeping
+constexpr MachineUs kSleepSliceUs = 15'000;    // microseconds: longest sleep between looks at events
+constexpr MachineUs kClockLookUs = 1'000;      // microseconds of machine time between looks at the clock
+constexpr MachineUs kPumpIntervalUs = 15'000;  // microseconds between looks at SDL's events
+constexpr MachineUs kMostLagUs = 100'000;      // microseconds the machine may fall behind real time
+constexpr int kSampleRate = 44'100;            // Hz asked of the sound card
+constexpr int kAudioBufferSamples = 512;       // samples per sound-card callback
+constexpr std::uint32_t kOpaque = 0xFF000000;  // ARGB alpha
+constexpr int kPaletteMask = 15;               // the 16 palette entries
+constexpr int kFirstControlLetter = 1;         // Ctrl+A types character 1
+constexpr int kLatin1Limit = 256;              // character codes the game can show
+constexpr double kUsPerSecond = 1e6;           // microseconds per second
 
 bool IsArrowScanCode(SDL_Scancode scan, int& pcScan) {
   switch (scan) {
