@@ -183,7 +183,7 @@ async function main() {
       'the player is further right in its row');
     step('a game started, and the player moved right');
     const counts = await page.evaluate(() => Module.zokiiPage.counts);
-    assert.ok(counts.soundCallbacks > 0, 'the sound output started with the first key');
+    assert.ok(counts.loudCallbacks > 0, 'the speaker sounded through the page\'s sound output');
 
     // A kept file the game cannot read stops it, and the page says why.
     await page.evaluate(async () => {

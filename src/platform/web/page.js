@@ -48,7 +48,8 @@ Module.zokiiPage = (() => {
   let quietSamples = 0;  // samples of silence played in a row
   let keeping = false;
   let wakeOnKey = null;  // ends the game's wait for a key press, while it waits
-  const counts = { presents: 0, soundCallbacks: 0, keptFiles: 0, turns: 0 };
+  // What the page has done, for the browser test and the benchmark.
+  const counts = { presents: 0, soundCallbacks: 0, loudCallbacks: 0, keptFiles: 0, turns: 0 };
 
   function say(text) {
     if (!messages) return;
@@ -85,6 +86,7 @@ Module.zokiiPage = (() => {
         }
         out.fill(0, count);
         ++counts.soundCallbacks;
+        if (loud) ++counts.loudCallbacks;
         // A silent speaker rests the sound output, which costs the browser
         // its audio thread; the next tone wakes it.
         quietSamples = loud ? 0 : quietSamples + count;
