@@ -28,9 +28,9 @@
 // 18.2065 ticks a second as on the PC, is read off machine time, and every
 // wait counts tick changes. So the game runs at the pace of the PC it was
 // made for, whatever the real machine: the SDL backend sleeps until real time
-// has caught up with machine time, and the headless backend used by
-// zokii-replay and the tests only adds the costs up, so a run is exact,
-// repeatable and instant.
+// has caught up with machine time, the web backend yields to the browser
+// until then, and the headless backend used by zokii-replay and the tests
+// only adds the costs up, so a run is exact, repeatable and instant.
 //
 // Events come at delivery points. The arrow keys set requestedDirection and
 // the once-a-second blinkTimer makes the backdrop dots blink; both are
