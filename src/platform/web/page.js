@@ -103,6 +103,8 @@ Module.zokiiPage = (() => {
   function onKeyDown(event) {
     if (!running) return;
     startSound();
+    // A key press also lets a sound output play that the browser held back.
+    if (sound && sound.state === 'suspended') sound.resume();
     const key = translateKey(event);
     if (key === null) return;
     // Browser shortcuts (Ctrl+R, Ctrl+W and the like) keep working.
