@@ -5,11 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "flow/numbers.h"
 #include "flow/transfer.h"
+
+std::uint32_t TimeOfDaySeed() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
 
 // Graphics --------------------------------------------------------------
 

@@ -65,6 +65,9 @@ class Backend {
   virtual std::uint32_t RandomSeed() = 0;
 };
 
+// A seed from the time of day, for backends that play a new game each run.
+std::uint32_t TimeOfDaySeed();
+
 class Platform {
  public:
   explicit Platform(Backend& backend) : backend_(backend) {}

@@ -190,11 +190,6 @@ MachineUs SdlBackend::RealElapsedUs() const {
       .count();
 }
 
-std::uint32_t SdlBackend::RandomSeed() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-}
-
 // Time ------------------------------------------------------------------
 
 void SdlBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) {

@@ -38,7 +38,7 @@ class SdlBackend : public Backend {
   void StartTone(double hertz, double ticks, MachineUs nowUs) override;
   void FileChanged(std::string_view, std::string_view, MachineUs) override {}
   void ProgramEnding(int, MachineUs) override {}
-  std::uint32_t RandomSeed() override;
+  std::uint32_t RandomSeed() override { return TimeOfDaySeed(); }
 
   // Moves SDL's waiting events into the backend's buffer, where the keys
   // wait for the next delivery point; window events take effect at once.

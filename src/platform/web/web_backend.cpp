@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -81,11 +80,6 @@ void WebBackend::Attach(Platform& platform) {
 
 MachineUs WebBackend::RealUs() const {
   return static_cast<MachineUs>((emscripten_get_now() - epochMs_) * kUsPerMs);
-}
-
-std::uint32_t WebBackend::RandomSeed() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
 // Time ------------------------------------------------------------------

@@ -32,7 +32,7 @@ class WebBackend : public Backend {
   void StartTone(double hertz, double ticks, MachineUs nowUs) override;
   void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) override;
   void ProgramEnding(int, MachineUs) override {}
-  std::uint32_t RandomSeed() override;
+  std::uint32_t RandomSeed() override { return TimeOfDaySeed(); }
 
  private:
   MachineUs RealUs() const;  // real time since machine time started
