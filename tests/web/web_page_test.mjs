@@ -72,6 +72,14 @@ async function yellowPixels(page, left, top, width, height) {
   }, { left, top, width, height, yellow: kPlayerYellow });
 }
 
+// A new visit: the page loaded again, its title, a key and the main menu.
+async function reloadToMainMenu(page) {
+  await page.reload();
+  await waitForScreen(page, '/expected/title.png');
+  await press(page, 'x');
+  await waitForScreen(page, '/expected/menu.png');
+}
+
 async function press(page, key, times = 1) {
   for (let i = 0; i < times; ++i) {
     await page.keyboard.press(key);
@@ -144,10 +152,7 @@ async function main() {
     assert.equal(written, settings, 'the settings the game wrote are kept in the browser');
     step('an option changed, the options menu left and the settings kept');
 
-    await page.reload();
-    await waitForScreen(page, '/expected/title.png');
-    await press(page, 'x');
-    await waitForScreen(page, '/expected/menu.png');
+    await reloadToMainMenu(page);
     await press(page, 'ArrowDown', 2);
     await press(page, 'Enter');
     await waitForScreen(page, '/expected/options-kept.png');
@@ -155,19 +160,15 @@ async function main() {
     await checkKeyboardRules(page);
     step('the keyboard rules');
 
-    await page.reload();
-    await waitForScreen(page, '/expected/title.png');
-    await press(page, 'x');
-    await waitForScreen(page, '/expected/menu.png');
+    await reloadToMainMenu(page);
     await press(page, 'Enter');
     const start = JSON.parse(readFileSync(join(references.game, 'game.json'), 'utf8'));
     const left = kCellPixels * (start.playerCol - 1) + kFieldOrigin;
     const top = kCellPixels * (start.playerRow - 1) + kFieldOrigin;
-    await page.waitForFunction(({ left, top }) => {
-      const data = document.getElementById('screen').getContext('2d').getImageData(left, top, 30, 30).data;
-      for (let i = 0; i < data.length; i += 4) if (data[i] === 0xFF && data[i + 1] === 0xFF && data[i + 2] === 0x55) return true;
-      return false;
-    }, { left, top }, { timeout: kScreenTimeoutMs });
+    for (const until = Date.now() + kScreenTimeoutMs; await yellowPixels(page, left, top, kCellPixels, kCellPixels) === 0;) {
+      assert.ok(Date.now() < until, 'the player never showed at its start');
+      await page.waitForTimeout(20);
+    }
     const rowRight = left + kCellPixels;
     assert.equal(await yellowPixels(page, rowRight, top, kScreenWidth - rowRight, kCellPixels), 0,
       'nothing yellow right of the player before it moves');
