@@ -25,22 +25,30 @@ constexpr MachineUs kStepUs = 1'000;      // microseconds of machine time betwee
 constexpr MachineUs kSettleUs = 100'000;  // microseconds for a pushed key to be delivered
 constexpr std::size_t kRgbBytes = 3;      // bytes per decoded pixel
 
+// One window for the whole suite, as the game opens one per run: opening the
+// X display again right after SDL_Quit failed now and then on a loaded machine.
 class SdlBackendTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    backend = new SdlBackend();
+    if (!backend->Open()) openError = backend->Error();
+  }
+  static void TearDownTestSuite() {
+    delete backend;
+    backend = nullptr;
+  }
   void SetUp() override {
+    ASSERT_TRUE(openError.empty()) << openError;
     home = fs::current_path();
     dir = fs::temp_directory_path() / ("zokii-sdl-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::current_path(dir);
-    backend = std::make_unique<SdlBackend>();
-    ASSERT_TRUE(backend->Open()) << backend->Error();
     platform = std::make_unique<Platform>(*backend);
     backend->Attach(*platform);
   }
   void TearDown() override {
     platform.reset();
-    backend.reset();
     fs::current_path(home);
     fs::remove_all(dir);
   }
@@ -89,8 +97,9 @@ class SdlBackendTest : public ::testing::Test {
     return unlike;
   }
 
+  static inline SdlBackend* backend = nullptr;
+  static inline std::string openError;
   fs::path home, dir;
-  std::unique_ptr<SdlBackend> backend;
   std::unique_ptr<Platform> platform;
 };
 

@@ -182,7 +182,10 @@ void SdlBackend::OpenSpeaker() {
 void SdlBackend::Attach(Platform& platform) {
   platform_ = &platform;
   epoch_ = std::chrono::steady_clock::now();
+  // Every mark of real and machine time counts from now.
+  lastNowUs_ = nextLookUs_ = realUs_ = lastPresentUs_ = lastPumpUs_ = nearNextTickUs_ = 0;
   lastTick_ = platform.Ticks();
+  redraw_ = true;
 }
 
 MachineUs SdlBackend::RealElapsedUs() const {

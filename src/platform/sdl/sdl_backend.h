@@ -85,9 +85,8 @@ class SdlBackend : public Backend {
   MachineUs lastPresentUs_ = 0;                  // real time of the last present
   MachineUs lastPumpUs_ = 0;                     // real time of the last look at SDL's events
   std::int64_t lastTick_ = 0;                    // tick counter at the last tick change seen
-  MachineUs nearNextTickUs_ = 0;  // machine time from which the counter may change                    // tick
-                                  // counter at the last advance
-  SDL_Event events_[kEventBufferSize];  // key and text events, oldest first
+  MachineUs nearNextTickUs_ = 0;                 // machine time from which the counter may change
+  SDL_Event events_[kEventBufferSize];           // key and text events, oldest first
   std::size_t eventCount_ = 0;
   bool closed_ = false;  // the window was closed
   Platform* platform_ = nullptr;
