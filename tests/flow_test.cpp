@@ -52,7 +52,7 @@ TEST_F(StartupTest, ShowsTheTitlePictureThenReadsFilesThenWaitsForAKeyThatIsNotA
   backend.SetOutputHandler([&](const ScriptEvent&) {
     const Framebuffer& screen = platform.Screen();
     if (probes++ == 0) {
-      // The first delivery point is the wait after "presents".
+      // The first look falls into the wait after "presents".
       seen.title = ShowsText(screen, 20, 37, "presents", 8);
       seen.pictureFirst = screen.At(296, 226) == 3 && screen.At(345, 275) == (50 + 100) % 16 &&
                           screen.At(296, 227) == 2 && screen.At(296, 228) == 4 && screen.At(297, 226) == 15 &&
@@ -64,12 +64,12 @@ TEST_F(StartupTest, ShowsTheTitlePictureThenReadsFilesThenWaitsForAKeyThatIsNotA
       // The title backdrop replaced the picture and "presents".
       seen.backdrop = flow_test::ShowsImage(screen, 1, 1, game.sprites.wallImage[1]) &&
                       !ShowsText(screen, 20, 37, "presents", 8) && screen.At(296, 226) == 0 &&
-                      game.run.blinkTimerOn;
+                      Machine().TimerRunning();
       seen.filesOnBackdrop = StartupFilesRead();
     }
   });
   Timeline timeline;
-  timeline.ProbeEvery(0, 7000, 500);
+  timeline.ProbeEvery(500, 7000, 500);
   timeline.Arrow(6500, kScanUp);
   timeline.Arrow(7000, kScanDown);
   timeline.Key(8000, 'x');
@@ -87,7 +87,7 @@ TEST_F(StartupTest, ShowsTheTitlePictureThenReadsFilesThenWaitsForAKeyThatIsNotA
   EXPECT_GE(platform.NowUs(), 8'000'000);  // the arrows did not end the wait
   EXPECT_LT(platform.NowUs(), 8'100'000);  // the key did, at once
   EXPECT_FALSE(platform.KeyQueued());      // and was thrown away
-  EXPECT_FALSE(game.run.blinkTimerOn);
+  EXPECT_FALSE(Machine().TimerRunning());
   EXPECT_EQ(game.ghosts.ghostKind, kGhostsHunting);
   EXPECT_EQ(std::string() + game.progress.levelDigitHundreds + game.progress.levelDigitTens +
                 game.progress.levelDigitOnes,
@@ -124,7 +124,7 @@ TEST_F(StartupTest, AStartupFileThatCannotBeUsedStopsWithStatusOneNamingIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + " holding \"" + c.contents.substr(0, 10) + "\"");
     ResetGame(platform);
-    InstallArrowEvents();
+    InstallEvents();
     PutStartupFiles();
     std::filesystem::remove(dir / c.file);
     if (!c.contents.empty()) PutFile(c.file, c.contents);

@@ -442,7 +442,7 @@ TEST_F(GhostsTest, AnEatenGhostReturnsTwentyPassesLater) {
 // neighbouring cells they meet on the player's cell and never pass through.
 TEST_F(GhostsTest, AGhostMeetsThePlayerHeadOn) {
   PutFile("headon.zml", MazeLines({"CAAAAH"}));
-  PressArrowAt(0, kScanLeft);
+  PressArrowAt(100, kScanLeft);  // once the level runs: its start clears the arrows
   PlaySingleLevel("headon.zml", 20000);
   const std::vector<Tone> tones = Tones();
   int chirpsBeforeCatch = 0;
@@ -468,11 +468,12 @@ TEST_F(GhostsTest, APillLetsThePlayerEatTheGhostItMeets) {
     game.progress.ghostsEaten = 0;
     PutFile("pill.zml", MazeLines({"CAAAABH"}));
     const long long startMs = Machine().NowUs() / 1000;
-    PressArrowAt(startMs, kScanLeft);
+    PressArrowAt(startMs + 100, kScanLeft);  // once the level runs
     PlaySingleLevel("pill.zml", startMs + 1500);
     EXPECT_TRUE(ended);
     EXPECT_EQ(game.progress.ghostsEaten, 1);
-    EXPECT_EQ(CellCode(4, 1), bloodOn == 1 ? kCellBloodStain : kCellFloor);
+    // Pill in pass 2, the ghost walks onto the player on column 5 in pass 4.
+    EXPECT_EQ(CellCode(5, 1), bloodOn == 1 ? kCellBloodStain : kCellFloor);
     const std::vector<Tone> tones = Tones();
     EXPECT_EQ(CountTones(tones, 37), 1);
     for (const Tone& tone : tones) EXPECT_FALSE(tone.hertz == 37 && tone.ticks == 6);

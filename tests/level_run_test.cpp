@@ -2,6 +2,7 @@
 // a level, level 011, the won game, the warp rule and the quit key.
 #include "flow/level_run.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,9 @@ TEST_F(LevelRunTest, TheFrameDelayInTicksFollowsTheNumberOfGhosts) {
       }
     });
     const long long startMs = Machine().NowUs() / 1000;
-    backend.Append({startMs * 1000, ScriptEvent::Kind::Screenshot, 0, {}, 0});
+    // Two looks at the clock and the pass count, both while passes run; each
+    // may fall anywhere in a pass, so the quotient is rounded.
+    backend.Append({(startMs + 500) * 1000, ScriptEvent::Kind::Screenshot, 0, {}, 0});
     backend.Append({(startMs + 3000) * 1000, ScriptEvent::Kind::Screenshot, 0, {}, 0});
     EXPECT_FALSE(PlaySingleLevel("stand.zml", startMs + 3001).has_value());
     ASSERT_GT(lastPass, firstPass + 10);
@@ -79,7 +82,8 @@ TEST_F(LevelRunTest, TheFrameDelayInTicksFollowsTheNumberOfGhosts) {
     if (c.ticks == 0) {
       EXPECT_LT(ticks * 20, passes);
     } else {
-      EXPECT_EQ(ticks / passes, c.ticks) << ticks << " ticks in " << passes << " passes";
+      EXPECT_EQ(std::llround(static_cast<double>(ticks) / static_cast<double>(passes)), c.ticks)
+          << ticks << " ticks in " << passes << " passes";
     }
   }
 }
@@ -122,15 +126,33 @@ TEST_F(LevelRunTest, ResumingUnplacesTheGhostsAndClearsTheDirections) {
   game.ghosts.ghostCol[3] = 4;  // beyond numGhosts: left alone
   game.player.requestedDirection = kUp;
   game.player.nextDirection = kLeft;
-  game.progress.menuChoice = MenuItem::PlayOneLevel;
-  game.progress.levelFileName = "stand.zml";
-  PlayUntil(10, [] { SetUpLevel(); });
-  EXPECT_EQ(game.ghosts.ghostCol[2], 0);
-  EXPECT_EQ(game.ghosts.ghostRow[2], 7);
-  EXPECT_EQ(game.ghosts.ghostCol[3], 4);
-  EXPECT_EQ(game.player.requestedDirection, kNoDirection);
-  EXPECT_EQ(game.player.nextDirection, kNoDirection);
-  EXPECT_EQ(game.run.screen, ScreenId::Game);
+  // The state at the first step of the first pass (a look every 0.1 ms).
+  struct Seen {
+    bool taken = false;
+    double ghost2Col = -9, ghost2Row = -9, ghost3Col = -9;
+    char requested = '?', next = '?';
+    ScreenId screen = ScreenId::Startup;
+  } seen;
+  backend.SetOutputHandler([&](const ScriptEvent&) {
+    if (seen.taken || game.run.passes != 1) return;
+    seen = {true,
+            game.ghosts.ghostCol[2],
+            game.ghosts.ghostRow[2],
+            game.ghosts.ghostCol[3],
+            game.player.requestedDirection,
+            game.player.nextDirection,
+            game.run.screen};
+  });
+  for (MachineUs us = 0; us <= 300'000; us += 100)
+    backend.Append({us, ScriptEvent::Kind::Screenshot, 0, {}, 0});
+  PlaySingleLevel("stand.zml", 400);
+  ASSERT_TRUE(seen.taken);
+  EXPECT_EQ(seen.ghost2Col, 0);
+  EXPECT_EQ(seen.ghost2Row, 7);
+  EXPECT_EQ(seen.ghost3Col, 4);
+  EXPECT_EQ(seen.requested, kNoDirection);
+  EXPECT_EQ(seen.next, kNoDirection);
+  EXPECT_EQ(seen.screen, ScreenId::Game);
 }
 
 TEST_F(LevelRunTest, ASingleLevelClearedShowsEndeAndReturnsToTheMenu) {

@@ -46,7 +46,7 @@ TEST_F(MainMenuTest, ShowsItsTextsOverTheBackdropWithTheCursorOnPlayTheGame) {
             ShowsText(screen, 14, 32, "Play  one  Level", 15) && ShowsText(screen, 16, 36, "Options", 15) &&
             ShowsText(screen, 18, 35, "Highscore ", 15) && ShowsText(screen, 20, 38, "End.", 15) &&
             ShowsImage(screen, kCursorX, CursorY(6.5), game.sprites.playerLeftImage) &&
-            ShowsImage(screen, 1, 1, game.sprites.wallImage[1]) && game.run.blinkTimerOn &&
+            ShowsImage(screen, 1, 1, game.sprites.wallImage[1]) && Machine().TimerRunning() &&
             game.run.screen == ScreenId::MainMenu;
   });
   Timeline timeline;
@@ -112,7 +112,7 @@ TEST_F(MainMenuTest, ArrowsMoveTheCursorWithWrapAndEnterChoosesTheItem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetGame(platform);
-    InstallArrowEvents();
+    InstallEvents();
     BuildSprites();
     game.progress.menuChoice = MenuItem::Options;  // the menu starts on Play the Game whatever was chosen
     startMs = platform.NowUs() / 1000;
@@ -147,7 +147,7 @@ TEST_F(MainMenuTest, CreditsShowTheirTextsAndEscReturnsToAFreshMenu) {
   bool credits = false;
   backend.SetOutputHandler([&](const ScriptEvent&) {
     const Framebuffer& screen = platform.Screen();
-    credits = game.run.screen == ScreenId::Credits && !game.run.blinkTimerOn &&
+    credits = game.run.screen == ScreenId::Credits && !Machine().TimerRunning() &&
               ShowsText(screen, 1, 1, "ESC", 8) && ShowsText(screen, 20, 30, "ZOKII Was Written By", 8) &&
               ShowsText(screen, 23, 31, "Special Thanks To:", 8) &&
               !ShowsText(screen, 6, 36, "Main Menu", 15);
@@ -166,7 +166,7 @@ TEST_F(MainMenuTest, CreditsShowTheirTextsAndEscReturnsToAFreshMenu) {
   EXPECT_EQ(outcome.transfer, NextState::MainMenu);
   EXPECT_TRUE(credits);
   EXPECT_GE(platform.NowUs(), At(2000) * 1000);  // only Esc left the credits
-  EXPECT_TRUE(game.run.blinkTimerOn);
+  EXPECT_TRUE(Machine().TimerRunning());
   EXPECT_EQ(platform.TextColour(), 15);
 }
 

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -23,21 +24,21 @@ struct FreshMachine {
   std::unique_ptr<Platform> platform = std::make_unique<Platform>(backend);
   FreshMachine() {
     ResetGame(*platform);
-    InstallArrowEvents();
+    InstallEvents();
   }
 };
 
-// The first delivery point (a key poll) at or after a key's time sees it, and
-// no poll before.
-TEST(HeadlessClock, KeyTypedAtTIsSeenByTheFirstPollAtOrAfterT) {
+// A key typed at T is delivered by the first step that ends at or after T,
+// and the poll that follows that step sees it; no poll before.
+TEST(HeadlessClock, KeyTypedAtTIsSeenByThePollAfterTheFirstStepAtOrAfterT) {
   for (long long atMs : {0LL, 1LL, 37LL, 500LL}) {
     FreshMachine m;
-    m.platform->Spend(250);  // polls fall off the millisecond grid
     m.backend.Append({atMs * 1000, ScriptEvent::Kind::Key, 'k', {}, 0});
+    m.platform->Spend(250);  // polls fall off the millisecond grid
     MachineUs polledAtUs = 0;
     int key = kNoKey;
     while (key == kNoKey) {
-      polledAtUs = m.platform->NowUs();  // ReadKey delivers before it pops
+      polledAtUs = m.platform->NowUs();  // ReadKey pops what the steps before it delivered
       key = ReadKey();
       ASSERT_LT(m.platform->NowUs(), atMs * 1000 + 10'000) << "never delivered";
     }
@@ -48,16 +49,80 @@ TEST(HeadlessClock, KeyTypedAtTIsSeenByTheFirstPollAtOrAfterT) {
   }
 }
 
-TEST_F(HeadlessDelivery, NothingArrivesInsideADrawingOperation) {
-  TypeKeyAt(5, 'x');
-  PressArrowAt(5, kScanLeft);
-  platform.ClearScreen();  // 20 ms of machine time, no delivery point inside
-  ASSERT_GT(platform.NowUs(), 5'000);
-  EXPECT_FALSE(platform.KeyQueued());
-  EXPECT_EQ(game.player.requestedDirection, kNoDirection);
-  DeliverEvents();
-  EXPECT_TRUE(platform.KeyQueued());
-  EXPECT_EQ(game.player.requestedDirection, kLeft);
+// Every operation is a step of the program's work: an event that comes due
+// while it runs is delivered at its end, before it returns, never earlier.
+TEST_F(HeadlessDelivery, EveryOperationEndsWithTheDeliveryOfWhatCameDue) {
+  PutFile("f.dat", "1");
+  Image image;
+  const std::pair<const char*, std::function<void()>> operations[] = {
+      {"clear", [&] { platform.ClearScreen(); }},
+      {"pixel", [&] { platform.Plot(3, 3, 1); }},
+      {"line", [&] { platform.Line(0, 0, 9, 0, 1); }},
+      {"circle", [&] { platform.Circle(50, 50, 9, 1); }},
+      {"arc", [&] { platform.Arc(50, 50, 9, 10, 200, 2); }},
+      {"fill", [&] { platform.FloodFill(50, 50, 3, 1); }},
+      {"capture", [&] { image = platform.Capture(1, 1); }},
+      {"image", [&] { platform.PutImage(1, 1, image); }},
+      {"character", [&] { platform.PrintText(1, 1, "x"); }},
+      {"tone", [&] { platform.Tone(440, 1); }},
+      {"read", [&] { platform.ReadFile("f.dat"); }},
+      {"write", [&] { platform.WriteFile("g.dat", "2"); }},
+      {"delete", [&] { platform.DeleteEmptyFile("f.dat"); }},
+      {"key poll", [&] { platform.PopKey(); }},
+      {"key test", [&] { platform.KeyWaiting(); }},
+      {"clock", [&] { platform.IdleUntilNextTick(); }},
+  };
+  for (const auto& [name, operation] : operations) {
+    MachineUs deliveredAtUs = -1;
+    platform.SetArrowHandler([&](int) { deliveredAtUs = platform.NowUs(); });
+    const MachineUs startUs = platform.NowUs();
+    backend.Append({startUs + 1, ScriptEvent::Kind::Arrow, kScanLeft, {}, 0});
+    TypeKeyAt(0, 'k');  // long due: it enters the queue with the arrow
+    operation();
+    EXPECT_GT(platform.NowUs(), startUs) << name << " takes machine time";
+    EXPECT_EQ(deliveredAtUs, platform.NowUs()) << name;
+    EXPECT_TRUE(platform.KeyQueued()) << name;
+    while (platform.KeyQueued()) platform.PopKey();
+  }
+}
+
+// A string is printed one character, one step, at a time.
+TEST_F(HeadlessDelivery, EachCharacterIsAStepOfItsOwn) {
+  std::vector<MachineUs> deliveries;
+  platform.SetArrowHandler([&](int) { deliveries.push_back(platform.NowUs()); });
+  PressArrowAt(0, kScanUp);
+  backend.Append({kCharUs + 1, ScriptEvent::Kind::Arrow, kScanUp, {}, 0});
+  platform.PrintText(1, 1, "abc");
+  EXPECT_EQ(deliveries, (std::vector<MachineUs>{kCharUs, 2 * kCharUs}));
+}
+
+// Events behave like interrupts that never nest: what comes due while the
+// timer's handler draws is delivered when the handler is done, at the same
+// step; a step that took no machine time delivers nothing.
+TEST_F(HeadlessDelivery, HandlersAreNeverInterruptedAndTimelessStepsDeliverNothing) {
+  MachineUs arrowAtUs = -1;
+  int handlerRuns = 0;
+  platform.SetArrowHandler([&](int) { arrowAtUs = platform.NowUs(); });
+  platform.SetTimerHandler([&] {
+    ++handlerRuns;
+    for (int i = 0; i < 3; ++i) platform.PutImage(100, 100, Image{});
+    EXPECT_EQ(arrowAtUs, -1) << "delivered inside the handler";
+  });
+  platform.StartTimer(1);
+  const auto tickUs = static_cast<MachineUs>(std::ceil(kUsPerTick));  // the first tick change
+  backend.Append({tickUs + 1, ScriptEvent::Kind::Arrow, kScanUp, {}, 0});
+  platform.IdleUntilNextTick();
+  EXPECT_EQ(handlerRuns, 1);
+  EXPECT_EQ(arrowAtUs, tickUs + 3 * kImageCopyUs);
+  EXPECT_EQ(platform.NowUs(), arrowAtUs);
+
+  platform.StopTimer();
+  arrowAtUs = -1;
+  backend.Append({platform.NowUs(), ScriptEvent::Kind::Arrow, kScanDown, {}, 0});
+  platform.FloodFill(0, 0, 0, 0);  // a seed on the border colour: no pixel, no time
+  EXPECT_EQ(arrowAtUs, -1);
+  platform.Plot(0, 0, 1);
+  EXPECT_EQ(arrowAtUs, platform.NowUs());
 }
 
 TEST_F(HeadlessDelivery, ArrowsDuringAWaitLastOneCounts) {
@@ -115,7 +180,7 @@ TEST_F(HeadlessDelivery, ScriptedKeysWaitForRoomInTheQueue) {
   const std::string name = "A name of twenty-two";
   for (char c : name) TypeKeyAt(0, c);
   PressArrowAt(0, kScanRight);
-  DeliverEvents();
+  platform.Spend(1);
   EXPECT_TRUE(platform.KeyQueueFull());
   EXPECT_EQ(game.player.requestedDirection, kNoDirection) << "behind the waiting keys";
   std::string typed;

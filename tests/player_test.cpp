@@ -77,7 +77,9 @@ TEST_F(PlayerTest, StepShowsItsHalfWayFrameForTwoTicksExceptInTurbo) {
     backend.SetOutputHandler([&](const ScriptEvent&) {
       halfWaySeen = flow_test::ShowsImage(platform.Screen(), 16, 1, game.sprites.playerRightStepImage);
     });
-    backend.Append({Machine().NowUs() + 1, ScriptEvent::Kind::Screenshot, 0, {}, 0});
+    // Looks at the screen at the first step after the blank and the half-step
+    // image have been drawn: inside the half-step wait, if there is one.
+    backend.Append({Machine().NowUs() + 2 * kImageCopyUs + 1, ScriptEvent::Kind::Screenshot, 0, {}, 0});
     const std::int64_t before = Machine().Ticks();
     Move();
     EXPECT_EQ(Machine().Ticks() - before, c.ticks);
@@ -86,7 +88,7 @@ TEST_F(PlayerTest, StepShowsItsHalfWayFrameForTwoTicksExceptInTurbo) {
     EXPECT_TRUE(ShowsAt(2, 1, game.sprites.playerRightImage));
     EXPECT_EQ(game.level.occupancy[1][2], 1);
     EXPECT_EQ(game.level.occupancy[1][1], 0);
-    DeliverEvents();  // the turbo case's probe, so that it does not wait into the next case
+    platform.Spend(kImageCopyUs);  // the turbo case's probe, so that it does not wait into the next case
   }
 }
 

@@ -23,7 +23,7 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGame(platform);
-    InstallArrowEvents();
+    InstallEvents();
     backend.SetTrace(&trace);
     game.ghosts.random.seed(1);
     home = std::filesystem::current_path();

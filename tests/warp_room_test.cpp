@@ -74,7 +74,7 @@ TEST_F(WarpRoomTest, EachDoorLeadsToItsLevel) {
     HeadlessBackend caseBackend;  // a machine of its own, so no event of one case waits in the next
     Platform casePlatform(caseBackend);
     ResetGame(casePlatform);
-    InstallArrowEvents();
+    InstallEvents();
     PutRoom();
     Timeline timeline;
     PressInTurn(timeline, Presses(c.rights, 3));

@@ -147,8 +147,6 @@ struct Run {
   Platform* platform = nullptr;  // the machine the game runs on
   ScreenId screen = ScreenId::Startup;
   std::int64_t passes = 0;             // game-loop passes since program start
-  bool blinkTimerOn = false;           // blinkTimer started
-  std::int64_t blinkTimerDueTick = 0;  // tick at which BlinkDots runs next
 };
 
 struct Game {

@@ -25,36 +25,19 @@ char DirectionOfScanCode(int scanCode) {
   }
 }
 
-void RunDueBlinkTimer() {
-  if (!game.run.blinkTimerOn || Machine().Ticks() < game.run.blinkTimerDueTick) return;
-  game.run.blinkTimerDueTick = Machine().Ticks() + kBlinkPeriodTicks;
-  BlinkDots();
-}
-
 }  // namespace
 
-void InstallArrowEvents() {
+void InstallEvents() {
   Machine().SetArrowHandler([](int scanCode) {
     char direction = DirectionOfScanCode(scanCode);
     if (direction != kNoDirection) game.player.requestedDirection = direction;
   });
+  Machine().SetTimerHandler(BlinkDots);
 }
 
-void DeliverEvents() {
-  Machine().Deliver();
-  RunDueBlinkTimer();
-}
+int ReadKey() { return Machine().PopKey(); }
 
-int ReadKey() {
-  DeliverEvents();
-  return Machine().PopKey();
-}
-
-bool KeyWaiting() {
-  DeliverEvents();
-  Machine().Spend(kKeyPollUs);
-  return Machine().KeyQueued();
-}
+bool KeyWaiting() { return Machine().KeyWaiting(); }
 
 int WaitForKey() {
   for (;;) {
@@ -64,20 +47,14 @@ int WaitForKey() {
 }
 
 void WaitTicks(int ticks) {
-  for (int changes = 0; changes < ticks; ++changes) {
-    Machine().IdleUntilNextTick();
-    DeliverEvents();
-  }
+  for (int changes = 0; changes < ticks; ++changes) Machine().IdleUntilNextTick();
 }
 
 void WaitSeconds(double seconds) { WaitTicks(SecondsToTicks(seconds)); }
 
-void StartBlinkTimer() {
-  game.run.blinkTimerOn = true;
-  game.run.blinkTimerDueTick = Machine().Ticks() + kBlinkPeriodTicks;
-}
+void StartBlinkTimer() { Machine().StartTimer(kBlinkPeriodTicks); }
 
-void StopBlinkTimer() { game.run.blinkTimerOn = false; }
+void StopBlinkTimer() { Machine().StopTimer(); }
 
 void Beep() {
   Machine().Tone(kBeepHertz, kBeepTicks);

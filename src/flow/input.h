@@ -1,19 +1,19 @@
 // Keyboard and timer events. The four arrow keys are events: each press sets
-// requestedDirection at the next delivery point, whatever the program is
-// doing. Other keys wait in the key queue until a screen reads them. The
-// blinkTimer runs BlinkDots once every 18 ticks while it is started.
+// requestedDirection at the next step of the program's work, whatever the
+// program is doing. Other keys wait in the key queue until a screen reads
+// them. The blinkTimer runs BlinkDots once every 18 ticks while it is started.
 //
-// Delivery points are every key poll and every tick of every wait; events are
-// never delivered inside a drawing operation.
+// Events are delivered by the platform at the end of every operation that
+// takes machine time (an image copy, a pixel, a character, a key poll, each
+// tick of a wait...): so while a screen is drawn too, never inside one
+// operation, and never inside another event's handler.
 #pragma once
 
 #include <string>
 
-// Switches the arrow events on (once, at program start).
-void InstallArrowEvents();
-
-// A delivery point: arrows, typed keys, a due blinkTimer.
-void DeliverEvents();
+// Switches the arrow events and the blinkTimer's handler on (once, at
+// program start).
+void InstallEvents();
 
 // One waiting key (a character code, kKeyWithoutCharacter for a key without
 // one), kNoKey when none is waiting. Never waits.

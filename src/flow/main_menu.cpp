@@ -92,7 +92,8 @@ void OpenCredits() {
 }
 
 // Moves the cursor until Enter is typed; menuChoice then holds the item.
-// Several arrows between two polls count as one, the last one pressed.
+// Several arrows between two polls count as one, the last one pressed; an
+// arrow that arrives while the cursor is redrawn is cleared with the rest.
 void ChooseItem() {
   MenuItem& choice = game.progress.menuChoice;
   for (;;) {

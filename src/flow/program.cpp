@@ -32,18 +32,25 @@
 // until then, and the headless backend used by zokii-replay and the tests
 // only adds the costs up, so a run is exact, repeatable and instant.
 //
-// Events come at delivery points. The arrow keys set requestedDirection and
-// the once-a-second blinkTimer makes the backdrop dots blink; both are
-// delivered in every key poll and at every tick of every wait (flow/input.h),
-// never inside a drawing operation. There is one thread and no lock.
+// Events come between two steps of the work. The arrow keys set
+// requestedDirection, typed keys join the key queue and the once-a-second
+// blinkTimer makes the backdrop dots blink. Every platform operation that
+// takes machine time is a step (an image copy, a pixel, a character, a tone,
+// a file operation, a key poll, each tick of a wait), and at its end the
+// platform delivers every event whose time has come, in order, before the
+// operation returns: so an arrow pressed while the ghosts are drawn reaches
+// the game in that pass. Nothing arrives inside one operation or inside
+// another event's handler; there is one thread and no lock (docs/machine.md).
 //
 // Control moves by transfers. The main menu entry, SetUpLevel and
 // ResumeLevel abandon whatever is running, with all its pending work: they are
 // thrown as a Transfer (flow/transfer.h) naming the next state and caught by
 // the loop below, which starts that state afresh. Nothing returns to the
 // requester, so no routine threads "quit now" flags through its callers. The
-// end of the program is Machine().EndProgram(status), thrown as ProgramEnd.
-// A file the game cannot do without stops it with a file error (status 1).
+// handlers of events never make a transfer. The end of the program is
+// Machine().EndProgram(status), thrown as ProgramEnd: by the game (End on the
+// main menu, the ending, a file error with status 1) or by the machine at the
+// end of any step (a replay's stop or time limit, the window closed).
 //
 // The game loop (flow/level_run) runs passes until a transfer leaves it. One
 // pass: read one typed key (Esc opens the quit dialog); set the frame delay;
@@ -96,7 +103,7 @@ int RunProgram(Platform& platform) {
   ResetGame(platform);
   game.ghosts.random.seed(platform.RandomSeed());
   try {
-    InstallArrowEvents();
+    InstallEvents();
     NextState state = RunStartupState();
     for (;;) state = RunState(state);
   } catch (const ProgramEnd& end) {

@@ -13,7 +13,7 @@
 
 struct ScriptEvent {
   enum class Kind { Arrow, Key, Screenshot, State, Stop };
-  MachineUs atUs = 0;  // happens at the first delivery point at or after this time
+  MachineUs atUs = 0;  // delivered at the end of the first step that ends at or after this time
   Kind kind = Kind::Stop;
   int code = 0;      // Arrow: scan code; Key: key code
   std::string file;  // Screenshot, State: the file to write

@@ -65,20 +65,28 @@ void Platform::PrintText(int row, int column, std::string_view text) {
   }
 }
 
-// Keyboard --------------------------------------------------------------
+// Keyboard and timer ------------------------------------------------------
 
-void Platform::Deliver() { backend_.Deliver(nowUs_, *this); }
-
+// A poll looks at the queue as the last step left it; what arrives while it
+// runs is delivered at its end, for the next poll to see.
 int Platform::PopKey() {
-  Spend(kKeyPollUs);
-  if (keyCount_ == 0) return kNoKey;
-  int key = keyQueue_[keyHead_];
-  keyHead_ = (keyHead_ + 1) % kKeyQueueSize;
-  --keyCount_;
+  Advance(kKeyPollUs);
+  int key = kNoKey;
+  if (keyCount_ > 0) {
+    key = keyQueue_[keyHead_];
+    keyHead_ = (keyHead_ + 1) % kKeyQueueSize;
+    --keyCount_;
+  }
+  EndStep();
   return key;
 }
 
-bool Platform::KeyQueued() const { return keyCount_ > 0; }
+bool Platform::KeyWaiting() {
+  Advance(kKeyPollUs);
+  const bool waiting = keyCount_ > 0;
+  EndStep();
+  return waiting;
+}
 
 void Platform::PressArrow(int scanCode) {
   if (arrowHandler_) arrowHandler_(scanCode);
@@ -98,22 +106,54 @@ constexpr double kUsPerSecond = 1e6;
 std::int64_t TicksAt(MachineUs us) {
   return static_cast<std::int64_t>(std::floor(static_cast<double>(us) * kTicksPerSecond / kUsPerSecond));
 }
+
+// The first microsecond at which the tick counter reads tick.
+MachineUs TickStartUs(std::int64_t tick) {
+  MachineUs us =
+      static_cast<MachineUs>(std::ceil(static_cast<double>(tick) * kUsPerSecond / kTicksPerSecond));
+  while (TicksAt(us) < tick) ++us;
+  return us;
+}
 }  // namespace
 
 std::int64_t Platform::Ticks() const { return TicksAt(nowUs_); }
 
-void Platform::IdleUntilNextTick() {
-  const std::int64_t next = Ticks() + 1;
-  MachineUs target =
-      static_cast<MachineUs>(std::ceil(static_cast<double>(next) * kUsPerSecond / kTicksPerSecond));
-  while (TicksAt(target) < next) ++target;
-  Spend(target - nowUs_);
-}
+void Platform::IdleUntilNextTick() { Spend(TickStartUs(Ticks() + 1) - nowUs_); }
 
 void Platform::Spend(MachineUs cost) {
+  Advance(cost);
+  EndStep();
+}
+
+void Platform::Advance(MachineUs cost) {
   if (cost <= 0) return;
   nowUs_ += cost;
   backend_.MachineTimeAdvanced(nowUs_, screen_);
+}
+
+void Platform::StartTimer(int periodTicks) {
+  timerOn_ = true;
+  timerPeriodTicks_ = periodTicks;
+  timerDueUs_ = TickStartUs(Ticks() + periodTicks);
+}
+
+// Only a step that took machine time delivers: events are due by machine
+// time, so a step that took none has nothing new, and a run recorded at the
+// steps where events arrived replays at exactly the same steps.
+void Platform::EndStep() {
+  if (delivering_ || nowUs_ == lastStepUs_) return;
+  delivering_ = true;
+  struct Delivered {
+    bool& flag;
+    ~Delivered() { flag = false; }
+  } delivered{delivering_};
+  for (;;) {
+    lastStepUs_ = nowUs_;
+    backend_.Deliver(nowUs_, *this);
+    if (!timerOn_ || nowUs_ < timerDueUs_) break;
+    timerDueUs_ = TickStartUs(Ticks() + timerPeriodTicks_);
+    if (timerHandler_) timerHandler_();
+  }
 }
 
 // Speaker ---------------------------------------------------------------
@@ -141,8 +181,28 @@ bool Platform::IsPlainFileName(std::string_view name) {
   return true;
 }
 
+// A file operation is one step: its time, its work, then delivery.
 std::optional<std::string> Platform::ReadFile(std::string_view name) {
-  Spend(kFileUs);
+  Advance(kFileUs);
+  std::optional<std::string> contents = ReadPlainFile(name);
+  EndStep();
+  return contents;
+}
+
+bool Platform::WriteFile(std::string_view name, std::string_view contents) {
+  Advance(kFileUs);
+  const bool written = ReplaceFile(name, contents);
+  EndStep();
+  return written;
+}
+
+void Platform::DeleteEmptyFile(std::string_view name) {
+  Advance(kFileUs);
+  RemoveEmptyFile(name);
+  EndStep();
+}
+
+std::optional<std::string> Platform::ReadPlainFile(std::string_view name) {
   if (!IsPlainFileName(name)) return std::nullopt;
   std::string path(name);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -181,8 +241,7 @@ bool WriteAll(int fd, std::string_view contents) {
 }
 }  // namespace
 
-bool Platform::WriteFile(std::string_view name, std::string_view contents) {
-  Spend(kFileUs);
+bool Platform::ReplaceFile(std::string_view name, std::string_view contents) {
   if (!IsPlainFileName(name)) return false;
   std::string path(name);
   std::string temporary = "." + path + ".new";
@@ -204,8 +263,7 @@ bool Platform::WriteFile(std::string_view name, std::string_view contents) {
   return true;
 }
 
-void Platform::DeleteEmptyFile(std::string_view name) {
-  Spend(kFileUs);
+void Platform::RemoveEmptyFile(std::string_view name) {
   if (!IsPlainFileName(name)) return;
   std::string path(name);
   struct stat info {};

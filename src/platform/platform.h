@@ -51,9 +51,11 @@ class Backend {
   // SDL backend sleeps until real time has caught up and presents the
   // framebuffer at most 60 times a second; the headless one does nothing.
   virtual void MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) = 0;
-  // A delivery point: hand over the input that has arrived by nowUs through
-  // platform.PressArrow and platform.TypeKey (and, headless, run the
-  // script's screenshots, state dumps and stop).
+  // A step of the program's work has ended at machine time nowUs: hand over
+  // the input whose time has come, in order, through platform.PressArrow and
+  // platform.TypeKey (and, headless, run the script's screenshots, state
+  // dumps and stop). Called at the end of every operation that took machine
+  // time, so it must cost next to nothing when there is nothing to hand over.
   virtual void Deliver(MachineUs nowUs, Platform& platform) = 0;
   // A tone starts; tones queue behind one another and play in the background.
   virtual void StartTone(double hertz, double ticks, MachineUs nowUs) = 0;
@@ -88,22 +90,35 @@ class Platform {
   void PrintText(int row, int column, std::string_view text);
   const Framebuffer& Screen() const { return screen_; }
 
-  // Keyboard. Deliver() is a delivery point: arrow presses go to the arrow
-  // handler at once, typed keys to the queue.
+  // Keyboard and timer events. Every operation here is a step of the
+  // program's work; at the end of each step that took machine time, the
+  // events whose time has come are delivered, in order, before the operation
+  // returns: arrow presses to the arrow handler, typed keys to the queue, a
+  // due timer to the timer handler. Nothing is delivered in the middle of an
+  // operation, and a handler's own operations deliver nothing: events behave
+  // like interrupts that never nest.
   void SetArrowHandler(std::function<void(int scanCode)> handler) { arrowHandler_ = std::move(handler); }
-  void Deliver();
-  int PopKey();                   // kNoKey when the queue is empty; costs a poll
-  bool KeyQueued() const;         // the queue holds a key
-  void PressArrow(int scanCode);  // called by backends
-  void TypeKey(int key);          // called by backends; dropped when the queue is full
+  void SetTimerHandler(std::function<void()> handler) { timerHandler_ = std::move(handler); }
+  int PopKey();       // a key poll: the oldest typed key, kNoKey when there is none
+  bool KeyWaiting();  // a key poll: whether a key is queued, without taking it
+  bool KeyQueued() const { return keyCount_ > 0; }  // a look for tests and backends; no step
+  void PressArrow(int scanCode);                    // called by backends while delivering
+  void TypeKey(int key);  // called by backends while delivering; dropped when the queue is full
   // The queue is full: a key typed now would be dropped.
   bool KeyQueueFull() const { return keyCount_ == kKeyQueueSize; }
 
+  // The periodic timer: while started, its handler runs at the first step at
+  // or after every periodTicks-th tick change, counted from the start or from
+  // its last run.
+  void StartTimer(int periodTicks);
+  void StopTimer() { timerOn_ = false; }
+  bool TimerRunning() const { return timerOn_; }
+
   // Clock.
   MachineUs NowUs() const { return nowUs_; }
-  std::int64_t Ticks() const;  // the tick counter, read off machine time
-  void IdleUntilNextTick();    // machine time runs on to the next tick change
-  void Spend(MachineUs cost);  // machine time runs on by cost
+  std::int64_t Ticks() const;  // the tick counter, read off machine time; no step
+  void IdleUntilNextTick();    // a wait's look at the clock: machine time runs on to the next tick change
+  void Spend(MachineUs cost);  // a step that only takes time: machine time runs on by cost
   std::uint32_t RandomSeed() { return backend_.RandomSeed(); }
 
   // Speaker: a queued tone (frequency in Hz, 37 at least; duration in ticks,
@@ -128,14 +143,29 @@ class Platform {
   [[noreturn]] void EndProgram(int status);
 
  private:
+  // Machine time runs on by cost, inside an operation: no delivery.
+  void Advance(MachineUs cost);
+  // The end of a step: delivers the events whose time has come.
+  void EndStep();
+  // The work of the file operations, without their time.
+  static std::optional<std::string> ReadPlainFile(std::string_view name);
+  bool ReplaceFile(std::string_view name, std::string_view contents);
+  void RemoveEmptyFile(std::string_view name);
+
   Backend& backend_;
   Framebuffer screen_;
   int textColour_ = 15;
   MachineUs nowUs_ = 0;
+  MachineUs lastStepUs_ = 0;          // machine time of the last delivery
+  bool delivering_ = false;           // inside EndStep: a handler's own steps deliver nothing
   int keyQueue_[kKeyQueueSize] = {};  // ring buffer, oldest key at keyHead_
   int keyHead_ = 0;
   int keyCount_ = 0;
   std::function<void(int)> arrowHandler_;
+  std::function<void()> timerHandler_;
+  bool timerOn_ = false;
+  int timerPeriodTicks_ = 0;
+  MachineUs timerDueUs_ = 0;  // machine time of the timer's next run
   WriteStepHook writeStepHook_;
 
   bool PassStep(WriteStep step) { return !writeStepHook_ || writeStepHook_(step); }

@@ -146,7 +146,7 @@ void PlayLevel(std::vector<ScriptEvent> arrows) {
   const Settings settings = game.settings;
   ResetGame(platform);
   game.settings = settings;
-  InstallArrowEvents();
+  InstallEvents();
   game.ghosts.random.seed(1);
   Progress& p = game.progress;
   p.menuChoice = MenuItem::PlayOneLevel;

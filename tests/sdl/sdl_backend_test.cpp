@@ -62,13 +62,10 @@ class SdlBackendTest : public ::testing::Test {
     event.key.keysym.sym = sym;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
   }
-  // Machine time runs on, with delivery points, until pushed keys have arrived.
+  // Machine time runs on, step by step, until pushed keys have arrived.
   void Settle() {
     const MachineUs until = platform->NowUs() + kSettleUs;
-    while (platform->NowUs() < until) {
-      platform->Spend(kStepUs);
-      platform->Deliver();
-    }
+    while (platform->NowUs() < until) platform->Spend(kStepUs);
   }
   std::vector<std::string> Screenshots() {
     std::vector<std::string> names;

@@ -29,7 +29,7 @@ function option(name) {
 // The reference screenshots and files, made by the native game from the same
 // key presses on its headless machine.
 const kMenuScript = `
-100 screenshot picture.png
+500 screenshot picture.png
 3300 screenshot title.png
 3400 key x
 6000 screenshot menu.png

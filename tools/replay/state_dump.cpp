@@ -273,7 +273,7 @@ std::string GameStateJson(const Platform& platform) {
   json.Number("ms", static_cast<double>(platform.NowUs() / kUsPerMs));
   json.Number("ticks", static_cast<double>(platform.Ticks()));
   json.Number("passes", static_cast<double>(game.run.passes));
-  json.Bool("blinkTimerOn", game.run.blinkTimerOn);
+  json.Bool("blinkTimerOn", platform.TimerRunning());
   WriteSettings(json);
   WriteProgress(json);
   WriteLevel(json);

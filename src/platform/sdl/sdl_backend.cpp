@@ -205,7 +205,6 @@ void SdlBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen)
   nextLookUs_ = nowUs + kClockLookUs;
   MachineUs realUs = LookAtClock();
   if (realUs - lastPumpUs_ >= kPumpIntervalUs) PumpEvents();
-  EndIfClosed();
   if (realUs - lastPresentUs_ >= kFrameUs) PresentIfChanged(screen);
   // Time the machine could not keep up with (a stalled window, a slow
   // drawing) is dropped rather than raced through afterwards.
@@ -247,7 +246,6 @@ void SdlBackend::SleepUntil(MachineUs targetUs, const Framebuffer& screen) {
     }
     if (realUs - lastPumpUs_ >= kPumpIntervalUs) {
       PumpEvents();
-      EndIfClosed();
       continue;
     }
     MachineUs wakeUs = std::min({targetUs, realUs + kSleepSliceUs, lastPumpUs_ + kPumpIntervalUs});
@@ -390,8 +388,8 @@ void SdlBackend::PumpEvents() {
         }
         break;
       case SDL_KEYDOWN:
-        if (IsFullScreenToggle(event.key) || IsScreenshotKey(event.key)) {
-          HandleWindowKey(event.key);
+        if (IsFullScreenToggle(event.key)) {
+          ToggleFullScreen(event.key);
           break;
         }
         [[fallthrough]];
@@ -403,37 +401,41 @@ void SdlBackend::PumpEvents() {
   }
 }
 
-// Full screen, or a screenshot of the game's screen in the current (game)
-// directory. A held key saves one picture, not one per repeat.
-void SdlBackend::HandleWindowKey(const SDL_KeyboardEvent& key) {
+// Full screen on and off; a held key switches once, not once per repeat.
+void SdlBackend::ToggleFullScreen(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
-  if (IsScreenshotKey(key)) {
-    if (platform_ && SaveScreenshot(platform_->Screen()).empty()) {
-      std::fprintf(stderr, "zokii: no screenshot saved: cannot write zokii-NNNN.png here\n");
-    }
-    return;
-  }
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw_ = true;
 }
 
-void SdlBackend::EndIfClosed() {
-  if (closed_ && platform_) platform_->EndProgram(0);
+// A screenshot of the game's screen, as it stands at the end of a step, in
+// the current (game) directory. A held key saves one picture, not one per
+// repeat.
+void SdlBackend::SaveScreenshotOf(const SDL_KeyboardEvent& key, const Platform& platform) {
+  if (key.repeat) return;
+  if (SaveScreenshot(platform.Screen()).empty()) {
+    std::fprintf(stderr, "zokii: no screenshot saved: cannot write zokii-NNNN.png here\n");
+  }
 }
 
+// The end of a step: the keys that arrived since the last one are handed
+// over, then a closed window ends the program. A step that finds nothing
+// buffered costs a comparison.
 void SdlBackend::Deliver(MachineUs, Platform& platform) {
   if (realUs_ - lastPumpUs_ >= kPumpIntervalUs) PumpEvents();
-  EndIfClosed();
   for (std::size_t next = 0; next < eventCount_;) {
     const SDL_Event& event = events_[next++];
-    if (event.type == SDL_KEYDOWN) {
+    if (event.type == SDL_KEYDOWN && IsScreenshotKey(event.key)) {
+      SaveScreenshotOf(event.key, platform);
+    } else if (event.type == SDL_KEYDOWN) {
       DeliverKey(event.key, next, platform);
     } else if (event.type == SDL_TEXTINPUT) {
       DeliverText(event.text.text, platform);
     }
   }
   eventCount_ = 0;
+  if (closed_) platform.EndProgram(0);
 }
 
 // A key press. A key whose character arrives as the text event right after it

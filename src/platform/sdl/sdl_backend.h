@@ -55,7 +55,8 @@ class SdlBackend : public Backend {
   bool TickChanged(MachineUs nowUs);
   MachineUs LookAtClock();  // reads real time into realUs_
   void SleepUntil(MachineUs targetUs, const Framebuffer& screen);
-  void HandleWindowKey(const SDL_KeyboardEvent& key);
+  void ToggleFullScreen(const SDL_KeyboardEvent& key);
+  void SaveScreenshotOf(const SDL_KeyboardEvent& key, const Platform& platform);
   void DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Platform& platform);
   void DeliverText(const char* text, Platform& platform);
   void PresentIfChanged(const Framebuffer& screen);
@@ -65,7 +66,6 @@ class SdlBackend : public Backend {
   bool RowChange(const Framebuffer& screen, int y, Span& span) const;
   void DrawArea(const Framebuffer& screen, SDL_Surface* surface, int first, int last, Span span);
   void DrawAreaConverted(const Framebuffer& screen, SDL_Surface* surface, int first, int last, Span span);
-  void EndIfClosed();
 
   std::string error_;
   SDL_Window* window_ = nullptr;

@@ -128,6 +128,7 @@ void WebBackend::YieldUntil(MachineUs targetUs, const Framebuffer& screen, bool 
   lastYieldUs_ = RealUs();
   yieldTick_ = platform_->Ticks();
   drawnSinceYield_ = false;
+  keysMayWait_ = true;
 }
 
 // Screen ----------------------------------------------------------------
@@ -156,8 +157,12 @@ void WebBackend::ShowEnd(const Framebuffer& screen, int status) {
 // Keyboard ----------------------------------------------------------------
 
 // The page has turned each key press into an arrow (a negative scan code) or
-// a typed key, by the same rules as the desktop window.
+// a typed key, by the same rules as the desktop window. The page's handlers
+// run only while the browser has its turn, so only the first step after a
+// turn can find keys.
 void WebBackend::Deliver(MachineUs, Platform& platform) {
+  if (!keysMayWait_) return;
+  keysMayWait_ = false;
   for (int key = page_next_key(); key != kNoKey; key = page_next_key()) {
     if (key < 0) {
       platform.PressArrow(-key);

@@ -46,6 +46,7 @@ class WebBackend : public Backend {
   MachineUs lastYieldUs_ = 0;    // real time the browser last had a turn
   bool screenTouched_ = true;    // the screen may have changed since the last present
   bool drawnSinceYield_ = true;  // the machine did more than poll the keyboard since its last turn
+  bool keysMayWait_ = true;      // the browser has had a turn since the page's keys were last taken
   std::int64_t yieldTick_ = 0;   // the tick counter at the last turn
   Platform* platform_ = nullptr;
   std::unique_ptr<Framebuffer> shown_;          // the screen as last presented
