@@ -22,9 +22,13 @@ for file in "$source"/data/*; do
 done
 cmp "$source/README.md" "$prefix/$docdir/README.md"
 for licence in "$source"/licenses/*; do cmp "$licence" "$prefix/$docdir/licenses/${licence##*/}"; done
-grep -q "Terminus Font" "$prefix/$docdir/copyright" || fail "the copyright file lacks the font's licence"
-grep -q "^ SIL OPEN FONT LICENSE Version 1.1" "$prefix/$docdir/copyright" ||
-  fail "the copyright file lacks the font licence's text"
+# The copyright file: the game under the MIT (Expat) licence, the font under its own.
+copyright="$prefix/$docdir/copyright"
+sed -n '/^Files: \*$/,/^$/p' "$copyright" | grep -qx 'License: Expat' || fail "the game's files are not under Expat"
+grep -qx " $(grep -m1 '^Permission is hereby granted' "$source/LICENSE")" "$copyright" ||
+  fail "the copyright file lacks the text of LICENSE"
+grep -q "Terminus Font" "$copyright" || fail "the copyright file lacks the font's licence"
+grep -q "^ SIL OPEN FONT LICENSE Version 1.1" "$copyright" || fail "the copyright file lacks the font licence's text"
 
 # The changelog's latest entry is this version (Debian holds the two to agree).
 gzip -dc "$prefix/$docdir/changelog.gz" | head -1 | grep -q "^zokii ($(project_version "$source")) " ||
@@ -40,6 +44,17 @@ desktop="$prefix/$datadir/applications/zokii.desktop"
 grep -qx 'Exec=zokii' "$desktop" && grep -qx 'Icon=zokii' "$desktop" && grep -qx 'Type=Application' "$desktop" ||
   fail "the desktop entry does not start zokii with its icon"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
+
+# The AppStream metainfo: valid, for this version, launching that desktop entry.
+metainfo="$prefix/$datadir/metainfo/org.zokii.zokii.metainfo.xml"
+if command -v appstreamcli >/dev/null; then appstreamcli validate --no-net "$metainfo"; fi
+grep -q "<release version=\"$(project_version "$source")\" date=\"[0-9-]*\">" "$metainfo" ||
+  fail "the metainfo's latest release is not version $(project_version "$source")"
+grep -q '<launchable type="desktop-id">zokii.desktop</launchable>' "$metainfo" ||
+  fail "the metainfo does not launch zokii.desktop"
+for shot in $(grep -o 'docs/screenshots/[a-z-]*\.png' "$source/README.md"); do
+  grep -q "<image>.*/screenshots/${shot##*/}</image>" "$metainfo" || fail "the metainfo lacks the screenshot $shot"
+done
 
 # Icons: RGBA PNGs of their size.
 for size in 32 64 128; do

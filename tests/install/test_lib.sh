@@ -49,6 +49,7 @@ installed_files() {
   echo "$gamedir/zokii 755"
   for file in "$source"/data/*; do echo "$datadir/zokii/${file##*/} 644"; done
   echo "$datadir/applications/zokii.desktop 644"
+  echo "$datadir/metainfo/org.zokii.zokii.metainfo.xml 644"
   for size in 32 64 128; do echo "$datadir/icons/hicolor/${size}x$size/apps/zokii.png 644"; done
   for page in zokii zokii-level zokii-replay; do echo "$mandir/man6/$page.6.gz 644"; done
   for doc in README.md copyright changelog.gz; do echo "$docdir/$doc 644"; done
