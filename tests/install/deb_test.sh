@@ -22,10 +22,13 @@ arch="$(dpkg --print-architecture)"
 deb="$work/cpack/zokii_${version}_$arch.deb"
 [[ -f "$deb" ]] || fail "no $deb"
 
-# The files, every one: the programs in /usr/games, the game in /usr/lib/zokii.
-expected="$(installed_files "$source" ./usr/games ./usr/lib/zokii ./usr/share ./usr/share/man | cut -d" " -f1)"
+# The files, every one: the programs in /usr/games, the game in /usr/lib/games/zokii.
+expected="$(installed_files "$source" ./usr/games ./usr/lib/games/zokii ./usr/share ./usr/share/man | cut -d" " -f1)"
 actual="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }')"
 diff <(sort <<<"$expected") <(sort <<<"$actual") >&2 || fail "the package's files differ (< expected, > packed)"
+empty="$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sort -r |
+  awk '/\/$/ && !($0 in parents) { print } { up = $0; sub(/[^\/]+\/?$/, "", up); parents[up] = 1 }')"
+[[ -z "$empty" ]] || fail "empty directories in the package: $empty"
 owners="$(dpkg-deb -c "$deb" | awk '{ print $2 }' | sort -u)"
 [[ "$owners" == root/root ]] || fail "files not owned by root: $owners"
 
