@@ -5,6 +5,7 @@
 //       level or a fit backdrop. Exit status 1 when any file has an error.
 //   zokii-level render FILE OUT.png
 //       Draws the file's maze with the game's own sprites into a PNG.
+//   zokii-level --help | --version
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -24,6 +25,7 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage =
     "usage: zokii-level check [--level | --backdrop] FILE...\n"
     "       zokii-level render FILE OUT.png\n"
+    "       zokii-level --help | --version\n"
     "check holds \"data001.dat\" to \"data006.dat\" to the backdrop rules (format, walls and the\n"
     "free cells of their screens) and every other file to the level rules (also a home cell,\n"
     "a ghost start with a way out, paired tunnel ends, every dot and pill within reach);\n"
@@ -91,6 +93,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "check") return Check({args.begin() + 1, args.end()});
   if (!args.empty() && args[0] == "render") return Render({args.begin() + 1, args.end()});
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return kExitClean;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "zokii-level " ZOKII_VERSION "\n";
+    return kExitClean;
+  }
   std::cerr << kUsage;
   return kExitUsage;
 }
