@@ -1,4 +1,5 @@
 // zokii-replay [--seed N] [--trace FILE] [--max-ms MS] SCRIPT
+// zokii-replay --help | --version
 //
 // Runs the game from program start on the headless machine, in the current
 // directory, driven by the script's timed events. Exit status: 0 when the run
@@ -17,6 +18,14 @@ namespace {
 constexpr int kBadOptionStatus = 2;
 constexpr unsigned long long kMaxSeed = 4294967295ULL;  // the seed is 32 bits
 constexpr const char* kUsage = "usage: zokii-replay [--seed N] [--trace FILE] [--max-ms MS] SCRIPT";
+constexpr const char* kHelp =
+    "       zokii-replay --help | --version\n"
+    "Runs ZOKII from program start on a headless machine in the current directory, which holds\n"
+    "the data files, driven by the script's timed events, one \"MS EVENT [ARG]\" a line: arrow,\n"
+    "key, type, screenshot, state and stop. The same script and seed give the same run.\n"
+    "  --seed N       the seed of the ghosts' random choices (0 to 4294967295)\n"
+    "  --trace FILE   a line per machine event: tones, files written and deleted, the end\n"
+    "  --max-ms MS    ends the run after MS milliseconds of machine time\n";
 
 int BadOption(const std::string& reason) {
   std::cerr << "zokii-replay: " << reason << " (" << kUsage << ")\n";
@@ -43,6 +52,14 @@ int main(int argc, char** argv) {
   bool haveScript = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << "\n" << kHelp;
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "zokii-replay " ZOKII_VERSION "\n";
+      return 0;
+    }
     const bool takesValue = arg == "--seed" || arg == "--trace" || arg == "--max-ms";
     if (takesValue && i + 1 >= argc) return BadOption(std::string(arg) + " needs a value");
     unsigned long long number = 0;

@@ -2,16 +2,18 @@
 // the data files. Without a display it ends at once with a one-line message.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "flow/program.h"
 #include "platform/platform.h"
+#include "platform/sdl/command_line.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 constexpr int kNoDisplayStatus = 1;
-}  // namespace
+constexpr int kUsageStatus = 2;
 
-int main(int, char**) {
+int Play() {
   SdlBackend backend;
   if (!backend.Open()) {
     std::string reason = backend.Error();
@@ -24,4 +26,17 @@ int main(int, char**) {
   Platform platform(backend);
   backend.Attach(platform);
   return RunProgram(platform);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine({argv + 1, argv + argc});
+  switch (line.action) {
+    case CommandLine::Action::Play: return Play();
+    case CommandLine::Action::Help: std::fputs(kGameUsage, stdout); return 0;
+    case CommandLine::Action::Version: std::puts("zokii " ZOKII_VERSION); return 0;
+    case CommandLine::Action::Wrong: break;
+  }
+  std::fprintf(stderr, "zokii: %s\n%s", line.problem.c_str(), kGameUsage);
+  return kUsageStatus;
 }

@@ -1,0 +1,18 @@
+// The game program's command line. It is read before a window opens, so that
+// --help and --version answer without a display.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  enum class Action { Play, Help, Version, Wrong };
+  Action action = Action::Play;
+  std::string problem;  // for Wrong: what is wrong with the command line
+};
+
+// The program's arguments, without its name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage lines, ended by a line feed.
+extern const char* const kGameUsage;
