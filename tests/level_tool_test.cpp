@@ -156,6 +156,69 @@ TEST(LevelToolTest, WarningsLeaveTheFileUsable) {
   EXPECT_EQ(findings[1].column, 3);
 }
 
+TEST(LevelToolTest, AHomeCellCloseToTheGhostsWayOutIsWarnedOf) {
+  // The ghosts leave their start at (16, 4) upwards, onto (16, 3).
+  struct Case {
+    Cell home;
+    int steps;  // -1: no warning
+  } cases[] = {
+      {{16, 3}, 0},  {{16, 2}, 1},  {{15, 2}, 2},
+      {{14, 2}, -1}, {{16, 6}, -1},  // three cells away, but seven steps round the start's walls
+  };
+  for (const Case& c : cases) {
+    std::vector<Finding> findings =
+        CheckLevel(Maze{}.Set(2, 2, 'A').Set(c.home.column, c.home.row, 'H').Text());
+    EXPECT_FALSE(HasError(findings)) << Describe(findings);
+    const std::string where = "home at " + std::to_string(c.home.column) + ", " + std::to_string(c.home.row);
+    if (c.steps < 0) {
+      EXPECT_TRUE(findings.empty()) << where << "\n" << Describe(findings);
+      continue;
+    }
+    ASSERT_EQ(findings.size(), 1u) << where << "\n" << Describe(findings);
+    EXPECT_EQ(findings[0].cell, c.home) << where;
+    EXPECT_NE(findings[0].message.find(c.steps == 0   ? "onto the home cell"
+                                       : c.steps == 1 ? "1 step from column 16, row 3"
+                                                      : "2 steps from column 16, row 3"),
+              std::string::npos)
+        << where << "\n"
+        << Describe(findings);
+  }
+}
+
+TEST(LevelToolTest, FindingsNameTheCellTheyAreAbout) {
+  Maze maze;
+  maze.rows[5].pop_back();  // a short line: about the file, no cell
+  maze.Set(8, 11, '1').Set(9, 11, '6').Set(10, 11, '2').Set(8, 12, '5').Set(10, 12, '5');
+  maze.Set(8, 13, '3').Set(9, 13, '6').Set(10, 13, '4');  // a dot walled in at (9, 12)
+  std::vector<Finding> findings = CheckLevel(maze.Text());
+  ASSERT_TRUE(HasFinding(findings, 6, 21, "cell codes; a row needs 21")) << Describe(findings);
+  ASSERT_TRUE(HasFinding(findings, 12, 9, "this dot cannot be reached")) << Describe(findings);
+  for (const Finding& f : findings) {
+    if (f.line == 6) {
+      EXPECT_FALSE(f.cell) << f.message;
+    } else if (f.line == 12 && f.column == 9) {
+      EXPECT_EQ(f.cell, (Cell{9, 12})) << f.message;
+    }
+  }
+}
+
+TEST(LevelToolTest, MarksAreTheCellsTheGameUses) {
+  Maze maze;  // two homes, two ghost starts, three tunnel ends
+  maze.Set(5, 8, 'H').Set(3, 14, 'C').Set(3, 8, 'E').Set(10, 8, 'E').Set(18, 8, 'E');
+  LevelMarks marks = FindLevelMarks(maze.Text());
+  EXPECT_EQ(marks.home, (Cell{5, 8}));
+  EXPECT_EQ(marks.ghostStart, (Cell{16, 4}));
+  const std::vector<Cell> ends = {{3, 8}, {10, 8}, {18, 8}};
+  EXPECT_EQ(marks.tunnelEnds, ends);
+  EXPECT_EQ(TunnelExit(ends[0], ends), ends[2]);
+  EXPECT_EQ(TunnelExit(ends[1], ends), ends[0]);
+  EXPECT_EQ(TunnelExit(ends[2], ends), ends[0]);
+  LevelMarks none = FindLevelMarks(Maze{}.Set(2, 2, 'A').Set(16, 4, 'D').Text());
+  EXPECT_FALSE(none.home);
+  EXPECT_FALSE(none.ghostStart);
+  EXPECT_TRUE(none.tunnelEnds.empty());
+}
+
 TEST(LevelToolTest, BackdropsAreKnownByName) {
   EXPECT_EQ(RulesForFileName("data/data001.dat"), CheckRules::Backdrop);
   EXPECT_EQ(RulesForFileName("data006.dat"), CheckRules::Backdrop);

@@ -3,6 +3,7 @@
 // grid as the game's own loader leaves it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +15,6 @@
 struct FilePosition {
   int line = 0;  // 0: no byte of the file wrote this cell
   int column = 0;
-};
-
-struct Cell {
-  int column = 0;
-  int row = 0;
 };
 
 // What the scan of the bytes learns besides the grid itself.
@@ -36,10 +32,12 @@ class Findings {
   void ErrorAt(Cell cell, std::string message) { Add(cell, true, std::move(message)); }
   void WarningAt(Cell cell, std::string message) { Add(cell, false, std::move(message)); }
   void ErrorAtByte(FilePosition at, std::string message) {
-    list_.push_back({at.line, at.column, true, std::move(message)});
+    list_.push_back({at.line, at.column, true, std::move(message), std::nullopt});
   }
-  void ErrorInFile(std::string message) { list_.push_back({1, 1, true, std::move(message)}); }
-  void WarningInFile(std::string message) { list_.push_back({1, 1, false, std::move(message)}); }
+  void ErrorInFile(std::string message) { list_.push_back({1, 1, true, std::move(message), std::nullopt}); }
+  void WarningInFile(std::string message) {
+    list_.push_back({1, 1, false, std::move(message), std::nullopt});
+  }
   void AddScanned(Finding finding) { list_.push_back(std::move(finding)); }
   // The file position of a cell: the byte that wrote it, else the place a
   // well-formed file would have it (line = row, column = column).
@@ -63,16 +61,20 @@ void CheckPlayableLevel(const ScannedFile& scan, Findings& findings);
 void CheckBackdropScreen(std::string_view baseName, const ScannedFile& scan, Findings& findings);
 
 // Grid questions shared by the rule groups.
-char CodeAt(Cell cell);           // the field cell's code; '\0' outside the field
-bool IsPassable(char code);       // a figure may enter a cell of this code
-bool IsWallPiece(char code);      // "0" to "9"
-bool IsDrawnByMaze(char code);    // the maze drawing shows an image for it
-std::string Describe(char code);  // "\"A\" (a dot)" and the like
-std::string CellName(Cell cell);  // "column 3, row 5"
+std::optional<Cell> GhostStart();  // the cell the ghosts enter on, if the grid has one
+char CodeAt(Cell cell);            // the field cell's code; '\0' outside the field
+bool IsPassable(char code);        // a figure may enter a cell of this code
+bool IsWallPiece(char code);       // "0" to "9"
+bool IsDrawnByMaze(char code);     // the maze drawing shows an image for it
+std::string Describe(char code);   // "\"A\" (a dot)" and the like
+std::string CellName(Cell cell);   // "column 3, row 5"
 
 // Every cell a figure can walk to from a start cell, one step at a time,
-// tunnel ends carrying it to their partner: reached[row][column].
+// tunnel ends carrying it to their partner: reached[row][column], and the
+// fewest steps it takes there, steps[row][column] (a tunnel's jump is part of
+// the step onto its entrance).
 struct Reach {
   bool reached[kGridSize][kGridSize] = {};
+  int steps[kGridSize][kGridSize] = {};
 };
 Reach WalkFrom(Cell start, const ScannedFile& scan);

@@ -26,26 +26,51 @@ std::string_view BaseName(std::string_view fileName) {
   return slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
 }
 
-bool SameCell(Cell a, Cell b) { return a.column == b.column && a.row == b.row; }
+constexpr int kGhostScanColumns = kFieldColumns + 1;  // ghosts look for their start up to column 22
 
-// Where a figure stands after entering a tunnel end: the partner of the
-// first "E" of the file is the last one, every other one leads to the first.
-Cell TunnelExit(Cell entered, const ScannedFile& scan) {
-  const Cell& first = scan.tunnelEnds.front();
-  return SameCell(entered, first) ? scan.tunnelEnds.back() : first;
+// The grid loaded from the bytes by the game's own loader, and the scan of
+// the same bytes.
+ScannedFile LoadAndScan(std::string_view bytes, std::vector<Finding>& scanned) {
+  game.level = Level{};
+  LoadLevelFromBytes(bytes);
+  ScannedFile scan;
+  ScanLines(bytes, scan, scanned);
+  return scan;
+}
+
+// Notes a cell as reached in so many steps, unless it was reached before:
+// the walk goes breadth first, so the first time is the fewest steps.
+void MarkReached(Cell cell, int steps, Reach& reach) {
+  if (reach.reached[cell.row][cell.column]) return;
+  reach.reached[cell.row][cell.column] = true;
+  reach.steps[cell.row][cell.column] = steps;
 }
 
 }  // namespace
 
+Cell TunnelExit(Cell entered, const std::vector<Cell>& ends) {
+  return entered == ends.front() ? ends.back() : ends.front();
+}
+
 void Findings::Add(Cell cell, bool error, std::string message) {
   FilePosition at = PositionOf(cell);
-  list_.push_back({at.line, at.column, error, std::move(message)});
+  list_.push_back({at.line, at.column, error, std::move(message), cell});
 }
 
 FilePosition Findings::PositionOf(Cell cell) const {
   bool inGrid = cell.row >= 0 && cell.row < kGridSize && cell.column >= 0 && cell.column < kGridSize;
   if (inGrid && scan_.source[cell.row][cell.column].line > 0) return scan_.source[cell.row][cell.column];
   return {cell.row, cell.column};
+}
+
+std::optional<Cell> GhostStart() {
+  std::optional<Cell> start;
+  for (int column = 1; column <= kGhostScanColumns; ++column) {
+    for (int row = 1; row <= kFieldRows; ++row) {
+      if (game.level.grid[row][column] == kCellGhostStart) start = Cell{column, row};
+    }
+  }
+  return start;
 }
 
 char CodeAt(Cell cell) {
@@ -99,10 +124,12 @@ Reach WalkFrom(Cell start, const ScannedFile& scan) {
       Cell next{here.column + step.dc, here.row + step.dr};
       char code = CodeAt(next);
       if (!IsPassable(code)) continue;
-      reach.reached[next.row][next.column] = true;
-      if (code == kCellTunnel && paired) next = TunnelExit(next, scan);
+      const int steps = reach.steps[here.row][here.column] + 1;
+      MarkReached(next, steps, reach);
+      if (code == kCellTunnel && paired) next = TunnelExit(next, scan.tunnelEnds);
       if (!IsInField(next.column, next.row) || stood[next.row][next.column]) continue;
-      reach.reached[next.row][next.column] = stood[next.row][next.column] = true;
+      MarkReached(next, steps, reach);
+      stood[next.row][next.column] = true;
       open.push_back(next);
     }
   }
@@ -119,11 +146,8 @@ CheckRules RulesForFileName(std::string_view fileName) {
 }
 
 std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, std::string_view fileName) {
-  game.level = Level{};
-  LoadLevelFromBytes(bytes);
-  ScannedFile scan;
   std::vector<Finding> scanned;
-  ScanLines(bytes, scan, scanned);
+  const ScannedFile scan = LoadAndScan(bytes, scanned);
   Findings findings(scan);
   for (Finding& finding : scanned) findings.AddScanned(std::move(finding));
   CheckWallJoins(findings);
@@ -135,6 +159,16 @@ std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, st
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });
   return list;
+}
+
+LevelMarks FindLevelMarks(std::string_view bytes) {
+  std::vector<Finding> scanned;
+  const ScannedFile scan = LoadAndScan(bytes, scanned);
+  LevelMarks marks;
+  if (!scan.homeCells.empty()) marks.home = scan.homeCells.back();
+  marks.ghostStart = GhostStart();
+  marks.tunnelEnds = scan.tunnelEnds;
+  return marks;
 }
 
 bool HasError(const std::vector<Finding>& findings) {

@@ -3,6 +3,7 @@
 // of the file where it stands.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,27 @@
 // the free cells and ways of the screen it stands behind.
 enum class CheckRules { Level, Backdrop };
 
+// A cell of the maze grid: column and row as the game counts them, the
+// field being columns 1 to 21 and rows 1 to 15.
+struct Cell {
+  int column = 0;
+  int row = 0;
+  bool operator==(const Cell&) const = default;
+};
+
 struct Finding {
   int line = 1;       // line of the file, from 1
   int column = 1;     // byte of that line, from 1
   bool error = true;  // false: a warning, the file is still usable
   std::string message;
+  std::optional<Cell> cell;  // the grid cell it is about; none for the file's format or the whole file
+};
+
+// The cells that decide how a level plays, as the game finds them.
+struct LevelMarks {
+  std::optional<Cell> home;        // where the player starts: the last "H" of the file
+  std::optional<Cell> ghostStart;  // where the ghosts enter: the last "C" met column by column
+  std::vector<Cell> tunnelEnds;    // every "E" of the file, in file order
 };
 
 // The backdrops "data001.dat" to "data006.dat" (by the name's last part) are
@@ -27,6 +44,14 @@ CheckRules RulesForFileName(std::string_view fileName);
 // Every finding for the file's bytes, in file order. fileName picks the
 // screen rules of a backdrop; its directory part is ignored.
 std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, std::string_view fileName);
+
+// The home cell, the ghost start and the tunnel ends of the file's bytes.
+LevelMarks FindLevelMarks(std::string_view bytes);
+
+// Where a figure that enters a tunnel end comes out: the first "E" of the
+// file and the last lead to each other, every other one leads to the first.
+// ends must not be empty.
+Cell TunnelExit(Cell entered, const std::vector<Cell>& ends);
 
 bool HasError(const std::vector<Finding>& findings);
 

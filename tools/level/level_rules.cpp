@@ -1,13 +1,15 @@
 // What a playable level needs: a home cell in the field, a ghost start with a
 // way out, no tunnel end without a partner, and every dot and pill within the
 // player's reach.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "check_parts.h"
 
 namespace {
 
-constexpr int kGhostScanColumns = kFieldColumns + 1;  // ghosts look for their start up to column 22
+constexpr int kCloseSteps = 2;  // steps from the ghosts' way out within which the home cell is warned of
 
 struct Step {
   int dc = 0;  // columns
@@ -17,57 +19,67 @@ constexpr Step kSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 bool InField(Cell cell) { return IsInField(cell.column, cell.row); }
 
-// The start cell the ghosts enter on: the last "C" met column by column.
-bool FindGhostStart(Cell& start) {
-  bool found = false;
-  for (int column = 1; column <= kGhostScanColumns; ++column) {
-    for (int row = 1; row <= kFieldRows; ++row) {
-      if (game.level.grid[row][column] == kCellGhostStart) {
-        start = {column, row};
-        found = true;
-      }
-    }
-  }
-  return found;
-}
-
-bool CheckHome(const ScannedFile& scan, Findings& findings, Cell& home) {
+// The home cell, when the player has one to start on.
+std::optional<Cell> CheckHome(const ScannedFile& scan, Findings& findings) {
   if (scan.homeCells.empty()) {
     findings.ErrorInFile("no home cell \"H\": the player would start on the last dot or floor cell");
-    return false;
+    return std::nullopt;
   }
   for (std::size_t k = 0; k + 1 < scan.homeCells.size(); ++k) {
     findings.WarningAt(scan.homeCells[k],
                        "only the last \"H\" of the file is the home cell; this one is floor");
   }
-  home = scan.homeCells.back();
+  Cell home = scan.homeCells.back();
   if (!InField(home)) {
     findings.ErrorAt(home, "the home cell lies outside the field (columns 1 to 21, rows 1 to 15)");
-    return false;
+    return std::nullopt;
   }
-  if (CodeAt(home) == kCellHome) return true;
+  if (CodeAt(home) == kCellHome) return home;
   FilePosition at = findings.PositionOf(home);
   findings.ErrorAtByte(scan.homeBytes.back(),
                        "the home cell \"H\" is overwritten by \"" + std::string(1, CodeAt(home)) +
                            "\" from line " + std::to_string(at.line) + ", column " +
                            std::to_string(at.column) + ", yet the player still starts there");
-  return false;
+  return std::nullopt;
 }
 
 // The cells next to the start cell that a ghost can step to.
-int WaysOut(Cell start) {
-  int ways = 0;
+std::vector<Cell> WaysOut(Cell start) {
+  std::vector<Cell> ways;
   for (Step step : kSteps) {
-    if (IsPassable(CodeAt({start.column + step.dc, start.row + step.dr}))) ++ways;
+    Cell next{start.column + step.dc, start.row + step.dr};
+    if (IsPassable(CodeAt(next))) ways.push_back(next);
   }
   return ways;
 }
 
-void CheckGhostStart(const ScannedFile& scan, const Reach& playerReach, Findings& findings) {
-  Cell start;
-  if (!FindGhostStart(start)) {
+// A ghost that has just left its start cell should not be upon the player at
+// once: a home cell within two steps of the way out is warned of.
+void CheckHomeAwayFromGhosts(Cell home, const std::vector<Cell>& waysOut, const Reach& playerReach,
+                             Findings& findings) {
+  std::optional<Cell> closest;
+  int fewest = kCloseSteps + 1;
+  for (Cell way : waysOut) {
+    if (playerReach.reached[way.row][way.column] && playerReach.steps[way.row][way.column] < fewest) {
+      closest = way;
+      fewest = playerReach.steps[way.row][way.column];
+    }
+  }
+  if (!closest) return;
+  const std::string where =
+      fewest == 0 ? "the ghosts step out of their start cell onto the home cell"
+                  : "the home cell is " + std::to_string(fewest) + (fewest == 1 ? " step" : " steps") +
+                        " from " + CellName(*closest) + ", where the ghosts step out of their start cell";
+  findings.WarningAt(home, where + ": a ghost can catch the player as soon as the level begins");
+}
+
+void CheckGhostStart(const ScannedFile& scan, const std::optional<Cell>& home, const Reach& playerReach,
+                     Findings& findings) {
+  std::optional<Cell> found = GhostStart();
+  if (!found) {
     return findings.ErrorInFile("no ghost start cell \"C\" in the field: the ghosts have nowhere to enter");
   }
+  const Cell start = *found;
   for (int column = 1; column <= kFieldColumns; ++column) {
     for (int row = 1; row <= kFieldRows; ++row) {
       bool other =
@@ -81,9 +93,11 @@ void CheckGhostStart(const ScannedFile& scan, const Reach& playerReach, Findings
   if (!InField(start)) {
     return findings.ErrorAt(start, "the ghosts would enter on this \"C\", outside the field");
   }
-  if (WaysOut(start) == 0) {
+  const std::vector<Cell> waysOut = WaysOut(start);
+  if (waysOut.empty()) {
     return findings.ErrorAt(start, "the ghost start cell has no way out: no open cell beside it");
   }
+  if (home) CheckHomeAwayFromGhosts(*home, waysOut, playerReach, findings);
   Reach ghostReach = WalkFrom(start, scan);
   for (int row = 1; row <= kFieldRows; ++row) {
     for (int column = 1; column <= kFieldColumns; ++column) {
@@ -129,9 +143,8 @@ void CheckTunnelEnds(const ScannedFile& scan, Findings& findings) {
 }
 
 void CheckPlayableLevel(const ScannedFile& scan, Findings& findings) {
-  Cell home;
-  bool haveHome = CheckHome(scan, findings, home);
-  Reach reach = haveHome ? WalkFrom(home, scan) : Reach{};
-  CheckGhostStart(scan, reach, findings);
-  if (haveHome) CheckReach(reach, findings);
+  const std::optional<Cell> home = CheckHome(scan, findings);
+  const Reach reach = home ? WalkFrom(*home, scan) : Reach{};
+  CheckGhostStart(scan, home, reach, findings);
+  if (home) CheckReach(reach, findings);
 }

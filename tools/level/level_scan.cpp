@@ -86,10 +86,10 @@ class Scanner {
   void LoneLineEnd(unsigned char byte) {
     if (!loneEndReported_) {
       std::string name = byte == '\n' ? "a line feed" : "a carriage return";
-      findings_.push_back({line_, column_, true,
-                           "line ended by " + name +
-                               " alone: the game moves down only half a row for it, so lines "
-                               "overwrite one another; end every line with CR LF"});
+      ReportError(line_, column_,
+                  "line ended by " + name +
+                      " alone: the game moves down only half a row for it, so lines "
+                      "overwrite one another; end every line with CR LF");
       loneEndReported_ = true;
     }
     EndLine();
@@ -100,31 +100,36 @@ class Scanner {
     while (rows > 0 && lines_[rows - 1].codes == 0 && lines_[rows - 1].splitColumn == 0) --rows;
     for (std::size_t k = 0; k < rows && k < kFieldRows; ++k) JudgeLine(lines_[k]);
     if (rows > kFieldRows) {
-      findings_.push_back({lines_[kFieldRows].line, 1, true,
-                           "lines after line 15 lie outside the field (rows 1 to 15) and are "
-                           "never shown or entered"});
+      ReportError(lines_[kFieldRows].line, 1,
+                  "lines after line 15 lie outside the field (rows 1 to 15) and are "
+                  "never shown or entered");
     } else if (rows < kFieldRows) {
       int next = rows == 0 ? 1 : lines_[rows - 1].line + 1;
-      findings_.push_back(
-          {next, 1, true,
-           "the file ends after " + std::to_string(rows) + " rows; the field has 15 rows of 21 cell codes"});
+      ReportError(
+          next, 1,
+          "the file ends after " + std::to_string(rows) + " rows; the field has 15 rows of 21 cell codes");
     }
   }
 
   void JudgeLine(const LineInfo& info) {
     if (info.splitColumn > 0) {
-      findings_.push_back({info.line, info.splitColumn, true,
-                           ByteName(info.splitByte) +
-                               " splits the line: the rest of it lands half a row further down, "
-                               "from column 1 (write empty floor as \"D\")"});
+      ReportError(info.line, info.splitColumn,
+                  ByteName(info.splitByte) +
+                      " splits the line: the rest of it lands half a row further down, "
+                      "from column 1 (write empty floor as \"D\")");
     } else if (info.codes < kFieldColumns) {
-      findings_.push_back({info.line, info.codes + 1, true,
-                           "the line has " + std::to_string(info.codes) + " cell codes; a row needs 21"});
+      ReportError(info.line, info.codes + 1,
+                  "the line has " + std::to_string(info.codes) + " cell codes; a row needs 21");
     } else if (info.codes > kFieldColumns) {
-      findings_.push_back({info.line, kFieldColumns + 1, true,
-                           "codes from column 22 on lie outside the field (columns 1 to 21) and "
-                           "are never shown or entered"});
+      ReportError(info.line, kFieldColumns + 1,
+                  "codes from column 22 on lie outside the field (columns 1 to 21) and "
+                  "are never shown or entered");
     }
+  }
+
+  // A finding about the file's format: at a byte, about no grid cell.
+  void ReportError(int line, int column, std::string message) {
+    findings_.push_back({line, column, true, std::move(message), std::nullopt});
   }
 
   ScannedFile& scan_;
