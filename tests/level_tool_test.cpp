@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "level_check.h"
+#include "maze/draw_maze.h"
+#include "render_maze.h"
 
 namespace {
 
@@ -217,6 +219,38 @@ TEST(LevelToolTest, MarksAreTheCellsTheGameUses) {
   EXPECT_FALSE(none.home);
   EXPECT_FALSE(none.ghostStart);
   EXPECT_TRUE(none.tunnelEnds.empty());
+}
+
+TEST(LevelToolTest, RenderedMarksShowThePlayCellsAndTheFindings) {
+  // Tunnel ends at (3, 8) and (18, 8), and a wall end in mid-air at (10, 10).
+  const std::string text = Maze{}.Set(3, 8, 'E').Set(18, 8, 'E').Set(10, 10, '6').Text();
+  std::vector<Finding> findings = CheckLevel(text);
+  ASSERT_TRUE(HasFinding(findings, 10, 10, "ends in mid-air")) << Describe(findings);
+  const auto plain = RenderMaze(text, std::nullopt);
+  const auto marked = RenderMaze(text, MazeMarks{FindLevelMarks(text), findings});
+  struct Pixel {
+    const char* what;
+    int x, y;
+    int colour;  // with the marks
+  } pixels[] = {
+      {"the home cell's frame", CellPixelX(2) + 10, CellPixelY(2) + 3, 10},
+      {"the ghost start's frame", CellPixelX(16) + 10, CellPixelY(4) + 3, 13},
+      {"the line between the paired tunnel ends", CellPixelX(7), CellPixelY(8) + 15, 11},
+      {"the frame of the wall end's error", CellPixelX(10), CellPixelY(10) + 10, 12},
+  };
+  for (const Pixel& p : pixels) {
+    EXPECT_EQ(marked->At(p.x, p.y), p.colour) << p.what;
+    EXPECT_NE(plain->At(p.x, p.y), p.colour) << p.what << ", drawn without marks";
+  }
+  int plainBelow = 0, markedBelow = 0;  // pixels drawn below the field, where the legend goes
+  for (int y = CellPixelY(16); y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      plainBelow += plain->At(x, y) != 0;
+      markedBelow += marked->At(x, y) != 0;
+    }
+  }
+  EXPECT_EQ(plainBelow, 0);
+  EXPECT_GT(markedBelow, 0) << "the legend";
 }
 
 TEST(LevelToolTest, BackdropsAreKnownByName) {

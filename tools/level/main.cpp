@@ -3,8 +3,10 @@
 //   zokii-level check [--level | --backdrop] FILE...
 //       Reports, as file:line:column, what keeps a file from being a playable
 //       level or a fit backdrop. Exit status 1 when any file has an error.
-//   zokii-level render FILE OUT.png
-//       Draws the file's maze with the game's own sprites into a PNG.
+//   zokii-level render [--marks] FILE OUT.png
+//       Draws the file's maze with the game's own sprites into a PNG; with
+//       --marks, also the home cell, the ghost start, the tunnel ends and
+//       their pairing, and the cells of what check finds.
 //   zokii-level --help | --version
 #include <fstream>
 #include <iostream>
@@ -24,12 +26,14 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "usage: zokii-level check [--level | --backdrop] FILE...\n"
-    "       zokii-level render FILE OUT.png\n"
+    "       zokii-level render [--marks] FILE OUT.png\n"
     "       zokii-level --help | --version\n"
     "check holds \"data001.dat\" to \"data006.dat\" to the backdrop rules (format, walls and the\n"
     "free cells of their screens) and every other file to the level rules (also a home cell,\n"
     "a ghost start with a way out, paired tunnel ends, every dot and pill within reach);\n"
-    "--level or --backdrop sets the rules for every file.\n";
+    "--level or --backdrop sets the rules for every file. render draws the maze with the game's\n"
+    "sprites; --marks adds the home cell, the ghost start, the tunnel ends with their pairing,\n"
+    "and the cells of what check finds.\n";
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -70,7 +74,9 @@ int Check(const std::vector<std::string>& args) {
   return anyError ? kExitErrors : kExitClean;
 }
 
-int Render(const std::vector<std::string>& args) {
+int Render(std::vector<std::string> args) {
+  const bool withMarks = !args.empty() && args[0] == "--marks";
+  if (withMarks) args.erase(args.begin());
   if (args.size() != 2) {
     std::cerr << kUsage;
     return kExitUsage;
@@ -80,7 +86,10 @@ int Render(const std::vector<std::string>& args) {
     std::cerr << args[0] << ": error: cannot read the file\n";
     return kExitErrors;
   }
-  if (!RenderMazeToPng(*bytes, args[1])) {
+  std::optional<MazeMarks> marks;
+  if (withMarks)
+    marks = MazeMarks{FindLevelMarks(*bytes), CheckLevelFile(*bytes, RulesForFileName(args[0]), args[0])};
+  if (!RenderMazeToPng(*bytes, marks, args[1])) {
     std::cerr << args[1] << ": error: cannot write the picture\n";
     return kExitErrors;
   }

@@ -2,8 +2,6 @@
 // its maze drawing, on a headless machine whose screen is then saved.
 #include "render_maze.h"
 
-#include <memory>
-
 #include "flow/game_state.h"
 #include "maze/draw_maze.h"
 #include "maze/level_loader.h"
@@ -12,7 +10,7 @@
 #include "platform/png_writer.h"
 #include "sprites/build_sprites.h"
 
-bool RenderMazeToPng(std::string_view bytes, const std::string& pngPath) {
+std::unique_ptr<Framebuffer> RenderMaze(std::string_view bytes, const std::optional<MazeMarks>& marks) {
   HeadlessBackend backend;
   auto platform = std::make_unique<Platform>(backend);  // the framebuffer is large: not on the stack
   ResetGame(*platform);
@@ -20,7 +18,13 @@ bool RenderMazeToPng(std::string_view bytes, const std::string& pngPath) {
   LoadLevelFromBytes(bytes);
   platform->ClearScreen();
   DrawMaze();
-  bool written = WritePng(platform->Screen(), pngPath);
+  if (marks) DrawMazeMarks(*marks);
+  auto screen = std::make_unique<Framebuffer>(platform->Screen());
   game.run.platform = nullptr;
-  return written;
+  return screen;
+}
+
+bool RenderMazeToPng(std::string_view bytes, const std::optional<MazeMarks>& marks,
+                     const std::string& pngPath) {
+  return WritePng(*RenderMaze(bytes, marks), pngPath);
 }
