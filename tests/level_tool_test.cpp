@@ -187,6 +187,14 @@ TEST(LevelToolTest, AHomeCellCloseToTheGhostsWayOutIsWarnedOf) {
   }
 }
 
+TEST(LevelToolTest, ATunnelEndBesideTheHomeCellIsNoShortCut) {
+  // Stepping right from the home cell at (14, 3) jumps to (3, 8); the ghosts'
+  // way out at (16, 3) is four steps away round the top.
+  Maze maze = Maze{}.Set(2, 2, 'A').Set(14, 3, 'H').Set(15, 3, 'E').Set(3, 8, 'E');
+  std::vector<Finding> findings = CheckLevel(maze.Text());
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
 TEST(LevelToolTest, FindingsNameTheCellTheyAreAbout) {
   Maze maze;
   maze.rows[5].pop_back();  // a short line: about the file, no cell

@@ -115,22 +115,26 @@ Reach WalkFrom(Cell start, const ScannedFile& scan) {
   Reach reach;
   bool stood[kGridSize][kGridSize] = {};  // cells a figure stands on between two steps
   bool paired = scan.tunnelEnds.size() >= 2;
-  std::deque<Cell> open{start};
+  struct Standing {
+    Cell cell;
+    int steps = 0;  // taken to stand there; a tunnel end may have been stepped onto sooner
+  };
+  std::deque<Standing> open{{start, 0}};
   reach.reached[start.row][start.column] = stood[start.row][start.column] = true;
   while (!open.empty()) {
-    Cell here = open.front();
+    const Cell here = open.front().cell;
+    const int steps = open.front().steps + 1;
     open.pop_front();
     for (Step step : kSteps) {
       Cell next{here.column + step.dc, here.row + step.dr};
       char code = CodeAt(next);
       if (!IsPassable(code)) continue;
-      const int steps = reach.steps[here.row][here.column] + 1;
       MarkReached(next, steps, reach);
       if (code == kCellTunnel && paired) next = TunnelExit(next, scan.tunnelEnds);
       if (!IsInField(next.column, next.row) || stood[next.row][next.column]) continue;
       MarkReached(next, steps, reach);
       stood[next.row][next.column] = true;
-      open.push_back(next);
+      open.push_back({next, steps});
     }
   }
   return reach;
