@@ -87,8 +87,9 @@ int Render(std::vector<std::string> args) {
     return kExitErrors;
   }
   std::optional<MazeMarks> marks;
-  if (withMarks)
+  if (withMarks) {
     marks = MazeMarks{FindLevelMarks(*bytes), CheckLevelFile(*bytes, RulesForFileName(args[0]), args[0])};
+  }
   if (!RenderMazeToPng(*bytes, marks, args[1])) {
     std::cerr << args[1] << ": error: cannot write the picture\n";
     return kExitErrors;
