@@ -1,10 +1,5 @@
 #include "platform/platform.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -182,16 +177,16 @@ bool Platform::IsPlainFileName(std::string_view name) {
 }
 
 // A file operation is one step: its time, its work, then delivery.
-std::optional<std::string> Platform::ReadFile(std::string_view name) {
+FileRead Platform::ReadFile(std::string_view name, std::size_t maxBytes) {
   Advance(kFileUs);
-  std::optional<std::string> contents = ReadPlainFile(name);
+  FileRead contents = ReadPlainFile(name, maxBytes);
   EndStep();
   return contents;
 }
 
 bool Platform::WriteFile(std::string_view name, std::string_view contents) {
   Advance(kFileUs);
-  const bool written = ReplaceFile(name, contents);
+  const bool written = WritePlainFile(name, contents);
   EndStep();
   return written;
 }
@@ -202,73 +197,23 @@ void Platform::DeleteEmptyFile(std::string_view name) {
   EndStep();
 }
 
-std::optional<std::string> Platform::ReadPlainFile(std::string_view name) {
-  if (!IsPlainFileName(name)) return std::nullopt;
-  std::string path(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string contents;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    contents.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return contents;
+FileRead Platform::ReadPlainFile(std::string_view name, std::size_t maxBytes) {
+  if (!IsPlainFileName(name)) return {ReadProblem::Missing, maxBytes, {}};
+  return ReadRegularFile(FileSystemName(name), maxBytes);
 }
 
-namespace {
-bool WriteAll(int fd, std::string_view contents) {
-  std::size_t done = 0;
-  while (done < contents.size()) {
-    ssize_t wrote = ::write(fd, contents.data() + done, contents.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-}  // namespace
-
-bool Platform::ReplaceFile(std::string_view name, std::string_view contents) {
+bool Platform::WritePlainFile(std::string_view name, std::string_view contents) {
   if (!IsPlainFileName(name)) return false;
-  std::string path(name);
-  std::string temporary = "." + path + ".new";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
-  // Written in two halves, so that the step between them can be tested.
-  const std::string_view firstHalf = contents.substr(0, contents.size() / 2);
-  const std::string_view secondHalf = contents.substr(firstHalf.size());
-  bool written = PassStep(WriteStep::TemporaryCreated) && WriteAll(fd, firstHalf) &&
-                 PassStep(WriteStep::HalfWritten) && WriteAll(fd, secondHalf) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  written = written && PassStep(WriteStep::Flushed);
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  PassStep(WriteStep::Renamed);
-  backend_.FileChanged("write", name, nowUs_);
+  const std::string path = FileSystemName(name);
+  if (!ReplaceFile(path, contents, writeStepHook_)) return false;
+  backend_.FileChanged("write", path, nowUs_);
   return true;
 }
 
 void Platform::RemoveEmptyFile(std::string_view name) {
   if (!IsPlainFileName(name)) return;
-  std::string path(name);
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return;
-  if (::unlink(path.c_str()) == 0) backend_.FileChanged("delete", name, nowUs_);
+  const std::string path = FileSystemName(name);
+  if (DeleteEmptyRegularFile(path)) backend_.FileChanged("delete", path, nowUs_);
 }
 
 void Platform::EndProgram(int status) {
