@@ -151,7 +151,7 @@ TEST_F(StartupTest, AStartupFileThatIsAFifoOrTooLargeStopsAtOnceNamingTheProblem
     for (const bool fifo : {true, false}) {
       SCOPED_TRACE(std::string(file) + (fifo ? " as a FIFO" : " of 1 MiB and a byte"));
       ResetGame(platform);
-      InstallArrowEvents();
+      InstallEvents();
       PutStartupFiles();
       const std::filesystem::path path = dir / file;
       std::filesystem::remove(path);
