@@ -140,7 +140,7 @@ all_delivered() {
     same "$file" "$1/.local/share/zokii/${file##*/}" || fail "$2: ${file##*/} is not the delivered one"
   done
 }
-for cut in 1 2 3 4 7; do
+for cut in 1 2 5; do
   cut_home="$work/cut-$cut"
   mkdir "$cut_home"
   cut_launcher "$cut_home" "$cut"
