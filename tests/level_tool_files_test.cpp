@@ -31,8 +31,8 @@ class LevelToolFiles : public GameTest {
   // by itself within a minute (a hang).
   int RunTool(const std::string& arguments) {
     const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "zokii-level").string();
-    const std::string command = "cd '" + dir.string() + "' && timeout -s KILL 60 '" + tool + "' " + arguments +
-                                " >out.txt 2>&1";
+    const std::string command =
+        "cd '" + dir.string() + "' && timeout -s KILL 60 '" + tool + "' " + arguments + " >out.txt 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) != 137 ? WEXITSTATUS(status) : -1;
   }
@@ -100,11 +100,13 @@ TEST(LevelToolNames, ControlCharactersAreShownEscaped) {
   } cases[] = {
       {"level001.zml", "level001.zml"},
       {"caf\xc3\xa9 \xe2\x82\xac.zml", "caf\xc3\xa9 \xe2\x82\xac.zml"},  // UTF-8 letters stand
-      {"x\x1b]0;title\x07.zml", "x\\x1b]0;title\\x07.zml"},            // C0 controls
+      {"x\x1b]0;title\x07.zml", "x\\x1b]0;title\\x07.zml"},              // C0 controls
       {"a\nb\rc\td\x7f", "a\\x0ab\\x0dc\\x09d\\x7f"},
-      {"csi\xc2\x9b" "31m", "csi\\xc2\\x9b31m"},  // a C1 control in UTF-8
-      {"raw\x9b\xff.zml", "raw\\x9b\\xff.zml"},   // bytes that are not UTF-8
-      {"cut\xe2\x82", "cut\\xe2\\x82"},            // a sequence cut short
+      {"csi\xc2\x9b"
+       "31m",
+       "csi\\xc2\\x9b31m"},                      // a C1 control in UTF-8
+      {"raw\x9b\xff.zml", "raw\\x9b\\xff.zml"},  // bytes that are not UTF-8
+      {"cut\xe2\x82", "cut\\xe2\\x82"},          // a sequence cut short
       {"back\\slash", "back\\\\slash"},
   };
   for (const auto& c : cases) EXPECT_EQ(ShownName(c.name), c.shown) << c.shown;

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "flow/numbers.h"
+#include "process_support.h"
 #include "scores/high_scores.h"
 #include "scores/settings.h"
-#include "process_support.h"
 #include "scores_test_support.h"
 
 namespace {
@@ -374,15 +374,16 @@ namespace {
 // and over, every save with values no other save has: the records and the
 // settings carry the game's letter and the number of the save, so that a
 // file mixed from two saves, cut short or empty shows.
-constexpr int kStressKillsPerGame = 20;  // kills of each game before the test ends
+constexpr int kStressKillsPerGame = 20;                          // kills of each game before the test ends
 constexpr auto kLongestLife = std::chrono::microseconds(10000);  // after its first save, a game is killed
-                                                                // at a random moment up to this late
+                                                                 // at a random moment up to this late
 constexpr int kSaveFailed = 3;  // a saving game's exit status: a save said it failed
 
 void SetStressValues(char letter, long save) {
   for (int i = 1; i <= kHighScoreCount; ++i)
-    game.files.highScores[i] = {std::string(1, letter) + " " + std::to_string(save) + " #" + std::to_string(i),
-                                static_cast<std::int16_t>(save % 30000), static_cast<std::int16_t>(i)};
+    game.files.highScores[i] = {
+        std::string(1, letter) + " " + std::to_string(save) + " #" + std::to_string(i),
+        static_cast<std::int16_t>(save % 30000), static_cast<std::int16_t>(i)};
   // Written as "LETTER,SAVE,SAVE,SAVE,LETTER" (blood, sound, lives, ghosts, turbo).
   Settings& s = game.settings;
   s.bloodOn = s.fastMode = letter;
@@ -450,7 +451,8 @@ TEST_F(SaveFaultsTest, TwoGamesSavingAtOnceNeverTearAFileNorSeeAFalseError) {
     for (const char* name : {"hs.dat", "datae01.dat"}) {
       const std::string text = ReadWholeFile(dir / name);
       ++reads;
-      if (text.empty() || text != StressTextLike(name, text)) problem = std::string(name) + " read as \"" + text + "\"";
+      if (text.empty() || text != StressTextLike(name, text))
+        problem = std::string(name) + " read as \"" + text + "\"";
     }
     for (Game& g : games) {
       char done[64];

@@ -26,6 +26,7 @@ void StopWithFileError(std::string_view fileName, std::string_view problem) {
 }
 
 void StopWithReadError(std::string_view fileName, const FileRead& read) {
-  if (read.problem == ReadProblem::TooLarge) StopWithFileError(fileName, "larger than " + SizeText(read.limit));
+  if (read.problem == ReadProblem::TooLarge)
+    StopWithFileError(fileName, "larger than " + SizeText(read.limit));
   StopWithFileError(fileName, "missing or unreadable");
 }

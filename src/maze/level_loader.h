@@ -12,8 +12,9 @@
 inline constexpr std::size_t kLevelFileLimit = 64 * 1024;
 
 // Loads the file. A file that is missing, empty, larger than kLevelFileLimit,
-// not a regular file, or not a plain file name in the current directory shows "Level doesn't exist!", beeps three times and
-// enters the main menu instead of returning.
+// not a regular file, or not a plain file name in the current directory
+// shows "Level doesn't exist!", beeps three times and enters the main menu
+// instead of returning.
 void LoadLevel(std::string_view fileName);
 
 // Loads the file like LoadLevel when it is usable and returns true.

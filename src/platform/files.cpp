@@ -11,15 +11,16 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <random>
 #include <utility>
 
 namespace {
 
-constexpr std::size_t kReadChunk = 16384;      // bytes read at a time
-constexpr int kTemporaryAttempts = 100;        // random names tried before the write gives up
-constexpr int kRandomLetters = 6;              // letters of a temporary's random part
+constexpr std::size_t kReadChunk = 16384;  // bytes read at a time
+constexpr int kTemporaryAttempts = 100;    // random names tried before the write gives up
+constexpr int kRandomLetters = 6;          // letters of a temporary's random part
 constexpr const char* kTemporarySuffix = ".new";
 constexpr std::time_t kStaleSeconds = 60 * 60;  // seconds: a temporary this old has no live writer
 constexpr const char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -102,8 +103,8 @@ int CreateTemporary(int directory, const std::string& name, std::string& tempora
   std::mt19937 random(NameSeed());
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     temporary = TemporaryName(name, random);
-    const int fd = ::openat(directory, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            0644);
+    const int fd =
+        ::openat(directory, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -228,7 +229,8 @@ std::string FileSystemName(std::string_view gameName) {
 
 std::string SizeText(std::size_t bytes) {
   constexpr std::size_t kKiB = 1024;
-  if (bytes >= kKiB * kKiB && bytes % (kKiB * kKiB) == 0) return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
+  if (bytes >= kKiB * kKiB && bytes % (kKiB * kKiB) == 0)
+    return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
   if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
   return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }

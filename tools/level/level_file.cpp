@@ -17,7 +17,8 @@ std::string Problem(const FileRead& read) {
     case ReadProblem::None: return read.bytes.empty() ? "the file is empty" : "";
     case ReadProblem::Missing: return "no such file";
     case ReadProblem::NotRegularFile: return "not a regular file";
-    case ReadProblem::TooLarge: return "larger than " + SizeText(read.limit) + ", more than a level file may hold";
+    case ReadProblem::TooLarge:
+      return "larger than " + SizeText(read.limit) + ", more than a level file may hold";
     case ReadProblem::Unreadable: break;
   }
   return "cannot read the file";
