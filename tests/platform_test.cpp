@@ -190,6 +190,81 @@ TEST_F(HeadlessDelivery, ScriptedKeysWaitForRoomInTheQueue) {
   EXPECT_EQ(game.player.requestedDirection, kRight);
 }
 
+// F1 reaches a program that tells function keys apart; the game, which never
+// asks, sees every key without a character as one.
+TEST_F(HeadlessDelivery, FunctionKeysAreToldApartOnlyWhenAsked) {
+  platform.TypeKey(kKeyF1);
+  EXPECT_EQ(platform.PopKey(), kKeyWithoutCharacter);
+  platform.TellFunctionKeys(true);
+  platform.TypeKey(kKeyF1);
+  platform.TypeKey(kKeyWithoutCharacter);
+  EXPECT_EQ(platform.PopKey(), kKeyF1);
+  EXPECT_EQ(platform.PopKey(), kKeyWithoutCharacter);
+}
+
+// Pointer events reach the handler in their order with the keys around them,
+// at the end of the step they came due in.
+TEST_F(HeadlessDelivery, PointerEventsAreDeliveredInOrderWhileAHandlerIsSet) {
+  EXPECT_FALSE(platform.WantsPointer());
+  std::vector<PointerEvent> seen;
+  platform.SetPointerHandler([&](const PointerEvent& pointer) { seen.push_back(pointer); });
+  EXPECT_TRUE(platform.WantsPointer());
+  backend.Append({1000, ScriptEvent::Kind::Pointer, 0, {}, 0, {10, 20, kPointerLeft}});
+  TypeKeyAt(1, 'k');
+  backend.Append({2000, ScriptEvent::Kind::Pointer, 0, {}, 0, {11, 21, 0}});
+  platform.Spend(1500);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], (PointerEvent{10, 20, kPointerLeft}));
+  EXPECT_EQ(platform.PopKey(), 'k');
+  platform.Spend(1000);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1], (PointerEvent{11, 21, 0}));
+}
+
+// A close request ends the program, unless it holds unsaved work: then the
+// request is thrown for the program to ask first. The backend hears of the
+// unsaved work each time it changes.
+TEST(HeadlessClose, ACloseEndsTheProgramUnlessWorkIsUnsaved) {
+  struct Backend : HeadlessBackend {
+    std::vector<bool> told;
+    void UnsavedWorkChanged(bool unsaved) override { told.push_back(unsaved); }
+  } backend;
+  auto platform = std::make_unique<Platform>(backend);
+  EXPECT_THROW(platform->RequestClose(), ProgramEnd);
+  platform->HoldUnsavedWork(true);
+  platform->HoldUnsavedWork(true);
+  EXPECT_THROW(platform->RequestClose(), CloseRequest);
+  platform->HoldUnsavedWork(false);
+  EXPECT_THROW(platform->RequestClose(), ProgramEnd);
+  EXPECT_EQ(backend.told, (std::vector<bool>{true, false}));
+}
+
+// With an overlay in use, reads find its files first and writes and
+// deletions stay in it: the directory is never changed.
+TEST_F(HeadlessDelivery, AnOverlayKeepsEveryWriteFromTheDirectory) {
+  constexpr std::size_t kLimit = 64;  // bytes
+  PutFile("disk.dat", "on disk");
+  PutFile("empty.dat", "");
+  FileOverlay overlay;
+  overlay.files["level.zml"] = "in memory";
+  platform.UseFileOverlay(&overlay);
+  EXPECT_EQ(platform.ReadFile("level.zml", kLimit).bytes, "in memory");
+  EXPECT_EQ(platform.ReadFile("level.zml", 3).problem, ReadProblem::TooLarge) << "held to the reader's limit";
+  EXPECT_EQ(platform.ReadFile("disk.dat", kLimit).bytes, "on disk");
+  EXPECT_TRUE(platform.WriteFile("disk.dat", "changed"));
+  EXPECT_EQ(platform.ReadFile("disk.dat", kLimit).bytes, "changed");
+  EXPECT_FALSE(platform.WriteFile("../out.dat", "x")) << "plain names only, as in the directory";
+  platform.DeleteEmptyFile("disk.dat");
+  EXPECT_TRUE(platform.ReadFile("disk.dat", kLimit).Found()) << "only an empty file goes";
+  platform.DeleteEmptyFile("empty.dat");
+  EXPECT_EQ(platform.ReadFile("empty.dat", kLimit).problem, ReadProblem::Missing);
+  platform.UseFileOverlay(nullptr);
+  EXPECT_EQ(FileText("disk.dat"), "on disk");
+  EXPECT_TRUE(std::filesystem::exists(dir / "empty.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "level.zml"));
+  EXPECT_EQ(trace.str().find("write"), std::string::npos) << "nothing was written: " << trace.str();
+}
+
 TEST_F(HeadlessDelivery, ReadKeyNeverWaits) {
   const MachineUs start = platform.NowUs();
   EXPECT_EQ(ReadKey(), kNoKey);

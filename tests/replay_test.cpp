@@ -43,13 +43,14 @@ TEST(ReplayScript, GoodLines) {
       {"20 key esc", K::Key, 20, {kKeyEsc}, ""},
       {"20 key Backspace", K::Key, 20, {kKeyBackspace}, ""},
       {"20 key Space", K::Key, 20, {' '}, ""},
-      {"20 key F1", K::Key, 20, {kKeyWithoutCharacter}, ""},
+      {"20 key F1", K::Key, 20, {kKeyF1}, ""},
       {"20 key \xc3\xa9", K::Key, 20, {0xE9}, ""},  // e acute, as UTF-8
       {"30 type Hi there ", K::Key, 30, {'H', 'i', ' ', 't', 'h', 'e', 'r', 'e', ' '}, ""},
       {"30 type  two", K::Key, 30, {' ', 't', 'w', 'o'}, ""},
       {"30 type level1.zml", K::Key, 30, {'l', 'e', 'v', 'e', 'l', '1', '.', 'z', 'm', 'l'}, ""},
       {"40 screenshot out/a b.png", K::Screenshot, 40, {}, "out/a b.png"},
       {"40 state s.json\r", K::State, 40, {}, "s.json"},
+      {"50 close", K::Close, 50, {}, ""},
       {"999999999999 stop", K::Stop, 999'999'999'999, {}, ""},
   };
   for (const GoodLine& c : cases) {
@@ -67,6 +68,26 @@ TEST(ReplayScript, GoodLines) {
       }
       EXPECT_EQ(event.file, c.file) << c.text;
     }
+  }
+}
+
+TEST(ReplayScript, PointerEventsGiveThePlaceAndTheButtonsHeld) {
+  struct PointerLine {
+    const char* text;
+    PointerEvent pointer;
+  };
+  const PointerLine cases[] = {
+      {"10 pointer 0 0", {0, 0, 0}},
+      {"10 pointer 639 479 left", {639, 479, kPointerLeft}},
+      {"10 pointer  45\t60  Right ", {45, 60, kPointerRight}},
+      {"10 pointer 1 2 right left", {1, 2, kPointerLeft | kPointerRight}},
+  };
+  for (const PointerLine& c : cases) {
+    ScriptParse parse = ParseReplayScript(c.text);
+    ASSERT_EQ(parse.errorLine, 0) << c.text << ": " << parse.error;
+    ASSERT_EQ(parse.events.size(), 1u) << c.text;
+    EXPECT_EQ(parse.events[0].kind, ScriptEvent::Kind::Pointer) << c.text;
+    EXPECT_EQ(parse.events[0].pointer, c.pointer) << c.text;
   }
 }
 
@@ -110,6 +131,15 @@ TEST(ReplayScript, MalformedLinesGiveTheirLineAndAReason) {
       {"10 state   ", 1, "needs a file name"},
       {"10 state a\x01.json", 1, "control character"},
       {"10 stop now", 1, "no argument"},
+      {"10 close now", 1, "no argument"},
+      {"10 pointer", 1, "pointer needs"},
+      {"10 pointer 640 0", 1, "pointer needs"},
+      {"10 pointer 0 480", 1, "pointer needs"},
+      {"10 pointer 5", 1, "pointer needs"},
+      {"10 pointer -1 5", 1, "pointer needs"},
+      {"10 pointer 5x 5", 1, "pointer needs"},
+      {"10 pointer 5 5 middle", 1, "pointer needs"},
+      {"10 pointer 99999999999999999999 5", 1, "pointer needs"},
       {"10 jump up", 1, "unknown event \"jump\""},
       {"10 \x80\x81", 1, "unknown event \"??\""},
       {"# fine\n\n20 stop\n10 stop", 4, "before the previous"},

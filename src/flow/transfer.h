@@ -15,6 +15,11 @@ struct ProgramEnd {
   int status;
 };
 
+// The machine's user asked to close the program while it holds unsaved work
+// (Platform::HoldUnsavedWork). Thrown by the machine at the end of a step, as
+// ProgramEnd is, and caught by the program that holds the work, which asks.
+struct CloseRequest {};
+
 [[noreturn]] inline void EnterMainMenu() { throw Transfer{NextState::MainMenu}; }
 [[noreturn]] inline void EnterSetUpLevel() { throw Transfer{NextState::SetUpLevel}; }
 [[noreturn]] inline void EnterResumeLevel() { throw Transfer{NextState::ResumeLevel}; }

@@ -14,10 +14,12 @@ void HeadlessBackend::Deliver(MachineUs nowUs, Platform& platform) {
     switch (event.kind) {
       case ScriptEvent::Kind::Arrow: platform.PressArrow(event.code); break;
       case ScriptEvent::Kind::Key: platform.TypeKey(event.code); break;
+      case ScriptEvent::Kind::Pointer: platform.MovePointer(event.pointer); break;
       case ScriptEvent::Kind::Screenshot:
       case ScriptEvent::Kind::State:
         if (output_) output_(event);
         break;
+      case ScriptEvent::Kind::Close: platform.RequestClose(); break;
       case ScriptEvent::Kind::Stop: platform.EndProgram(0);
     }
   }

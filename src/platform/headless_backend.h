@@ -12,12 +12,18 @@
 #include "platform/platform.h"
 
 struct ScriptEvent {
-  enum class Kind { Arrow, Key, Screenshot, State, Stop };
+  enum class Kind { Arrow, Key, Pointer, Screenshot, State, Close, Stop };
   MachineUs atUs = 0;  // delivered at the end of the first step that ends at or after this time
   Kind kind = Kind::Stop;
-  int code = 0;      // Arrow: scan code; Key: key code
-  std::string file;  // Screenshot, State: the file to write
-  int line = 0;      // line of the script it came from
+  int code = 0;          // Arrow: scan code; Key: key code
+  std::string file;      // Screenshot, State: the file to write
+  int line = 0;          // line of the script it came from
+  PointerEvent pointer;  // Pointer: where it is and the buttons held
+
+  ScriptEvent() = default;
+  ScriptEvent(MachineUs at, Kind what, int keyCode, std::string outputFile, int scriptLine,
+              PointerEvent pointerAt = {})
+      : atUs(at), kind(what), code(keyCode), file(std::move(outputFile)), line(scriptLine), pointer(pointerAt) {}
 };
 
 class HeadlessBackend : public Backend {

@@ -89,8 +89,26 @@ void Platform::PressArrow(int scanCode) {
 
 void Platform::TypeKey(int key) {
   if (key == kNoKey || keyCount_ == kKeyQueueSize) return;
+  if (key > kKeyWithoutCharacter && !tellFunctionKeys_) key = kKeyWithoutCharacter;
   keyQueue_[(keyHead_ + keyCount_) % kKeyQueueSize] = key;
   ++keyCount_;
+}
+
+void Platform::MovePointer(const PointerEvent& pointer) {
+  if (pointerHandler_) pointerHandler_(pointer);
+}
+
+// Closing ---------------------------------------------------------------
+
+void Platform::HoldUnsavedWork(bool unsaved) {
+  if (unsaved == unsavedWork_) return;
+  unsavedWork_ = unsaved;
+  backend_.UnsavedWorkChanged(unsaved);
+}
+
+void Platform::RequestClose() {
+  if (unsavedWork_) throw CloseRequest{};
+  EndProgram(0);
 }
 
 // Clock -----------------------------------------------------------------
@@ -179,27 +197,56 @@ bool Platform::IsPlainFileName(std::string_view name) {
 // A file operation is one step: its time, its work, then delivery.
 FileRead Platform::ReadFile(std::string_view name, std::size_t maxBytes) {
   Advance(kFileUs);
-  FileRead contents = ReadPlainFile(name, maxBytes);
+  FileRead contents = InOverlay(name) ? ReadOverlayFile(name, maxBytes) : ReadPlainFile(name, maxBytes);
   EndStep();
   return contents;
 }
 
 bool Platform::WriteFile(std::string_view name, std::string_view contents) {
   Advance(kFileUs);
-  const bool written = WritePlainFile(name, contents);
+  const bool written = overlay_ ? WriteOverlayFile(name, contents) : WritePlainFile(name, contents);
   EndStep();
   return written;
 }
 
 void Platform::DeleteEmptyFile(std::string_view name) {
   Advance(kFileUs);
-  RemoveEmptyFile(name);
+  if (overlay_) {
+    DeleteOverlayFile(name);
+  } else {
+    RemoveEmptyFile(name);
+  }
   EndStep();
 }
 
 FileRead Platform::ReadPlainFile(std::string_view name, std::size_t maxBytes) {
   if (!IsPlainFileName(name)) return {ReadProblem::Missing, maxBytes, {}};
   return ReadRegularFile(FileSystemName(name), maxBytes);
+}
+
+// The overlay holds files by plain name only, as the directory does.
+bool Platform::InOverlay(std::string_view name) const {
+  return overlay_ && overlay_->files.find(name) != overlay_->files.end();
+}
+
+FileRead Platform::ReadOverlayFile(std::string_view name, std::size_t maxBytes) const {
+  const std::optional<std::string>& file = overlay_->files.find(name)->second;
+  if (!file) return {ReadProblem::Missing, maxBytes, {}};
+  if (file->size() > maxBytes) return {ReadProblem::TooLarge, maxBytes, {}};
+  return {ReadProblem::None, maxBytes, *file};
+}
+
+bool Platform::WriteOverlayFile(std::string_view name, std::string_view contents) {
+  if (!IsPlainFileName(name)) return false;
+  overlay_->files[std::string(name)] = std::string(contents);
+  return true;
+}
+
+void Platform::DeleteOverlayFile(std::string_view name) {
+  if (!IsPlainFileName(name)) return;
+  constexpr std::size_t kEmpty = 0;  // bytes: only an empty file is deleted
+  const FileRead file = InOverlay(name) ? ReadOverlayFile(name, kEmpty) : ReadPlainFile(name, kEmpty);
+  if (file.Found()) overlay_->files[std::string(name)] = std::nullopt;
 }
 
 bool Platform::WritePlainFile(std::string_view name, std::string_view contents) {

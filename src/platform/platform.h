@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/file_overlay.h"
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/machine_model.h"
@@ -32,7 +33,19 @@ inline constexpr int kKeyBackspace = 8;
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEsc = 27;
 inline constexpr int kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
-inline constexpr int kKeyQueueSize = 15;          // the PC's keyboard buffer
+inline constexpr int kKeyF1 = 257;  // F1, for a program that tells it apart (TellFunctionKeys)
+inline constexpr int kKeyQueueSize = 15;  // the PC's keyboard buffer
+
+// The pointer (a mouse): where it is on the screen, in pixels, and which of
+// its buttons are held.
+inline constexpr int kPointerLeft = 1;   // button bit
+inline constexpr int kPointerRight = 2;  // button bit
+struct PointerEvent {
+  int x = 0;
+  int y = 0;
+  int buttons = 0;  // kPointerLeft | kPointerRight while held
+  bool operator==(const PointerEvent&) const = default;
+};
 
 class Platform;
 
@@ -44,9 +57,9 @@ class Backend {
   // framebuffer at most 60 times a second; the headless one does nothing.
   virtual void MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) = 0;
   // A step of the program's work has ended at machine time nowUs: hand over
-  // the input whose time has come, in order, through platform.PressArrow and
-  // platform.TypeKey (and, headless, run the script's screenshots, state
-  // dumps and stop). Called at the end of every operation that took machine
+  // the input whose time has come, in order, through platform.PressArrow,
+  // platform.TypeKey, platform.MovePointer and platform.RequestClose (and,
+  // headless, run the script's screenshots, state dumps and stop). Called at the end of every operation that took machine
   // time, so it must cost next to nothing when there is nothing to hand over.
   virtual void Deliver(MachineUs nowUs, Platform& platform) = 0;
   // A tone starts; tones queue behind one another and play in the background.
@@ -55,6 +68,9 @@ class Backend {
   virtual void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) = 0;
   // The program ends with this status.
   virtual void ProgramEnding(int status, MachineUs nowUs) = 0;
+  // The program holds work that leaving it now would lose, or no longer does
+  // (a web page then asks before it is left).
+  virtual void UnsavedWorkChanged(bool) {}
   // Seed for the random generator: the time of day, or a replay's --seed.
   virtual std::uint32_t RandomSeed() = 0;
 };
@@ -85,8 +101,8 @@ class Platform {
   // Keyboard and timer events. Every operation here is a step of the
   // program's work; at the end of each step that took machine time, the
   // events whose time has come are delivered, in order, before the operation
-  // returns: arrow presses to the arrow handler, typed keys to the queue, a
-  // due timer to the timer handler. Nothing is delivered in the middle of an
+  // returns: arrow presses to the arrow handler, typed keys to the queue,
+  // pointer events to the pointer handler, a due timer to the timer handler. Nothing is delivered in the middle of an
   // operation, and a handler's own operations deliver nothing: events behave
   // like interrupts that never nest.
   void SetArrowHandler(std::function<void(int scanCode)> handler) { arrowHandler_ = std::move(handler); }
@@ -98,6 +114,28 @@ class Platform {
   void TypeKey(int key);  // called by backends while delivering; dropped when the queue is full
   // The queue is full: a key typed now would be dropped.
   bool KeyQueueFull() const { return keyCount_ == kKeyQueueSize; }
+  // Keys above kKeyWithoutCharacter (kKeyF1) reach the queue as they are
+  // only while this is on; otherwise they are typed as kKeyWithoutCharacter,
+  // as the game knows them. The game never turns it on.
+  void TellFunctionKeys(bool on) { tellFunctionKeys_ = on; }
+
+  // The pointer. While a handler is set, backends report the pointer's
+  // moves and its buttons, delivered like every event at the end of a step;
+  // without one they report nothing, so that a program that ignores the
+  // pointer pays nothing for it.
+  void SetPointerHandler(std::function<void(const PointerEvent&)> handler) {
+    pointerHandler_ = std::move(handler);
+  }
+  bool WantsPointer() const { return static_cast<bool>(pointerHandler_); }
+  void MovePointer(const PointerEvent& pointer);  // called by backends while delivering
+
+  // Closing. The machine's user may ask at any step to close the program
+  // (the window's close button). The program ends then with status 0, unless
+  // it holds unsaved work: the request is then thrown as CloseRequest
+  // (flow/transfer.h), for the program to ask first.
+  void HoldUnsavedWork(bool unsaved);
+  bool HoldsUnsavedWork() const { return unsavedWork_; }
+  void RequestClose();  // called by backends while delivering
 
   // The periodic timer: while started, its handler runs at the first step at
   // or after every periodTicks-th tick change, counted from the start or from
@@ -131,6 +169,10 @@ class Platform {
   bool WriteFile(std::string_view name, std::string_view contents);
   // Deletes an existing, empty, regular file of that name; nothing else.
   void DeleteEmptyFile(std::string_view name);
+  // While an overlay is in use, reads find its files first, and writes and
+  // deletions change the overlay alone: nothing reaches the directory.
+  // nullptr ends its use.
+  void UseFileOverlay(FileOverlay* overlay) { overlay_ = overlay; }
   // Fault injection for tests of the saves (see WriteStepHook).
   void SetWriteStepHook(WriteStepHook hook) { writeStepHook_ = std::move(hook); }
 
@@ -146,6 +188,10 @@ class Platform {
   static FileRead ReadPlainFile(std::string_view name, std::size_t maxBytes);
   bool WritePlainFile(std::string_view name, std::string_view contents);
   void RemoveEmptyFile(std::string_view name);
+  bool InOverlay(std::string_view name) const;
+  FileRead ReadOverlayFile(std::string_view name, std::size_t maxBytes) const;
+  bool WriteOverlayFile(std::string_view name, std::string_view contents);
+  void DeleteOverlayFile(std::string_view name);
 
   Backend& backend_;
   Framebuffer screen_;
@@ -158,6 +204,10 @@ class Platform {
   int keyCount_ = 0;
   std::function<void(int)> arrowHandler_;
   std::function<void()> timerHandler_;
+  std::function<void(const PointerEvent&)> pointerHandler_;
+  bool tellFunctionKeys_ = false;
+  bool unsavedWork_ = false;
+  FileOverlay* overlay_ = nullptr;
   bool timerOn_ = false;
   int timerPeriodTicks_ = 0;
   MachineUs timerDueUs_ = 0;  // machine time of the timer's next run

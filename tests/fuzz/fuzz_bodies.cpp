@@ -39,7 +39,7 @@ constexpr double kMostLives = 5;                    // lives
 constexpr double kMostGhosts = 8;                   // ghosts
 constexpr double kOn = 1;                           // an on/off setting read above 1 becomes 0
 constexpr int kHighestColour = 15;                  // palette index
-constexpr int kLastKeyCode = 256;                   // kKeyWithoutCharacter
+constexpr int kLastKeyCode = kKeyF1;                // the last key a script can type
 constexpr MachineUs kPlayUs = 12'000'000;           // machine time a fuzzed level is played
 constexpr std::int64_t kMostPlayPasses = 400;       // game-loop passes a fuzzed level is played
 constexpr int kShortestArrowGapMs = 50;             // milliseconds between two arrow presses
@@ -329,6 +329,12 @@ std::string FuzzReplayScript(std::string_view input) {
       case ScriptEvent::Kind::State:
         if (event.file.empty()) return "an output event without a file";
         break;
+      case ScriptEvent::Kind::Pointer:
+        if (event.pointer.x < 0 || event.pointer.x >= kScreenWidth || event.pointer.y < 0 ||
+            event.pointer.y >= kScreenHeight || (event.pointer.buttons & ~(kPointerLeft | kPointerRight)) != 0)
+          return "a pointer event off the screen or with unknown buttons";
+        break;
+      case ScriptEvent::Kind::Close:
       case ScriptEvent::Kind::Stop: break;
     }
   }

@@ -141,6 +141,69 @@ TEST_F(SdlKeys, EachPressBecomesAnArrowATypedKeyOrNothing) {
   }
 }
 
+TEST_F(SdlKeys, F1IsToldApartForAProgramThatAsks) {
+  auto backend = std::make_unique<SdlBackend>();
+  auto platform = std::make_unique<Platform>(*backend);
+  platform->TellFunctionKeys(true);
+  SDL_Event f1 = KeyDown(SDL_SCANCODE_F1, SDLK_F1), f2 = KeyDown(SDL_SCANCODE_F2, SDLK_F2);
+  SDL_PushEvent(&f1);
+  SDL_PushEvent(&f2);
+  backend->PumpEvents();
+  backend->Deliver(platform->NowUs(), *platform);
+  EXPECT_EQ(platform->PopKey(), kKeyF1);
+  EXPECT_EQ(platform->PopKey(), kKeyWithoutCharacter);
+}
+
+SDL_Event Motion(int x, int y, Uint32 state) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  event.motion.state = state;
+  return event;
+}
+
+SDL_Event Button(Uint32 type, Uint8 button, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = button;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+// While the program follows the pointer, its moves and buttons arrive in
+// order, a run of moves as the last of them; otherwise SDL drops them (SDL
+// checks that when its own events are made, not for pushed ones).
+TEST_F(SdlKeys, ThePointerIsReportedOnlyWhileTheProgramFollowsIt) {
+  auto backend = std::make_unique<SdlBackend>();
+  auto platform = std::make_unique<Platform>(*backend);
+  backend->Attach(*platform);
+  std::vector<PointerEvent> seen;
+  platform->SetPointerHandler([&](const PointerEvent& pointer) { seen.push_back(pointer); });
+  backend->PumpEvents();
+  const SDL_Event events[] = {Motion(1, 1, 0),
+                              Motion(5, 6, 0),
+                              Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 7, 8),
+                              Motion(9, 8, SDL_BUTTON_LMASK),
+                              Motion(40, 8, SDL_BUTTON_LMASK),
+                              Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 40, 9),
+                              Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 41, 9)};
+  for (SDL_Event event : events) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  backend->PumpEvents();
+  backend->Deliver(platform->NowUs(), *platform);
+  const std::vector<PointerEvent> expected = {
+      {5, 6, 0}, {7, 8, kPointerLeft}, {40, 8, kPointerLeft}, {40, 9, kPointerLeft | kPointerRight},
+      {41, 9, kPointerRight}};
+  EXPECT_EQ(seen, expected);
+
+  platform->SetPointerHandler(nullptr);
+  backend->PumpEvents();
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    EXPECT_EQ(SDL_EventState(type, SDL_QUERY), SDL_IGNORE) << "SDL drops it while nobody follows the pointer";
+  }
+}
+
 TEST_F(SdlKeys, KeysWaitForTheDeliveryPoint) {
   auto backend = std::make_unique<SdlBackend>();
   auto platform = std::make_unique<Platform>(*backend);

@@ -27,7 +27,8 @@ constexpr std::array<NamedCode, 5> kNamedKeys = {{{"Enter", kKeyEnter},
                                                   {"Esc", kKeyEsc},
                                                   {"Backspace", kKeyBackspace},
                                                   {"Space", ' '},
-                                                  {"F1", kKeyWithoutCharacter}}};
+                                                  {"F1", kKeyF1}}};
+constexpr std::array<NamedCode, 2> kPointerButtons = {{{"left", kPointerLeft}, {"right", kPointerRight}}};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -132,11 +133,51 @@ class LineParser {
     if (event == "type") return ParseType(argument, atUs);
     if (event == "screenshot") return ParseOutput(ScriptEvent::Kind::Screenshot, event, argument, atUs);
     if (event == "state") return ParseOutput(ScriptEvent::Kind::State, event, argument, atUs);
+    if (event == "pointer") return ParsePointer(TrimBlanks(argument), atUs);
+    if (event == "close") {
+      if (!TrimBlanks(argument).empty()) return Fail("close takes no argument");
+      return Add({atUs, ScriptEvent::Kind::Close, 0, {}, line_});
+    }
     if (event == "stop") {
       if (!TrimBlanks(argument).empty()) return Fail("stop takes no argument");
       return Add({atUs, ScriptEvent::Kind::Stop, 0, {}, line_});
     }
-    return Fail("unknown event " + Shown(event) + " (expected arrow, key, type, screenshot, state or stop)");
+    return Fail("unknown event " + Shown(event) +
+                " (expected arrow, key, type, pointer, screenshot, state, close or stop)");
+  }
+
+  // "X Y" and the buttons held, if any: "left", "right" or both.
+  bool ParsePointer(std::string_view rest, MachineUs atUs) {
+    ScriptEvent event{atUs, ScriptEvent::Kind::Pointer, 0, {}, line_};
+    const std::string_view usage = "pointer needs X 0 to 639, Y 0 to 479 and the buttons held (left, right)";
+    if (!NextNumber(rest, kScreenWidth - 1, event.pointer.x) || !NextNumber(rest, kScreenHeight - 1, event.pointer.y))
+      return Fail(std::string(usage) + ", found " + Shown(rest));
+    while (!(rest = TrimBlanks(rest)).empty()) {
+      std::size_t wordEnd = 0;
+      while (wordEnd < rest.size() && !IsBlank(rest[wordEnd])) ++wordEnd;
+      const NamedCode* button = nullptr;
+      for (const NamedCode& named : kPointerButtons) {
+        if (SameWord(rest.substr(0, wordEnd), named.name)) button = &named;
+      }
+      if (button == nullptr) return Fail(std::string(usage) + ", found " + Shown(rest));
+      event.pointer.buttons |= button->code;
+      rest.remove_prefix(wordEnd);
+    }
+    return Add(std::move(event));
+  }
+
+  // A whole number 0 to most at the start of rest (after blanks).
+  static bool NextNumber(std::string_view& rest, int most, int& value) {
+    rest = TrimBlanks(rest);
+    std::size_t digits = 0;
+    value = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') {
+      value = value * 10 + (rest[digits++] - '0');
+      if (value > most) return false;
+    }
+    if (digits == 0 || (digits < rest.size() && !IsBlank(rest[digits]))) return false;
+    rest.remove_prefix(digits);
+    return true;
   }
 
   bool ParseArrow(std::string_view direction, MachineUs atUs) {

@@ -138,7 +138,8 @@ bool SdlBackend::Open() {
     error_ = std::string("no display: ") + SDL_GetError();
     return false;
   }
-  // Only keys and window events matter; the rest never enters SDL's queue.
+  // Only keys and window events matter (and the pointer while the program
+  // follows it, see FollowPointer); the rest never enters SDL's queue.
   for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP}) {
     SDL_EventState(type, SDL_IGNORE);
   }
@@ -374,6 +375,7 @@ void SdlBackend::DrawAreaConverted(const Framebuffer& screen, SDL_Surface* surfa
 // the next delivery point. Window events take effect at once.
 void SdlBackend::PumpEvents() {
   lastPumpUs_ = realUs_;
+  if (platform_ && platform_->WantsPointer() != followPointer_) FollowPointer(platform_->WantsPointer());
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -387,6 +389,9 @@ void SdlBackend::PumpEvents() {
           lastPresentUs_ -= kFrameUs;
         }
         break;
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: BufferPointer(event); break;
       case SDL_KEYDOWN:
         if (IsFullScreenToggle(event.key)) {
           ToggleFullScreen(event.key);
@@ -399,6 +404,57 @@ void SdlBackend::PumpEvents() {
       default: break;
     }
   }
+}
+
+// The pointer's events enter SDL's queue only while the program follows it.
+void SdlBackend::FollowPointer(bool on) {
+  followPointer_ = on;
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_EventState(type, on ? SDL_ENABLE : SDL_IGNORE);
+  }
+}
+
+// A pointer event is buffered as where the pointer is, with the buttons held
+// after it: a move as SDL_MOUSEMOTION, a press or release as
+// SDL_MOUSEBUTTONDOWN, both in the motion member. A move that follows a move
+// replaces it, so a fast mouse never fills the buffer; a press or release
+// always stays.
+void SdlBackend::BufferPointer(const SDL_Event& event) {
+  SDL_Event pointer{};
+  pointer.type = SDL_MOUSEMOTION;
+  if (event.type == SDL_MOUSEMOTION) {
+    pointer.motion.x = event.motion.x;
+    pointer.motion.y = event.motion.y;
+    pointerButtons_ = event.motion.state;
+  } else {
+    pointer.motion.x = event.button.x;
+    pointer.motion.y = event.button.y;
+    const Uint32 mask = SDL_BUTTON(event.button.button);
+    pointerButtons_ = event.type == SDL_MOUSEBUTTONDOWN ? pointerButtons_ | mask : pointerButtons_ & ~mask;
+    pointer.type = SDL_MOUSEBUTTONDOWN;
+  }
+  pointer.motion.state = pointerButtons_;
+  const bool merge = pointer.type == SDL_MOUSEMOTION && eventCount_ > 0 &&
+                     events_[eventCount_ - 1].type == SDL_MOUSEMOTION;
+  if (merge) {
+    events_[eventCount_ - 1] = pointer;
+  } else if (eventCount_ < kEventBufferSize) {
+    events_[eventCount_++] = pointer;
+  }
+}
+
+// A buffered pointer motion in screen pixels: the window's pixels as the
+// last present placed and scaled the screen (outside it, beyond 0 to 639 and
+// 0 to 479).
+PointerEvent SdlBackend::PointerOf(const SDL_MouseMotionEvent& motion) const {
+  auto screenPixel = [this](int window, int origin) {
+    const int offset = window - origin;
+    return offset >= 0 ? offset / scale_ : -1 - (-offset - 1) / scale_;
+  };
+  int buttons = 0;
+  if (motion.state & SDL_BUTTON_LMASK) buttons |= kPointerLeft;
+  if (motion.state & SDL_BUTTON_RMASK) buttons |= kPointerRight;
+  return {screenPixel(motion.x, left_), screenPixel(motion.y, top_), buttons};
 }
 
 // Full screen on and off; a held key switches once, not once per repeat.
@@ -432,10 +488,15 @@ void SdlBackend::Deliver(MachineUs, Platform& platform) {
       DeliverKey(event.key, next, platform);
     } else if (event.type == SDL_TEXTINPUT) {
       DeliverText(event.text.text, platform);
+    } else if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN) {
+      platform.MovePointer(PointerOf(event.motion));
     }
   }
   eventCount_ = 0;
-  if (closed_) platform.EndProgram(0);
+  if (closed_) {
+    closed_ = false;
+    platform.RequestClose();
+  }
 }
 
 // A key press. A key whose character arrives as the text event right after it
@@ -465,7 +526,7 @@ void SdlBackend::DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Pla
     DeliverText(events_[next++].text.text, platform);
     return;
   }
-  platform.TypeKey(kKeyWithoutCharacter);
+  platform.TypeKey(key.keysym.scancode == SDL_SCANCODE_F1 ? kKeyF1 : kKeyWithoutCharacter);
 }
 
 void SdlBackend::DeliverText(const char* text, Platform& platform) {

@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "platform/speaker.h"
 
-inline constexpr int kEventBufferSize = 256;  // key events held between delivery points
+inline constexpr int kEventBufferSize = 256;  // key and pointer events held between delivery points
 
 class SdlBackend : public Backend {
  public:
@@ -55,6 +55,9 @@ class SdlBackend : public Backend {
   bool TickChanged(MachineUs nowUs);
   MachineUs LookAtClock();  // reads real time into realUs_
   void SleepUntil(MachineUs targetUs, const Framebuffer& screen);
+  void FollowPointer(bool on);
+  void BufferPointer(const SDL_Event& event);
+  PointerEvent PointerOf(const SDL_MouseMotionEvent& motion) const;
   void ToggleFullScreen(const SDL_KeyboardEvent& key);
   void SaveScreenshotOf(const SDL_KeyboardEvent& key, const Platform& platform);
   void DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Platform& platform);
@@ -88,6 +91,8 @@ class SdlBackend : public Backend {
   MachineUs nearNextTickUs_ = 0;                 // machine time from which the counter may change
   SDL_Event events_[kEventBufferSize];           // key and text events, oldest first
   std::size_t eventCount_ = 0;
-  bool closed_ = false;  // the window was closed
+  bool closed_ = false;          // the window was closed
+  bool followPointer_ = false;   // the pointer's events are let into SDL's queue
+  Uint32 pointerButtons_ = 0;    // SDL's mask of the pointer buttons held
   Platform* platform_ = nullptr;
 };
