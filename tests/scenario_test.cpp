@@ -3,9 +3,12 @@
 // in a fresh copy of data/. Each script carries its own checks as comment
 // lines, which the replay runner skips and this test reads:
 //
+//   # edit NAME                the script drives the level editor on NAME (as
+//                              zokii-level edit --script), not the game
 //   # setup NAME CONTENTS      before the run, NAME is written with CONTENTS
 //   # expect FILE KEY=VALUE... after the run, the state JSON FILE (written by a
-//                              "state" event) has these top-level values: a
+//                              "state" event: the game's, or the editor's
+//                              while it runs) has these top-level values: a
 //                              number compared as a number, a string as text,
 //                              true/false as such
 //   # expect-file NAME CONTENTS  after the run, NAME holds exactly CONTENTS
@@ -29,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "edit_script.h"
 #include "json_reader.h"
 #include "replay.h"
 
@@ -42,10 +46,10 @@ constexpr const char* kGameDirName = "game";
 constexpr const char* kTraceName = "trace.txt";
 
 struct Directive {
-  enum class Kind { Setup, Expect, ExpectFile, ExpectTrace, ExpectNoTrace } kind;
+  enum class Kind { Edit, Setup, Expect, ExpectFile, ExpectTrace, ExpectNoTrace } kind;
   int line;             // line number in the script
   std::string text;     // the whole comment line, for messages
-  std::string name;     // Setup, Expect, ExpectFile: the file
+  std::string name;     // Edit, Setup, Expect, ExpectFile: the file
   std::string content;  // Setup, ExpectFile: the contents; Expect: the pairs; traces: the text
 };
 
@@ -73,7 +77,10 @@ bool ReadDirective(const std::string& word, const std::string& rest, Directive& 
   const std::size_t nameEnd = std::min(rest.find(' '), rest.size());
   d.name = rest.substr(0, nameEnd);
   const std::string afterName = nameEnd < rest.size() ? rest.substr(nameEnd + 1) : "";
-  if (word == "setup" || word == "expect-file") {
+  if (word == "edit") {
+    d.kind = Directive::Kind::Edit;
+    if (nameEnd < rest.size()) d.name.clear();  // one name and nothing after it
+  } else if (word == "setup" || word == "expect-file") {
     d.kind = word == "setup" ? Directive::Kind::Setup : Directive::Kind::ExpectFile;
     d.content = Unescape(afterName);
   } else if (word == "expect") {
@@ -101,7 +108,7 @@ Checks ReadChecks(const std::string& script) {
     if (start == std::string::npos) continue;
     const std::size_t wordEnd = std::min(line.find(' ', start), line.size());
     const std::string word = line.substr(start, wordEnd - start);
-    if (word != "setup" && word.rfind("expect", 0) != 0) continue;  // an ordinary comment
+    if (word != "setup" && word != "edit" && word.rfind("expect", 0) != 0) continue;  // an ordinary comment
     const std::string rest = wordEnd < line.size() ? line.substr(wordEnd + 1) : "";
     const std::string at = "line " + std::to_string(number) + ": ";
     Directive d{Directive::Kind::Setup, number, line, "", ""};
@@ -183,6 +190,7 @@ std::vector<std::string> CheckAfterRun(const Checks& checks, const fs::path& gam
   for (const Directive& d : checks.directives) {
     std::vector<std::string> found;
     switch (d.kind) {
+      case Directive::Kind::Edit:
       case Directive::Kind::Setup: break;
       case Directive::Kind::Expect: CheckState(d, gameDir, found); break;
       case Directive::Kind::ExpectFile: {
@@ -252,9 +260,9 @@ TEST_P(Scenario, Replays) {
   const std::string name = fs::path(script).filename().string();
   const Checks checks = ReadChecks(FileText(script));
   for (const std::string& error : checks.errors) ADD_FAILURE() << name << ": " << error;
-  const bool checksSomething =
-      std::any_of(checks.directives.begin(), checks.directives.end(),
-                  [](const Directive& d) { return d.kind != Directive::Kind::Setup; });
+  const bool checksSomething = std::any_of(
+      checks.directives.begin(), checks.directives.end(),
+      [](const Directive& d) { return d.kind != Directive::Kind::Setup && d.kind != Directive::Kind::Edit; });
   ASSERT_TRUE(checksSomething) << name << ": checks nothing";
 
   for (const Directive& d : checks.directives) {
@@ -268,8 +276,10 @@ TEST_P(Scenario, Replays) {
   options.traceFile = (root_ / kTraceName).string();
   options.maxMs = kMaxRunMs;
   options.scriptFile = script;
+  const auto edit = std::find_if(checks.directives.begin(), checks.directives.end(),
+                                 [](const Directive& d) { return d.kind == Directive::Kind::Edit; });
   fs::current_path(GameDir());
-  const int status = RunReplay(options);
+  const int status = edit == checks.directives.end() ? RunReplay(options) : RunEditorScript(options, edit->name);
   fs::current_path(home_);
   EXPECT_EQ(status, 0) << name << ": the run ended with status " << status;
 

@@ -22,6 +22,7 @@ void StopWithFileError(std::string_view fileName, std::string_view problem) {
   std::string shown = message.substr(0, kTextColumns);
   Machine().PrintText(kMessageRow, CentredColumn(static_cast<int>(shown.size())), shown);
   WaitSeconds(kMessageSeconds);
+  game.run.fileError = message;
   Machine().EndProgram(1);
 }
 

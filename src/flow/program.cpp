@@ -97,6 +97,15 @@ NextState RunStartupState() {
   return NextState::MainMenu;
 }
 
+NextState StartSingleLevelState(std::string_view levelFileName) {
+  try {
+    StartSingleLevel(levelFileName);
+  } catch (const Transfer& transfer) {
+    return transfer.next;
+  }
+  return NextState::MainMenu;
+}
+
 }  // namespace
 
 int RunProgram(Platform& platform) {
@@ -108,5 +117,19 @@ int RunProgram(Platform& platform) {
     for (;;) state = RunState(state);
   } catch (const ProgramEnd& end) {
     return end.status;
+  }
+}
+
+std::string RunSingleLevel(Platform& platform, std::string_view levelFileName) {
+  ResetGame(platform);
+  game.ghosts.random.seed(platform.RandomSeed());
+  try {
+    InstallEvents();
+    NextState state = StartSingleLevelState(levelFileName);
+    while (state != NextState::MainMenu) state = RunState(state);
+    return {};
+  } catch (const ProgramEnd&) {
+    if (game.run.fileError.empty()) throw;
+    return game.run.fileError;
   }
 }

@@ -1,8 +1,18 @@
 // The whole program: start-up, then the top-level loop over screen states.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 class Platform;
 
 // Runs the game on the platform from program start to its end and returns the
 // exit status.
 int RunProgram(Platform& platform);
+
+// Plays one level file of the current directory on the platform, as the
+// level selection starts a typed name, from its own start (no title) until
+// the game's next main-menu entry: the level won or lost, or left with Esc.
+// Returns the file error that stopped the game, if one did; any other end of
+// the program (the machine's) is thrown on as ProgramEnd.
+std::string RunSingleLevel(Platform& platform, std::string_view levelFileName);

@@ -13,6 +13,7 @@
 #include "flow/file_error.h"
 #include "flow/game_state.h"
 #include "flow/input.h"
+#include "flow/level_run.h"
 #include "flow/picture_file.h"
 #include "flow/transfer.h"
 #include "maze/draw_maze.h"
@@ -107,4 +108,20 @@ void RunStartup() {
   LoadLevelTitles();
   ShowTitleScreen();
   EnterMainMenu();
+}
+
+void StartSingleLevel(std::string_view levelFileName) {
+  game.run.screen = ScreenId::Startup;
+  SetInitialValues();
+  Machine().ClearScreen();
+  BuildSprites();
+  LoadHighScores();
+  LoadSettings();
+  LoadLevelTitles();
+  Progress& progress = game.progress;
+  progress.menuChoice = MenuItem::PlayOneLevel;
+  progress.levelFileName = levelFileName;
+  progress.customLevel = 1;
+  progress.livesLeft = game.settings.livesSetting;
+  StartGame();
 }

@@ -227,6 +227,23 @@ std::string FileSystemName(std::string_view gameName) {
   return name;
 }
 
+std::optional<std::string> GameName(std::string_view fileSystemName) {
+  std::string name;
+  for (std::size_t i = 0; i < fileSystemName.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(fileSystemName[i]);
+    if (lead < 0x80) {
+      name += static_cast<char>(lead);
+      continue;
+    }
+    // Latin-1 beyond ASCII is C2 or C3 and one continuation byte.
+    if ((lead != 0xC2 && lead != 0xC3) || i + 1 == fileSystemName.size()) return std::nullopt;
+    const auto next = static_cast<unsigned char>(fileSystemName[++i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    name += static_cast<char>(((lead & 0x03) << 6) | (next & 0x3F));
+  }
+  return name;
+}
+
 std::string SizeText(std::size_t bytes) {
   constexpr std::size_t kKiB = 1024;
   if (bytes >= kKiB * kKiB && bytes % (kKiB * kKiB) == 0)

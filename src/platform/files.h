@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,11 @@ bool DeleteEmptyRegularFile(const std::string& path);
 // A name as the game holds it, in its character set (character codes 1 to
 // 255, Latin-1), spelled as the file system spells names: UTF-8.
 std::string FileSystemName(std::string_view gameName);
+
+// The name as the game holds it, from its file system spelling (UTF-8);
+// nullopt when it is not UTF-8 or holds a character beyond Latin-1, which the
+// game could not hold or type.
+std::optional<std::string> GameName(std::string_view fileSystemName);
 
 // A size as messages name a limit: "1 MiB", "64 KiB", "100 bytes".
 std::string SizeText(std::size_t bytes);

@@ -110,6 +110,7 @@ class Platform {
   int PopKey();       // a key poll: the oldest typed key, kNoKey when there is none
   bool KeyWaiting();  // a key poll: whether a key is queued, without taking it
   bool KeyQueued() const { return keyCount_ > 0; }  // a look for tests and backends; no step
+  int QueuedKeys() const { return keyCount_; }      // a look, no step
   void PressArrow(int scanCode);                    // called by backends while delivering
   void TypeKey(int key);  // called by backends while delivering; dropped when the queue is full
   // The queue is full: a key typed now would be dropped.

@@ -12,18 +12,6 @@ constexpr unsigned char kFirstPrintable = 0x20;  // below: C0 controls
 constexpr unsigned char kDelete = 0x7F;
 constexpr unsigned char kLastC1Byte = 0x9F;  // C2 80 to C2 9F: the C1 controls in UTF-8
 
-std::string Problem(const FileRead& read) {
-  switch (read.problem) {
-    case ReadProblem::None: return read.bytes.empty() ? "the file is empty" : "";
-    case ReadProblem::Missing: return "no such file";
-    case ReadProblem::NotRegularFile: return "not a regular file";
-    case ReadProblem::TooLarge:
-      return "larger than " + SizeText(read.limit) + ", more than a level file may hold";
-    case ReadProblem::Unreadable: break;
-  }
-  return "cannot read the file";
-}
-
 std::string Escaped(unsigned char byte) {
   char text[5];
   std::snprintf(text, sizeof text, "\\x%02x", byte);
@@ -65,9 +53,21 @@ bool StartsWithC1(std::string_view text) {
 
 }  // namespace
 
+std::string ReadProblemText(const FileRead& read) {
+  switch (read.problem) {
+    case ReadProblem::None: return read.bytes.empty() ? "the file is empty" : "";
+    case ReadProblem::Missing: return "no such file";
+    case ReadProblem::NotRegularFile: return "not a regular file";
+    case ReadProblem::TooLarge:
+      return "larger than " + SizeText(read.limit) + ", more than a level file may hold";
+    case ReadProblem::Unreadable: break;
+  }
+  return "cannot read the file";
+}
+
 LevelFile ReadLevelFile(const std::string& path) {
   FileRead read = ReadRegularFile(path, kLevelFileLimit, Links::Follow);
-  std::string problem = Problem(read);
+  std::string problem = ReadProblemText(read);
   return {std::move(read.bytes), std::move(problem)};
 }
 

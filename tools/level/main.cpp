@@ -7,15 +7,23 @@
 //       Draws the file's maze with the game's own sprites into a PNG; with
 //       --marks, also the home cell, the ghost start, the tunnel ends and
 //       their pairing, and the cells of what check finds.
+//   zokii-level edit [--script SCRIPT] FILE
+//       The level editor on FILE, a level of the current directory (the
+//       game's): in the game's window, or headless from a replay script.
 //   zokii-level --help | --version
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "edit_script.h"
 #include "level_check.h"
 #include "level_file.h"
+#include "platform/platform.h"
 #include "render_maze.h"
+#ifdef ZOKII_LEVEL_WINDOW
+#include "edit_window.h"
+#endif
 
 namespace {
 
@@ -26,13 +34,16 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage =
     "usage: zokii-level check [--level | --backdrop] FILE...\n"
     "       zokii-level render [--marks] FILE OUT.png\n"
+    "       zokii-level edit [--script SCRIPT] FILE\n"
     "       zokii-level --help | --version\n"
     "check holds \"data001.dat\" to \"data006.dat\" to the backdrop rules (format, walls and the\n"
     "free cells of their screens) and every other file to the level rules (also a home cell,\n"
     "a ghost start with a way out, paired tunnel ends, every dot and pill within reach);\n"
     "--level or --backdrop sets the rules for every file. render draws the maze with the game's\n"
     "sprites; --marks adds the home cell, the ghost start, the tunnel ends with their pairing,\n"
-    "and the cells of what check finds.\n";
+    "and the cells of what check finds. edit runs the level editor on FILE, a level of the\n"
+    "current directory, which is the game's; --script runs it headless from a zokii-replay\n"
+    "script.\n";
 
 int Check(const std::vector<std::string>& args) {
   std::optional<CheckRules> forced;
@@ -89,12 +100,40 @@ int Render(std::vector<std::string> args) {
   return kExitClean;
 }
 
+int Edit(const std::vector<std::string>& args) {
+  const bool scripted = args.size() == 3 && args[0] == "--script";
+  if (args.size() != 1 && !scripted) {
+    std::cerr << kUsage;
+    return kExitUsage;
+  }
+  // The editor names its file as the game does, in the game's character set.
+  const std::optional<std::string> file = GameName(args.back());
+  if (!file || !Platform::IsPlainFileName(*file)) {
+    std::cerr << "zokii-level: " << ShownName(args.back())
+              << ": edit takes the name of a level in the current directory, the game's, in characters the "
+                 "game can type\n";
+    return kExitUsage;
+  }
+  if (scripted) {
+    ReplayOptions options;
+    options.scriptFile = args[1];
+    return RunEditorScript(options, *file);
+  }
+#ifdef ZOKII_LEVEL_WINDOW
+  return RunEditorInWindow(*file);
+#else
+  std::cerr << "zokii-level: this build has no window for the editor; edit --script still runs\n";
+  return kExitErrors;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "check") return Check({args.begin() + 1, args.end()});
   if (!args.empty() && args[0] == "render") return Render({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "edit") return Edit({args.begin() + 1, args.end()});
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
     return kExitClean;

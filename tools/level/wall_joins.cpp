@@ -5,40 +5,22 @@
 #include <string>
 
 #include "check_parts.h"
+#include "wall_pieces.h"
 
 namespace {
 
-enum Side { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };  // bit flags
-
 struct SideStep {
-  Side side;
-  Side opposite;
+  int side;
+  int opposite;
   int dc;  // columns
   int dr;  // rows
   const char* name;
 };
-constexpr SideStep kSides[] = {{kLeft, kRight, -1, 0, "left"},
-                               {kRight, kLeft, 1, 0, "right"},
-                               {kUp, kDown, 0, -1, "up"},
-                               {kDown, kUp, 0, 1, "down"}};
+constexpr SideStep kSides[] = {{kSideLeft, kSideRight, -1, 0, "left"},
+                               {kSideRight, kSideLeft, 1, 0, "right"},
+                               {kSideUp, kSideDown, 0, -1, "up"},
+                               {kSideDown, kSideUp, 0, 1, "down"}};
 constexpr int kMostJoins = 2;  // sides a piece can leave its cell by
-
-// The sides by which the band of a wall piece leaves its cell.
-int SidesOf(char code) {
-  switch (code) {
-    case '1': return kRight | kDown;
-    case '2': return kLeft | kDown;
-    case '3': return kUp | kRight;
-    case '4': return kUp | kLeft;
-    case '5': return kUp | kDown;
-    case '6': return kLeft | kRight;
-    case '7': return kLeft;
-    case '8': return kRight;
-    case '9': return kUp;
-    case '0': return kDown;
-    default: return 0;
-  }
-}
 
 Cell Beside(Cell cell, const SideStep& side) { return {cell.column + side.dc, cell.row + side.dr}; }
 
@@ -47,7 +29,7 @@ int PiecesPointingAt(Cell cell) {
   int count = 0;
   for (const SideStep& side : kSides) {
     char neighbour = CodeAt(Beside(cell, side));
-    if (SidesOf(neighbour) & side.opposite) ++count;
+    if (SidesOfPiece(neighbour) & side.opposite) ++count;
   }
   return count;
 }
@@ -62,7 +44,7 @@ void CheckSide(Cell cell, char code, const SideStep& side, Findings& findings) {
   if (!IsWallPiece(other)) {
     return findings.ErrorAt(cell, piece + " into " + Describe(other) + ": the band ends in mid-air");
   }
-  if (SidesOf(other) & side.opposite) return;
+  if (SidesOfPiece(other) & side.opposite) return;
   if (PiecesPointingAt(next) > kMostJoins) return;  // reported once, at the fork
   FilePosition at = findings.PositionOf(next);
   findings.ErrorAt(cell, piece + " into \"" + other + "\" at line " + std::to_string(at.line) + ", column " +
@@ -83,7 +65,7 @@ void CheckWallJoins(Findings& findings) {
                                    "\": a piece joins at most two sides, so walls cannot fork or cross");
       }
       for (const SideStep& side : kSides) {
-        if (SidesOf(code) & side.side) CheckSide(cell, code, side, findings);
+        if (SidesOfPiece(code) & side.side) CheckSide(cell, code, side, findings);
       }
     }
   }

@@ -1,7 +1,10 @@
 // The replay runner: the real game on the headless backend, driven by a script.
 #pragma once
 
+#include <functional>
 #include <string>
+
+class Platform;
 
 struct ReplayOptions {
   unsigned seed = 1;            // --seed N
@@ -13,3 +16,14 @@ struct ReplayOptions {
 // Runs the game from program start in the current directory and returns the
 // exit status (2 for a malformed script, with its line number on stderr).
 int RunReplay(const ReplayOptions& options);
+
+// A program that runs on the headless machine of a script: the game, or the
+// level editor.
+struct ScriptedProgram {
+  std::string name;                                   // for messages, as "zokii-replay"
+  std::function<int(Platform&)> run;                  // runs it to its end; the exit status
+  std::function<std::string(const Platform&)> state;  // what a state event writes
+};
+
+// Runs the program in the current directory as RunReplay runs the game.
+int RunScripted(const ReplayOptions& options, const ScriptedProgram& program);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kWindowTitle = "ZOKII";
 constexpr int kDefaultScale = 2;               // window scale when the display cannot tell
 constexpr int kWindowFrame = 64;               // pixels kept free for the title bar and panel
 constexpr MachineUs kFrameUs = 16'667;         // microseconds: present at most 60 times a second
@@ -116,7 +115,7 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
-bool SdlBackend::Open() {
+bool SdlBackend::Open(const char* title) {
   // Without a Wayland session SDL's Wayland driver has nothing to find and
   // only prints a complaint of its own; X11 alone then answers.
   if (!std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
@@ -134,7 +133,7 @@ bool SdlBackend::Open() {
   // On X11 the window's pixels go straight to the server (shared memory);
   // OpenGL would only add memory and threads for a 640 x 480 picture.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!OpenWindow()) {
+  if (!OpenWindow(title)) {
     error_ = std::string("no display: ") + SDL_GetError();
     return false;
   }
@@ -148,13 +147,13 @@ bool SdlBackend::Open() {
   return true;
 }
 
-bool SdlBackend::OpenWindow() {
+bool SdlBackend::OpenWindow(const char* title) {
   int scale = kDefaultScale;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     scale = std::max(1, std::min(usable.w / kScreenWidth, (usable.h - kWindowFrame) / kScreenHeight));
   }
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);

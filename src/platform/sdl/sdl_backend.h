@@ -23,9 +23,10 @@ class SdlBackend : public Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // Opens the window and the speaker. False, with the reason in Error(), when
-  // there is no display; without a sound device the game runs silent.
-  bool Open();
+  // Opens the window, with its title, and the speaker. False, with the reason
+  // in Error(), when there is no display; without a sound device the game
+  // runs silent.
+  bool Open(const char* title = "ZOKII");
   const std::string& Error() const { return error_; }
   // The platform whose program ends when the window is closed. Machine time
   // starts now.
@@ -50,7 +51,7 @@ class SdlBackend : public Backend {
   static void FillSpeaker(void* speaker, Uint8* stream, int bytes);
 
  private:
-  bool OpenWindow();
+  bool OpenWindow(const char* title);
   void OpenSpeaker();
   bool TickChanged(MachineUs nowUs);
   MachineUs LookAtClock();  // reads real time into realUs_

@@ -1,0 +1,208 @@
+// The level editor: the wall piece rule held to the delivered mazes, the
+// pieces it picks for shapes drawn with the keys, the reading of files that
+// are not standard levels, and the order in which input is taken. The paths
+// an author takes (saving, undo, the questions, the test game) are kept
+// scripts in tests/scenarios/edit_*.replay.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "edit_actions.h"
+#include "edit_field.h"
+#include "edit_run.h"
+#include "replay_script.h"
+#include "test_support.h"
+#include "wall_pieces.h"
+
+namespace {
+
+std::string DataFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The rule picks the pieces of the delivered mazes, which the data generator
+// made from its drawings, but where a drawing gives a piece as it is so that
+// two walls touch without joining.
+TEST(WallPieces, TheRulePicksThePiecesOfTheDeliveredMazes) {
+  struct GivenPiece {
+    const char* file;
+    Cell cell;
+  };
+  const GivenPiece given[] = {{"data005.dat", {4, 8}}};  // a "0" that does not join the wall above it
+  int walls = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ZOKII_DATA_DIR)) {
+    const std::string name = entry.path().filename().string();
+    const bool maze = name.ends_with(".zml") || RulesForFileName(name) == CheckRules::Backdrop;
+    if (!maze) continue;
+    const ReadField read = FieldFromBytes(DataFile(entry.path()));
+    ASSERT_TRUE(read.standard) << name << ": " << read.dropped;
+    for (int row = 1; row <= kFieldRows; ++row) {
+      for (int column = 1; column <= kFieldColumns; ++column) {
+        const Cell cell{column, row};
+        const char code = read.field.At(cell);
+        if (!IsWallPiece(code)) continue;
+        ++walls;
+        const bool isGiven = std::any_of(std::begin(given), std::end(given),
+                                         [&](const GivenPiece& g) { return name == g.file && g.cell == cell; });
+        if (isGiven) continue;
+        EXPECT_EQ(PickPieceAt(read.field, cell), code) << name << ": row " << row << ", column " << column;
+      }
+    }
+  }
+  EXPECT_GT(walls, 3000) << "every delivered maze was looked at";
+}
+
+TEST(WallPieces, EachPieceLeavesByItsSides) {
+  for (char code = '0'; code <= '9'; ++code) EXPECT_EQ(PieceOfSides(SidesOfPiece(code)), code);
+  EXPECT_EQ(PieceOfSides(kSideLeft | kSideRight | kSideUp), '\0');
+  EXPECT_EQ(SidesOfPiece('A'), 0);
+}
+
+// The editor on the headless machine, driven by a script of keys.
+class EditorScript : public GameTest {
+ protected:
+  // Runs the editor on the file until the script's end.
+  void Run(const std::string& script) {
+    const ScriptParse parse = ParseReplayScript(script);
+    ASSERT_EQ(parse.errorLine, 0) << parse.error;
+    for (const ScriptEvent& event : parse.events) backend.Append(event);
+    editor.fileName = "edit.zml";
+    status = RunEditor(platform, editor);
+  }
+
+  Editor editor;
+  int status = -1;
+};
+
+// A script that draws each "#" of the shape with "w", row by row and left to
+// right, from the cell (5, 4) on, and "x" as empty floor ("d") afterwards.
+std::string DrawingScript(const std::vector<std::string>& shape) {
+  constexpr Cell kOrigin{5, 4};
+  constexpr int kGapMs = 30;  // milliseconds between two inputs
+  std::string script;
+  int ms = 1000;
+  Cell at{1, 1};
+  auto event = [&](const std::string& what) { script += std::to_string(ms += kGapMs) + " " + what + "\n"; };
+  auto go = [&](Cell to) {
+    for (; at.column < to.column; ++at.column) event("arrow right");
+    for (; at.column > to.column; --at.column) event("arrow left");
+    for (; at.row < to.row; ++at.row) event("arrow down");
+    for (; at.row > to.row; --at.row) event("arrow up");
+  };
+  for (char mark : {'#', 'x'}) {
+    for (std::size_t r = 0; r < shape.size(); ++r) {
+      for (std::size_t c = 0; c < shape[r].size(); ++c) {
+        if (shape[r][c] != mark && !(mark == '#' && shape[r][c] == 'x')) continue;
+        go({kOrigin.column + static_cast<int>(c), kOrigin.row + static_cast<int>(r)});
+        event(mark == '#' ? "key w" : "key d");
+      }
+    }
+  }
+  event("stop");
+  return script;
+}
+
+struct Shape {
+  const char* what;
+  std::vector<std::string> drawn;   // "#" a wall, "x" a wall drawn and then emptied, "." untouched
+  std::vector<std::string> pieces;  // the codes the cells hold afterwards; "." a dot
+};
+
+const Shape kShapes[] = {
+    {"a single wall", {"#"}, {"6"}},
+    {"a wall across", {"####"}, {"8667"}},
+    {"a wall down", {"#", "#", "#"}, {"0", "5", "9"}},
+    {"a corner", {"##", "#."}, {"17", "9."}},
+    {"a ring", {"###", "#.#", "###"}, {"162", "5.5", "364"}},
+    {"a square of four", {"##", "##"}, {"12", "34"}},
+    {"a thick wall becomes a loop", {"####", "####"}, {"1662", "3664"}},
+    {"a fork stays a fork, for walls cannot fork", {"###", ".#."}, {"867", ".9."}},
+    {"a wall taken out of a line", {"#x##"}, {"6D87"}},
+    {"a ring opened", {"###", "#.#", "#x#"}, {"162", "5.5", "9D9"}},
+};
+
+class WallPieceShapes : public EditorScript, public ::testing::WithParamInterface<Shape> {};
+
+// The pieces picked for shapes drawn as an author draws them.
+TEST_P(WallPieceShapes, TheEditorPicksThePiecesOfADrawnShape) {
+  const Shape& shape = GetParam();
+  Run(DrawingScript(shape.drawn));
+  for (std::size_t r = 0; r < shape.pieces.size(); ++r) {
+    std::string got;
+    for (std::size_t c = 0; c < shape.pieces[r].size(); ++c) {
+      const char code = editor.field.At({5 + static_cast<int>(c), 4 + static_cast<int>(r)});
+      got += code == kCellDot ? '.' : code;
+    }
+    EXPECT_EQ(got, shape.pieces[r]) << shape.what << ", row " << r + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WallPieceShapes, ::testing::ValuesIn(kShapes));
+
+// Keys, arrows and the pointer are taken in the order they came, also when
+// they come together while the editor is busy.
+TEST_F(EditorScript, InputIsTakenInTheOrderItCame) {
+  Run("1000 arrow down\n1000 arrow down\n1000 arrow right\n1000 key g\n1000 arrow right\n1000 key b\n"
+      "1000 pointer 200 200 right\n1000 pointer 200 200\n1000 key h\n3000 stop\n");
+  EXPECT_EQ(std::string(&editor.field.codes[3][1], 4), "5GBA") << "g at column 2, b at 3";
+  EXPECT_EQ(editor.field.At(*CellAtPixel(200, 200)), kCellHome) << "h after the pointer, on the cell it chose";
+}
+
+// A drag paints every cell between the places the pointer was reported at,
+// as one undo step; the right button empties.
+TEST_F(EditorScript, ADragPaintsAlongItsWayAsOneStep) {
+  Run("1000 key w\n1100 pointer 100 100 left\n1200 pointer 250 100 left\n1300 pointer 250 160 left\n"
+      "1400 pointer 250 160\n1500 pointer 130 100 right\n1600 pointer 130 100\n2000 stop\n");
+  EXPECT_EQ(std::string(&editor.field.codes[4][4], 6), "6D8662") << "columns 4 to 9, one emptied";
+  EXPECT_EQ(editor.field.At({9, 5}), '5');
+  EXPECT_EQ(editor.field.At({9, 6}), '9');
+  EXPECT_EQ(editor.undo.size(), 2u) << "the stroke and the click";
+  EXPECT_EQ(editor.cursor, (Cell{5, 4}));
+}
+
+struct OddFile {
+  const char* what;
+  std::string bytes;
+  const char* dropped;  // part of what reading says, "" for a standard level
+};
+
+std::string Rows(int count, const std::string& row, const std::string& end = "\r\n") {
+  std::string text;
+  for (int k = 0; k < count; ++k) text += row + end;
+  return text;
+}
+
+TEST(EditorFile, WhatCannotBePlacedIsDroppedAndSaid) {
+  const std::string row = "5AAAAAAAAAAAAAAAAAAA5";
+  const OddFile cases[] = {
+      {"a standard level", Rows(15, row), ""},
+      {"no line end after the last line", Rows(15, row).substr(0, 15 * 23 - 2), ""},
+      {"a DOS end-of-file byte", Rows(15, row) + "\x1a", ""},
+      {"empty lines after the field", Rows(15, row) + "\r\n\r\n", ""},
+      {"a blank in a line", Rows(14, row) + "5AAAAA AAAAAAAAAAAAAA5\r\n", "1 byte that is no cell code"},
+      {"lines ended by a line feed", Rows(15, row, "\n"), "line feed or carriage return alone"},
+      {"a line too long", Rows(14, row) + row + "AA\r\n", "2 codes past column 21"},
+      {"a line too many", Rows(16, row), "1 line past row 15"},
+      {"a short file", Rows(14, row), "21 missing cells made empty floor"},
+  };
+  for (const OddFile& c : cases) {
+    const ReadField read = FieldFromBytes(c.bytes);
+    EXPECT_EQ(read.standard, std::string(c.dropped).empty()) << c.what;
+    EXPECT_NE(read.dropped.find(c.dropped), std::string::npos) << c.what << ": " << read.dropped;
+    EXPECT_EQ(read.field.At({21, 14}), '5') << c.what << ": every code in its place";
+  }
+  EXPECT_EQ(BytesOfField(FieldFromBytes(Rows(15, row)).field), Rows(15, row));
+}
+
+TEST(EditorFile, TheTestGamePlaysTheNameTypedOnTheLevelSelection) {
+  EXPECT_EQ(PlayedFileName("castle.zml"), "castle.zml");
+  EXPECT_EQ(PlayedFileName("data003.dat"), "data003.dat.zml");
+  EXPECT_EQ(PlayedFileName(".zml"), ".zml.zml");
+}
+
+}  // namespace

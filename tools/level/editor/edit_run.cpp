@@ -1,0 +1,303 @@
+#include "edit_run.h"
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "edit_actions.h"
+#include "edit_field.h"
+#include "edit_screen.h"
+#include "flow/program.h"
+#include "flow/transfer.h"
+#include "level_check.h"
+#include "level_file.h"
+#include "maze/level_loader.h"
+#include "platform/files.h"
+#include "sprites/build_sprites.h"
+
+namespace {
+
+constexpr std::size_t kMostHandedInputs = 64;  // arrows and pointer events waiting; more are dropped
+constexpr std::string_view kLevelExtension = ".zml";
+
+int LowerCase(int key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }
+
+std::string NameOfThing(char thing) {
+  switch (thing) {
+    case kPickedWall: return "a wall";
+    case kCellDot: return "a dot";
+    case kCellPowerPill: return "a power pill";
+    case kCellGhostStart: return "the ghost start";
+    case kCellHome: return "the home cell";
+    case kCellTunnel: return "a tunnel end";
+    case kCellBlock: return "a block";
+    case kCellFloor: return "empty floor";
+    default: return std::string("wall piece \"") + thing + "\"";
+  }
+}
+
+// Input -------------------------------------------------------------------
+
+// An arrow or pointer event joins the editor's queue. A full queue drops an
+// arrow; a pointer event then replaces the last one, so the pointer's latest
+// state always arrives.
+void HandOver(Editor& editor, const EditorInput& input) {
+  auto& handed = editor.handed;
+  if (handed.size() < kMostHandedInputs) {
+    handed.push_back(input);
+  } else if (input.kind == EditorInput::Kind::Pointer && handed.back().kind == EditorInput::Kind::Pointer) {
+    handed.back() = input;
+  }
+}
+
+void TakeInputHandlers(Platform& platform, Editor& editor) {
+  platform.SetArrowHandler([&platform, &editor](int scanCode) {
+    HandOver(editor, {EditorInput::Kind::Arrow, scanCode, {}, platform.QueuedKeys()});
+  });
+  platform.SetPointerHandler([&platform, &editor](const PointerEvent& pointer) {
+    HandOver(editor, {EditorInput::Kind::Pointer, 0, pointer, platform.QueuedKeys()});
+  });
+  platform.StopTimer();
+  platform.SetTimerHandler(nullptr);
+  platform.TellFunctionKeys(true);
+}
+
+// The game installs its own arrow and timer handlers; the pointer and F1 are
+// the editor's alone.
+void LendInputToTheGame(Platform& platform) {
+  platform.SetPointerHandler(nullptr);
+  platform.TellFunctionKeys(false);
+}
+
+// The input that came first: a handed input once the keys typed before it
+// are taken, else the oldest typed key.
+std::optional<EditorInput> NextInput(Platform& platform, Editor& editor) {
+  auto& handed = editor.handed;
+  if (!handed.empty() && handed.front().keysBefore == 0) {
+    const EditorInput input = handed.front();
+    handed.pop_front();
+    return input;
+  }
+  const std::size_t waiting = handed.size();  // what the poll hands over comes after its key
+  const int key = platform.PopKey();
+  for (std::size_t k = 0; k < waiting; ++k) {
+    // Without a key, the keys counted were lost: nothing comes before the inputs now.
+    handed[k].keysBefore = key == kNoKey ? 0 : std::max(handed[k].keysBefore - 1, 0);
+  }
+  if (key == kNoKey) return std::nullopt;
+  return EditorInput{EditorInput::Kind::Key, key, {}, 0};
+}
+
+// The file -------------------------------------------------------------------
+
+// What reading the file changed, on standard error too, for a terminal.
+void NoteOnTheFile(Editor& editor, const std::string& note) {
+  editor.fileIsOdd = true;
+  editor.fileNote = editor.fileName + ": " + note + ".";
+  std::cerr << "zokii-level: " << ShownName(FileSystemName(editor.fileName)) << ": " << note
+            << ". Saving over it asks first.\n";
+}
+
+void OpenFile(Platform& platform, Editor& editor) {
+  const FileRead read = platform.ReadFile(editor.fileName, kLevelFileLimit);
+  if (read.problem == ReadProblem::Missing || (read.Found() && read.bytes.empty())) {
+    editor.field = editor.saved = NewField();
+    editor.message = "A new level: " + editor.fileName + ". F1 lists the keys.";
+    return;
+  }
+  if (!read.Found()) {
+    editor.field = editor.saved = NewField();
+    NoteOnTheFile(editor, "cannot be read (" + ReadProblemText(read) + "); a new level instead");
+    editor.message = "Cannot read " + editor.fileName + ": " + ReadProblemText(read) + ".";
+    return;
+  }
+  const ReadField field = FieldFromBytes(read.bytes);
+  editor.field = editor.saved = field.field;
+  if (field.standard) return;
+  NoteOnTheFile(editor, "read with changes: " + field.dropped);
+  editor.message = "Not a standard level: " + field.dropped + ".";
+}
+
+std::vector<Finding> FindingsOf(const Editor& editor) {
+  return CheckLevelFile(BytesOfField(editor.field), RulesForFileName(editor.fileName), editor.fileName);
+}
+
+void WriteLevel(Platform& platform, Editor& editor) {
+  if (!platform.WriteFile(editor.fileName, BytesOfField(editor.field))) {
+    editor.message = "Cannot save " + editor.fileName + ": the file is as it was.";
+    return;
+  }
+  editor.saved = editor.field;
+  editor.fileIsOdd = false;
+  editor.fileNote.clear();
+  const auto errors = std::count_if(editor.findings.begin(), editor.findings.end(), [](const Finding& f) { return f.error; });
+  editor.message = "Saved " + editor.fileName + (errors == 0 ? "." : ", with errors the game may trip over.");
+}
+
+void Save(Platform& platform, Editor& editor) {
+  if (editor.fileIsOdd) {
+    editor.question = Question::Overwrite;
+    return;
+  }
+  WriteLevel(platform, editor);
+}
+
+// The test game ------------------------------------------------------------
+
+// Plays the field as it stands: the level reaches the game in an overlay of
+// files, and so does everything the game writes, so nothing of the test game
+// reaches the disk. Afterwards the editor has its screen and input back; keys
+// left over from the game are dropped.
+void PlayTheLevel(Platform& platform, Editor& editor) {
+  const std::string name = PlayedFileName(editor.fileName);
+  FileOverlay overlay;
+  overlay.files[name] = BytesOfField(editor.field);
+  const auto sprites = std::make_unique<Sprites>(game.sprites);
+  struct EndOfPlay {
+    Platform& platform;
+    ~EndOfPlay() { platform.UseFileOverlay(nullptr); }
+  } endOfPlay{platform};
+  LendInputToTheGame(platform);
+  platform.UseFileOverlay(&overlay);
+  editor.playing = true;
+  std::string stopped;
+  bool closeAsked = false;
+  try {
+    stopped = RunSingleLevel(platform, name);
+  } catch (const CloseRequest&) {
+    closeAsked = true;
+  }
+  editor.playing = false;
+  platform.UseFileOverlay(nullptr);
+  ResetGame(platform);
+  game.sprites = *sprites;
+  TakeInputHandlers(platform, editor);
+  editor.handed.clear();
+  while (platform.PopKey() != kNoKey) {
+  }
+  editor.shown.page = Shown::Page::None;
+  editor.message = stopped.empty() ? "Back from the test game." : "The test game stopped: " + stopped;
+  if (closeAsked) editor.question = Question::Leave;
+}
+
+// Answers ---------------------------------------------------------------
+
+void Leave(Editor& editor) {
+  if (Unsaved(editor)) {
+    editor.question = Question::Leave;
+  } else {
+    editor.leaving = true;
+  }
+}
+
+// A close of the window while changes are unsaved asks; a second one leaves.
+void AnswerClose(Editor& editor) {
+  if (editor.question == Question::Leave) {
+    editor.leaving = true;
+  } else {
+    editor.message.clear();
+    editor.question = Question::Leave;
+  }
+}
+
+void Answer(Platform& platform, Editor& editor, const EditorInput& input) {
+  if (input.kind != EditorInput::Kind::Key) return;
+  const int key = LowerCase(input.code);
+  if (key == 'y') {
+    const Question question = editor.question;
+    editor.question = Question::None;
+    if (question == Question::Leave) editor.leaving = true;
+    if (question == Question::Overwrite) WriteLevel(platform, editor);
+  } else if (key == 'n' || key == kKeyEsc) {
+    editor.question = Question::None;
+  }
+}
+
+void TakeKey(Platform& platform, Editor& editor, int key) {
+  if (const std::optional<char> thing = ThingOfKey(key)) return PlaceAtCursor(editor, *thing);
+  switch (key == kKeyF1 ? key : LowerCase(key)) {
+    case 'p':
+      TogglePainting(editor);
+      editor.message = editor.painting ? "Painting " + NameOfThing(editor.lastPlaced) + " on every cell entered."
+                                       : "Painting off.";
+      break;
+    case 'u':
+      if (!Undo(editor)) editor.message = "Nothing to undo.";
+      break;
+    case 'r':
+      if (!Redo(editor)) editor.message = "Nothing to redo.";
+      break;
+    case 's': Save(platform, editor); break;
+    case 't': PlayTheLevel(platform, editor); break;
+    case 'q': Leave(editor); break;
+    case kKeyF1: editor.helpShown = true; break;
+    default: editor.message = "F1 lists the keys."; break;
+  }
+}
+
+void Take(Platform& platform, Editor& editor, const EditorInput& input) {
+  const bool pointer = input.kind == EditorInput::Kind::Pointer;
+  // The pointer moving with no button held does nothing.
+  if (pointer && input.pointer.buttons == 0 && editor.pointer.buttons == 0) {
+    editor.pointer = input.pointer;
+    return;
+  }
+  editor.message.clear();
+  if (editor.question != Question::None || editor.helpShown) {
+    if (editor.question != Question::None) Answer(platform, editor, input);
+    if (editor.helpShown && (!pointer || input.pointer.buttons != 0)) editor.helpShown = false;
+    if (pointer) editor.pointer = input.pointer;
+    return;
+  }
+  switch (input.kind) {
+    case EditorInput::Kind::Arrow: MoveCursor(editor, input.code); break;
+    case EditorInput::Kind::Pointer: TakePointer(editor, input.pointer); break;
+    case EditorInput::Kind::Key: TakeKey(platform, editor, input.code); break;
+  }
+}
+
+// One pass of the loop: one input taken, the findings and the screen brought
+// up to date. Without input it is one look at the keyboard.
+void EditorPass(Platform& platform, Editor& editor) {
+  const std::optional<EditorInput> input = NextInput(platform, editor);
+  if (input) {
+    const Field before = editor.field;
+    Take(platform, editor, *input);
+    if (!(editor.field == before)) editor.findings = FindingsOf(editor);
+    platform.HoldUnsavedWork(Unsaved(editor));
+  }
+  if (input || editor.shown.page == Shown::Page::None) DrawEditor(editor);
+}
+
+}  // namespace
+
+std::string PlayedFileName(const std::string& fileName) {
+  const std::string_view name = fileName;
+  const bool level = name.size() > kLevelExtension.size() && name.ends_with(kLevelExtension);
+  return level ? fileName : fileName + std::string(kLevelExtension);
+}
+
+int RunEditor(Platform& platform, Editor& editor) {
+  try {
+    TakeInputHandlers(platform, editor);
+    ResetGame(platform);
+    BuildSprites();
+    OpenFile(platform, editor);
+    editor.findings = FindingsOf(editor);
+    DrawEditor(editor);
+    while (!editor.leaving) {
+      try {
+        EditorPass(platform, editor);
+      } catch (const CloseRequest&) {
+        AnswerClose(editor);
+        editor.shown.page = Shown::Page::None;  // it may have come in the middle of a drawing
+      }
+    }
+    platform.HoldUnsavedWork(false);
+    platform.EndProgram(0);
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+}

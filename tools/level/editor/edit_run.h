@@ -1,0 +1,27 @@
+// The level editor's run: the file opened, then the loop that takes the
+// author's keys, arrows and pointer one at a time and brings the screen up
+// to date after each, until the author leaves.
+//
+// It runs on any platform (a window, a web page, a headless script) in the
+// current directory, which is the game's directory: the level is a file of
+// it, and the test game ("t") reads the game's start-up files from it.
+//
+// The keys: arrows move the cursor; "w" a wall, "a" a dot, "b" a power pill,
+// "c" the ghost start, "h" the home cell, "e" a tunnel end, "g" a block, "d"
+// or Space empty floor, a digit that wall piece as it is, each on the
+// cursor's cell; "p" painting on and off; "u" undo, "r" redo; "s" save; "t"
+// play the level; "q" leave; F1 the help page. Keys, arrows and the pointer
+// are taken in the order they came, however fast they come.
+#pragma once
+
+#include "editor.h"
+
+// Opens editor.fileName (a new level when there is none) and runs the editor
+// until the author leaves or the machine ends the program; returns the exit
+// status. The editor's state stays readable in `editor` meanwhile, for a
+// script's state dumps.
+int RunEditor(Platform& platform, Editor& editor);
+
+// The name the test game plays the level under: the file's name as it would
+// be typed on the level selection (without ".zml"), with ".zml".
+std::string PlayedFileName(const std::string& fileName);

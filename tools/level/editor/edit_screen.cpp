@@ -1,0 +1,271 @@
+#include "edit_screen.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "flow/game_state.h"
+#include "maze/draw_maze.h"
+#include "maze/grid.h"
+#include "platform/font.h"
+
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kLightGrey = 7;          // palette: the keys line and the help page's texts
+constexpr int kPaintingColour = 10;    // palette: light green, the cursor while painting
+constexpr int kTunnelColour = 11;      // palette: light cyan
+constexpr int kErrorColour = 12;       // palette: light red
+constexpr int kWarningColour = 14;     // palette: yellow, also questions
+constexpr int kCursorColour = 15;      // palette: white, also messages
+constexpr int kMarkInset = 3;          // pixels between a cell's edge and a tunnel end's frame
+constexpr int kCursorInset = 1;        // pixels: the cursor is two frames, 1 and 2 pixels in
+constexpr int kBottomRow = kTextRows;  // the text row below the field
+constexpr int kMostNumberedEnds = 9;   // tunnel ends numbered 1 to 9; later ones show "+"
+constexpr char kBlankLook = ' ';       // a cell that draws the blank image
+constexpr int kHelpFindingsRow = 14;   // text row of the help page's note on the file and findings
+constexpr int kHelpLastRow = 28;       // text row of the help page's last finding
+constexpr int kHelpIndent = 5;         // text columns: continued lines of a finding
+constexpr const char* kKeysLine = "w wall  a dot  b pill  c ghost  h home  e tunnel  g block  d floor   F1 all keys";
+
+constexpr const char* kHelpKeys[] = {
+    "Arrows  move the cursor                     Mouse: the left button places, a drag",
+    "                                            paints, the right button empties",
+    "w  a wall, its piece picked from the walls beside it    0 to 9  that wall piece",
+    "a  a dot            b  a power pill         c  the ghosts' start",
+    "h  the home cell    e  a tunnel end         g  a solid block",
+    "d or Space  empty floor",
+    "p  painting on and off: every cell the cursor enters gets the last thing placed",
+    "u  undo             r  redo                 s  save",
+    "t  play the level in the game as it stands; the game's end comes back here",
+    "q  leave (asking first when there are unsaved changes)         F1  this page",
+};
+constexpr int kHelpKeysRow = 3;  // text row of the first line of keys
+
+// The look of a cell's code: the image it draws, the home cell as the player.
+char LookOfCode(char code) {
+  if (code == kCellHome || IsDrawnByMaze(code)) return code;
+  return kBlankLook;
+}
+
+// Each finding's colour on the cell it names; an error wins over a warning.
+void MarkFindings(const std::vector<Finding>& findings, CellLook (&looks)[kFieldRows + 1][kFieldColumns + 1]) {
+  for (const Finding& finding : findings) {
+    const std::optional<Cell> cell = CellOfFinding(finding);
+    if (!cell) continue;
+    int& colour = looks[cell->row][cell->column].findingColour;
+    if (colour != kErrorColour) colour = finding.error ? kErrorColour : kWarningColour;
+  }
+}
+
+void LooksOf(const Editor& editor, CellLook (&looks)[kFieldRows + 1][kFieldColumns + 1]) {
+  int tunnelEnds = 0;
+  for (int row = 1; row <= kFieldRows; ++row) {
+    for (int column = 1; column <= kFieldColumns; ++column) {
+      const char code = editor.field.codes[row][column];
+      CellLook& look = looks[row][column];
+      look = CellLook{LookOfCode(code)};
+      if (code == kCellTunnel) look.tunnelNumber = ++tunnelEnds;
+    }
+  }
+  MarkFindings(editor.findings, looks);
+  looks[editor.cursor.row][editor.cursor.column].cursorColour =
+      editor.painting ? kPaintingColour : kCursorColour;
+}
+
+// A square frame inside the cell, inset pixels from its edge.
+void Frame(Cell cell, int inset, int colour) {
+  Platform& platform = Machine();
+  const int left = CellPixelX(cell.column) + inset;
+  const int top = CellPixelY(cell.row) + inset;
+  const int right = left + kImageSize - 1 - 2 * inset;
+  const int bottom = top + kImageSize - 1 - 2 * inset;
+  platform.Line(left, top, right, top, colour);
+  platform.Line(right, top, right, bottom, colour);
+  platform.Line(right, bottom, left, bottom, colour);
+  platform.Line(left, bottom, left, top, colour);
+}
+
+// A glyph of the text font in the middle of the cell, on black.
+void Letter(Cell cell, unsigned char letter, int colour) {
+  Platform& platform = Machine();
+  const int left = CellPixelX(cell.column) + (kImageSize - kCharWidth) / 2;
+  const int top = CellPixelY(cell.row) + (kImageSize - kCharHeight) / 2;
+  for (int y = 0; y < kCharHeight; ++y) {
+    for (int x = 0; x < kCharWidth; ++x) {
+      const bool inked = (kFont8x16[letter][y] >> (kCharWidth - 1 - x)) & 1;
+      platform.Plot(left + x, top + y, inked ? colour : kBlack);
+    }
+  }
+}
+
+void DrawLook(Cell cell, const CellLook& look) {
+  if (look.code == kCellHome) {
+    DrawCell(cell.column, cell.row, kKindPlayerRight);
+  } else if (look.code == kBlankLook) {
+    DrawCell(cell.column, cell.row, kKindBlank);
+  } else {
+    DrawCellByCode(cell.column, cell.row, look.code);
+  }
+  if (look.tunnelNumber > 0) {
+    Frame(cell, kMarkInset, kTunnelColour);
+    const int number = look.tunnelNumber;
+    Letter(cell, number <= kMostNumberedEnds ? static_cast<unsigned char>('0' + number) : '+', kTunnelColour);
+  }
+  if (look.findingColour != 0) Frame(cell, 0, look.findingColour);
+  if (look.cursorColour != 0) {
+    Frame(cell, kCursorInset, look.cursorColour);
+    Frame(cell, kCursorInset + 1, look.cursorColour);
+  }
+}
+
+// The screen cleared: it shows the blank image everywhere, when that is black.
+void StartAfresh(Shown& shown) {
+  Machine().ClearScreen();
+  const Image& blank = game.sprites.blankImage;
+  const bool blankIsBlack =
+      std::all_of(&blank.px[0][0], &blank.px[0][0] + sizeof blank.px, [](std::uint8_t p) { return p == kBlack; });
+  for (auto& row : shown.cells) {
+    for (CellLook& look : row) look = blankIsBlack ? CellLook{kBlankLook} : CellLook{};
+  }
+  shown.bottomRow.assign(kTextColumns, ' ');
+  shown.bottomColour = kBlack;
+  shown.page = Shown::Page::Field;
+}
+
+// "row 3, column 5: ..." for a finding on a cell, else its message.
+std::string Placed(const Finding& finding) {
+  const std::optional<Cell> cell = CellOfFinding(finding);
+  if (!cell) return finding.message;
+  return "row " + std::to_string(cell->row) + ", column " + std::to_string(cell->column) + ": " + finding.message;
+}
+
+std::string Described(const Finding& finding) { return (finding.error ? "error: " : "warning: ") + Placed(finding); }
+
+const Finding* FindingAt(const std::vector<Finding>& findings, Cell at) {
+  for (const Finding& finding : findings) {
+    const std::optional<Cell> cell = CellOfFinding(finding);
+    if (cell && *cell == at) return &finding;
+  }
+  return nullptr;
+}
+
+std::string Counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string FindingsSummary(const std::vector<Finding>& findings) {
+  const auto errors = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.error; });
+  const int warnings = static_cast<int>(findings.size() - errors);
+  std::string summary;
+  if (errors > 0) summary = Counted(static_cast<int>(errors), "error", "errors");
+  if (warnings > 0) summary += (summary.empty() ? "" : ", ") + Counted(warnings, "warning", "warnings");
+  return summary;
+}
+
+int BottomRowColour(const Editor& editor) {
+  if (editor.question != Question::None) return kWarningColour;
+  if (!editor.message.empty()) return kCursorColour;
+  const Finding* at = FindingAt(editor.findings, editor.cursor);
+  if (!at && !editor.findings.empty()) at = &editor.findings.front();
+  if (at) return at->error ? kErrorColour : kWarningColour;
+  return kLightGrey;
+}
+
+void DrawBottomRow(Shown& shown, const std::string& text, int colour) {
+  std::string row = text.substr(0, kTextColumns);
+  row.resize(kTextColumns, ' ');
+  if (row == shown.bottomRow && colour == shown.bottomColour) return;
+  // Only the stretch that changed is printed again; a change of colour is all of it.
+  std::size_t first = 0, last = kTextColumns;
+  if (colour == shown.bottomColour) {
+    while (row[first] == shown.bottomRow[first]) ++first;
+    while (row[last - 1] == shown.bottomRow[last - 1]) --last;
+  }
+  Machine().SetTextColour(colour);
+  Machine().PrintText(kBottomRow, static_cast<int>(first) + 1, std::string_view(row).substr(first, last - first));
+  shown.bottomRow = row;
+  shown.bottomColour = colour;
+}
+
+// Text cut into lines of the screen's width; continued lines indented.
+std::vector<std::string> Wrapped(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  const std::string indent(kHelpIndent - 1, ' ');
+  while (!rest.empty()) {
+    const std::size_t room = kTextColumns - (lines.empty() ? 0 : indent.size());
+    std::size_t cut = rest.size() <= room ? rest.size() : rest.rfind(' ', room);
+    if (cut == std::string::npos || cut == 0) cut = std::min(room, rest.size());
+    lines.push_back((lines.empty() ? "" : indent) + rest.substr(0, cut));
+    rest.erase(0, cut);
+    while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+  }
+  return lines;
+}
+
+// The help page: the keys, the pointer, and every finding.
+void DrawHelpPage(const Editor& editor) {
+  Platform& platform = Machine();
+  platform.ClearScreen();
+  platform.SetTextColour(kCursorColour);
+  platform.PrintText(1, 1, "ZOKII level editor: " + editor.fileName);
+  platform.SetTextColour(kLightGrey);
+  int row = kHelpKeysRow;
+  for (const char* line : kHelpKeys) platform.PrintText(row++, 1, line);
+  std::vector<std::string> lines;
+  if (!editor.fileNote.empty()) lines = Wrapped(editor.fileNote);
+  const std::string summary = FindingsSummary(editor.findings);
+  lines.push_back(summary.empty() ? "The level checker finds nothing." : "The level checker finds " + summary + ":");
+  for (const Finding& finding : editor.findings) {
+    for (const std::string& line : Wrapped(Described(finding))) lines.push_back(line);
+  }
+  row = kHelpFindingsRow;
+  for (std::size_t k = 0; k < lines.size() && row <= kHelpLastRow; ++k, ++row) {
+    const bool cut = row == kHelpLastRow && k + 1 < lines.size();
+    platform.PrintText(row, 1, cut ? "... and more: mend these first" : lines[k]);
+  }
+  platform.SetTextColour(kCursorColour);
+  platform.PrintText(kBottomRow, 1, "Any key goes back to the level.");
+}
+
+}  // namespace
+
+std::optional<Cell> CellOfFinding(const Finding& finding) {
+  if (!finding.cell || !IsInField(finding.cell->column, finding.cell->row)) return std::nullopt;
+  return finding.cell;
+}
+
+std::string BottomRowText(const Editor& editor) {
+  switch (editor.question) {
+    case Question::Leave: return "Leave without saving the changes? (y/n)";
+    case Question::Overwrite:
+      return editor.fileName + " was not a standard level: overwrite it? (y/n)";
+    case Question::None: break;
+  }
+  if (!editor.message.empty()) return editor.message;
+  if (const Finding* at = FindingAt(editor.findings, editor.cursor))
+    return (at->error ? "Error here: " : "Warning here: ") + at->message;
+  if (!editor.findings.empty()) return FindingsSummary(editor.findings) + ": " + Placed(editor.findings.front());
+  return kKeysLine;
+}
+
+void DrawEditor(Editor& editor) {
+  Shown& shown = editor.shown;
+  if (editor.helpShown) {
+    if (shown.page != Shown::Page::Help) DrawHelpPage(editor);
+    shown.page = Shown::Page::Help;
+    return;
+  }
+  if (shown.page != Shown::Page::Field) StartAfresh(shown);
+  CellLook looks[kFieldRows + 1][kFieldColumns + 1];
+  LooksOf(editor, looks);
+  for (int row = 1; row <= kFieldRows; ++row) {
+    for (int column = 1; column <= kFieldColumns; ++column) {
+      if (looks[row][column] == shown.cells[row][column]) continue;
+      DrawLook({column, row}, looks[row][column]);
+      shown.cells[row][column] = looks[row][column];
+    }
+  }
+  DrawBottomRow(shown, BottomRowText(editor), BottomRowColour(editor));
+}

@@ -1,0 +1,59 @@
+#include "edit_script.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "edit_field.h"
+#include "edit_run.h"
+#include "json_writer.h"
+#include "state_dump.h"
+
+namespace {
+
+const char* QuestionName(Question question) {
+  switch (question) {
+    case Question::None: return "";
+    case Question::Leave: return "leave";
+    case Question::Overwrite: return "overwrite";
+  }
+  return "";
+}
+
+std::string ThingName(char thing) { return thing == kPickedWall ? "wall" : std::string(1, thing); }
+
+}  // namespace
+
+std::string EditorStateJson(const Editor& editor, const Platform& platform) {
+  if (editor.playing) return GameStateJson(platform);
+  JsonWriter json;
+  json.BeginObject();
+  json.String("screen", editor.helpShown ? "editorHelp" : "editor");
+  json.String("file", editor.fileName);
+  json.Number("cursorColumn", editor.cursor.column);
+  json.Number("cursorRow", editor.cursor.row);
+  json.Bool("painting", editor.painting);
+  json.String("lastPlaced", ThingName(editor.lastPlaced));
+  json.Bool("unsaved", Unsaved(editor));
+  json.Bool("fileIsOdd", editor.fileIsOdd);
+  json.String("question", QuestionName(editor.question));
+  json.String("message", editor.message);
+  json.String("bottomRow", editor.shown.bottomRow);
+  const auto errors = std::count_if(editor.findings.begin(), editor.findings.end(), [](const Finding& f) { return f.error; });
+  json.Number("errors", static_cast<double>(errors));
+  json.Number("warnings", static_cast<double>(editor.findings.size() - errors));
+  json.Number("undoSteps", static_cast<double>(editor.undo.size()));
+  json.Number("redoSteps", static_cast<double>(editor.redo.size()));
+  for (int row = 1; row <= kFieldRows; ++row) {
+    json.String("row" + std::to_string(row), std::string_view(&editor.field.codes[row][1], kFieldColumns));
+  }
+  json.EndObject();
+  return json.Take();
+}
+
+int RunEditorScript(const ReplayOptions& options, const std::string& levelFile) {
+  auto editor = std::make_unique<Editor>();
+  editor->fileName = levelFile;
+  return RunScripted(options, {"zokii-level",
+                               [&editor](Platform& platform) { return RunEditor(platform, *editor); },
+                               [&editor](const Platform& platform) { return EditorStateJson(*editor, platform); }});
+}

@@ -1,0 +1,87 @@
+// The level editor's state: the level being edited and everything about its
+// editing, plain data owned by the editor's run (RunEditor) and passed to the
+// functions that read or change it. Nothing of it is global; the game's own
+// state (`game`) only lends the editor its sprites and drawing.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check_parts.h"
+#include "flow/game_state.h"
+#include "platform/platform.h"
+
+// What the editor places besides cell codes: a wall whose piece is picked
+// from the walls beside it, as the data generator's "#".
+inline constexpr char kPickedWall = '#';
+inline constexpr std::size_t kMostUndoSteps = 1000;  // older steps are forgotten
+
+// The 21 x 15 cell codes of a level, codes[row][column] from 1 as in the
+// game's grid (row 0 and column 0 unused).
+struct Field {
+  char codes[kFieldRows + 1][kFieldColumns + 1] = {};
+  char At(Cell cell) const { return codes[cell.row][cell.column]; }
+  char& At(Cell cell) { return codes[cell.row][cell.column]; }
+  bool operator==(const Field&) const = default;
+};
+
+// The question on the bottom row, answered with "y" or "n".
+enum class Question { None, Leave, Overwrite };
+
+// One input of the author: an arrow, the pointer as reported, a typed key.
+// Arrows and pointer events wait in the editor's own queue, typed keys in the
+// platform's key queue; each handed input counts the keys typed before it
+// that are still queued, so that all are taken in the order they came.
+struct EditorInput {
+  enum class Kind { Arrow, Pointer, Key } kind = Kind::Key;
+  int code = 0;          // Arrow: scan code; Key: key code
+  PointerEvent pointer;  // Pointer
+  int keysBefore = 0;    // typed keys still queued that came before it
+};
+
+// How one cell looks on the screen; the screen is redrawn where the look
+// changed.
+struct CellLook {
+  char code = '\0';
+  int tunnelNumber = 0;   // the tunnel end's place in file order, 1 to 9; 0 none
+  int findingColour = 0;  // the frame of a finding on the cell; 0 none
+  int cursorColour = 0;   // the cursor's frame; 0 where the cursor is not
+  bool operator==(const CellLook&) const = default;
+};
+
+// What the screen shows, so that only what changed is drawn again: a cell is
+// an image copy, and the machine charges every one.
+struct Shown {
+  enum class Page { None, Field, Help } page = Page::None;  // None: draw everything afresh
+  CellLook cells[kFieldRows + 1][kFieldColumns + 1];
+  std::string bottomRow;  // the text of the bottom row as printed
+  int bottomColour = 0;
+};
+
+struct Editor {
+  std::string fileName;              // the level file, a plain name in the current directory
+  Field field;                       // the level as edited
+  Field saved;                       // the level as the file holds it, read or last saved
+  bool fileIsOdd = false;            // the file is not the standard form of `saved`: saving over it asks
+  std::string fileNote;              // what reading the file changed, for the help page
+  std::vector<Finding> findings;     // what the level checker finds in `field`, in file order
+  Cell cursor{1, 1};                 // the cell the keys act on
+  bool painting = false;             // every cell the cursor enters gets lastPlaced
+  char lastPlaced = kPickedWall;     // a cell code, or kPickedWall
+  std::vector<Field> undo;           // the field before each step, newest last
+  std::vector<Field> redo;           // the fields undone, newest last
+  std::optional<Field> strokeStart;  // the field when the pointer's stroke began: one undo step
+  PointerEvent pointer;              // the pointer as last reported
+  std::deque<EditorInput> handed;    // arrows and pointer events not yet taken
+  Question question = Question::None;
+  bool helpShown = false;            // the help page covers the field
+  std::string message;               // the bottom row's message, until the next input
+  bool playing = false;              // the test game runs
+  bool leaving = false;              // the editor ends after this input
+  Shown shown;
+};
+
+// The field holds changes the file does not.
+inline bool Unsaved(const Editor& editor) { return !(editor.field == editor.saved); }
