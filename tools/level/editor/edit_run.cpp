@@ -268,7 +268,7 @@ void EditorPass(Platform& platform, Editor& editor) {
     if (!(editor.field == before)) editor.findings = FindingsOf(editor);
     platform.HoldUnsavedWork(Unsaved(editor));
   }
-  if (input || editor.shown.page == Shown::Page::None) DrawEditor(editor);
+  if (!editor.leaving && (input || editor.shown.page == Shown::Page::None)) DrawEditor(editor);
 }
 
 }  // namespace
