@@ -47,8 +47,9 @@ TEST(WallPieces, TheRulePicksThePiecesOfTheDeliveredMazes) {
         const char code = read.field.At(cell);
         if (!IsWallPiece(code)) continue;
         ++walls;
-        const bool isGiven = std::any_of(std::begin(given), std::end(given),
-                                         [&](const GivenPiece& g) { return name == g.file && g.cell == cell; });
+        const bool isGiven = std::any_of(std::begin(given), std::end(given), [&](const GivenPiece& g) {
+          return name == g.file && g.cell == cell;
+        });
         if (isGiven) continue;
         EXPECT_EQ(PickPieceAt(read.field, cell), code) << name << ": row " << row << ", column " << column;
       }
@@ -150,7 +151,8 @@ TEST_F(EditorScript, InputIsTakenInTheOrderItCame) {
   Run("1000 arrow down\n1000 arrow down\n1000 arrow right\n1000 key g\n1000 arrow right\n1000 key b\n"
       "1000 pointer 200 200 right\n1000 pointer 200 200\n1000 key h\n3000 stop\n");
   EXPECT_EQ(std::string(&editor.field.codes[3][1], 4), "5GBA") << "g at column 2, b at 3";
-  EXPECT_EQ(editor.field.At(*CellAtPixel(200, 200)), kCellHome) << "h after the pointer, on the cell it chose";
+  EXPECT_EQ(editor.field.At(*CellAtPixel(200, 200)), kCellHome)
+      << "h after the pointer, on the cell it chose";
 }
 
 // A drag paints every cell between the places the pointer was reported at,

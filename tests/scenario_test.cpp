@@ -279,7 +279,8 @@ TEST_P(Scenario, Replays) {
   const auto edit = std::find_if(checks.directives.begin(), checks.directives.end(),
                                  [](const Directive& d) { return d.kind == Directive::Kind::Edit; });
   fs::current_path(GameDir());
-  const int status = edit == checks.directives.end() ? RunReplay(options) : RunEditorScript(options, edit->name);
+  const int status =
+      edit == checks.directives.end() ? RunReplay(options) : RunEditorScript(options, edit->name);
   fs::current_path(home_);
   EXPECT_EQ(status, 0) << name << ": the run ended with status " << status;
 

@@ -146,8 +146,8 @@ struct Sprites {
 struct Run {
   Platform* platform = nullptr;  // the machine the game runs on
   ScreenId screen = ScreenId::Startup;
-  std::int64_t passes = 0;             // game-loop passes since program start
-  std::string fileError;               // the file error the program is ending with, if it is
+  std::int64_t passes = 0;  // game-loop passes since program start
+  std::string fileError;    // the file error the program is ending with, if it is
 };
 
 struct Game {

@@ -23,7 +23,12 @@ struct ScriptEvent {
   ScriptEvent() = default;
   ScriptEvent(MachineUs at, Kind what, int keyCode, std::string outputFile, int scriptLine,
               PointerEvent pointerAt = {})
-      : atUs(at), kind(what), code(keyCode), file(std::move(outputFile)), line(scriptLine), pointer(pointerAt) {}
+      : atUs(at),
+        kind(what),
+        code(keyCode),
+        file(std::move(outputFile)),
+        line(scriptLine),
+        pointer(pointerAt) {}
 };
 
 class HeadlessBackend : public Backend {

@@ -33,8 +33,8 @@ inline constexpr int kKeyBackspace = 8;
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEsc = 27;
 inline constexpr int kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
-inline constexpr int kKeyF1 = 257;  // F1, for a program that tells it apart (TellFunctionKeys)
-inline constexpr int kKeyQueueSize = 15;  // the PC's keyboard buffer
+inline constexpr int kKeyF1 = 257;                // F1, for a program that tells it apart (TellFunctionKeys)
+inline constexpr int kKeyQueueSize = 15;          // the PC's keyboard buffer
 
 // The pointer (a mouse): where it is on the screen, in pixels, and which of
 // its buttons are held.
@@ -59,8 +59,8 @@ class Backend {
   // A step of the program's work has ended at machine time nowUs: hand over
   // the input whose time has come, in order, through platform.PressArrow,
   // platform.TypeKey, platform.MovePointer and platform.RequestClose (and,
-  // headless, run the script's screenshots, state dumps and stop). Called at the end of every operation that took machine
-  // time, so it must cost next to nothing when there is nothing to hand over.
+  // headless, run the script's screenshots, state dumps and stop). Called at the end of every operation that
+  // took machine time, so it must cost next to nothing when there is nothing to hand over.
   virtual void Deliver(MachineUs nowUs, Platform& platform) = 0;
   // A tone starts; tones queue behind one another and play in the background.
   virtual void StartTone(double hertz, double ticks, MachineUs nowUs) = 0;
@@ -102,9 +102,9 @@ class Platform {
   // program's work; at the end of each step that took machine time, the
   // events whose time has come are delivered, in order, before the operation
   // returns: arrow presses to the arrow handler, typed keys to the queue,
-  // pointer events to the pointer handler, a due timer to the timer handler. Nothing is delivered in the middle of an
-  // operation, and a handler's own operations deliver nothing: events behave
-  // like interrupts that never nest.
+  // pointer events to the pointer handler, a due timer to the timer handler. Nothing is delivered in the
+  // middle of an operation, and a handler's own operations deliver nothing: events behave like interrupts
+  // that never nest.
   void SetArrowHandler(std::function<void(int scanCode)> handler) { arrowHandler_ = std::move(handler); }
   void SetTimerHandler(std::function<void()> handler) { timerHandler_ = std::move(handler); }
   int PopKey();       // a key poll: the oldest typed key, kNoKey when there is none

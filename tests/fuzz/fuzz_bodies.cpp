@@ -331,7 +331,8 @@ std::string FuzzReplayScript(std::string_view input) {
         break;
       case ScriptEvent::Kind::Pointer:
         if (event.pointer.x < 0 || event.pointer.x >= kScreenWidth || event.pointer.y < 0 ||
-            event.pointer.y >= kScreenHeight || (event.pointer.buttons & ~(kPointerLeft | kPointerRight)) != 0)
+            event.pointer.y >= kScreenHeight ||
+            (event.pointer.buttons & ~(kPointerLeft | kPointerRight)) != 0)
           return "a pointer event off the screen or with unknown buttons";
         break;
       case ScriptEvent::Kind::Close:

@@ -192,9 +192,11 @@ TEST_F(SdlKeys, ThePointerIsReportedOnlyWhileTheProgramFollowsIt) {
   for (SDL_Event event : events) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
   backend->PumpEvents();
   backend->Deliver(platform->NowUs(), *platform);
-  const std::vector<PointerEvent> expected = {
-      {5, 6, 0}, {7, 8, kPointerLeft}, {40, 8, kPointerLeft}, {40, 9, kPointerLeft | kPointerRight},
-      {41, 9, kPointerRight}};
+  const std::vector<PointerEvent> expected = {{5, 6, 0},
+                                              {7, 8, kPointerLeft},
+                                              {40, 8, kPointerLeft},
+                                              {40, 9, kPointerLeft | kPointerRight},
+                                              {41, 9, kPointerRight}};
   EXPECT_EQ(seen, expected);
 
   platform->SetPointerHandler(nullptr);

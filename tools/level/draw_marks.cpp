@@ -11,31 +11,12 @@
 namespace {
 
 constexpr int kBlack = 0;
-constexpr int kHomeColour = 10;        // palette: light green
-constexpr int kTunnelColour = 11;      // palette: light cyan
-constexpr int kErrorColour = 12;       // palette: light red, also a tunnel end nothing leads back to
-constexpr int kGhostStartColour = 13;  // palette: light magenta
-constexpr int kWarningColour = 14;     // palette: yellow
 constexpr int kMarkInset = 3;          // pixels between a cell's edge and a mark's frame
 constexpr int kLegendRow = kTextRows;  // the bottom text row, below the field
 constexpr int kLegendColumn = 2;
-constexpr int kMostNumberedEnds = 9;  // tunnel ends numbered 1 to 9; later ones show "+"
 
 int CentreX(Cell cell) { return CellPixelX(cell.column) + kImageSize / 2; }
 int CentreY(Cell cell) { return CellPixelY(cell.row) + kImageSize / 2; }
-
-// A square frame inside the cell, inset pixels from its edge.
-void Frame(Cell cell, int inset, int colour) {
-  Platform& platform = *game.run.platform;
-  const int left = CellPixelX(cell.column) + inset;
-  const int top = CellPixelY(cell.row) + inset;
-  const int right = left + kImageSize - 1 - 2 * inset;
-  const int bottom = top + kImageSize - 1 - 2 * inset;
-  platform.Line(left, top, right, top, colour);
-  platform.Line(right, top, right, bottom, colour);
-  platform.Line(right, bottom, left, bottom, colour);
-  platform.Line(left, bottom, left, top, colour);
-}
 
 // A glyph of the text font in the middle of the cell, on black.
 void Letter(Cell cell, unsigned char letter, int colour) {
@@ -50,11 +31,6 @@ void Letter(Cell cell, unsigned char letter, int colour) {
   }
 }
 
-void Mark(Cell cell, unsigned char letter, int colour) {
-  Frame(cell, kMarkInset, colour);
-  Letter(cell, letter, colour);
-}
-
 void DrawTunnels(const std::vector<Cell>& ends) {
   if (ends.size() < 2) return;
   Platform& platform = *game.run.platform;
@@ -62,7 +38,7 @@ void DrawTunnels(const std::vector<Cell>& ends) {
     const Cell exit = TunnelExit(ends[k], ends);
     const bool paired = TunnelExit(exit, ends) == ends[k];
     platform.Line(CentreX(ends[k]), CentreY(ends[k]), CentreX(exit), CentreY(exit),
-                  paired ? kTunnelColour : kErrorColour);
+                  paired ? kTunnelMarkColour : kErrorMarkColour);
   }
 }
 
@@ -74,25 +50,45 @@ void DrawLegend() {
     platform.PrintText(kLegendRow, column, text);
     column += static_cast<int>(text.size());
   };
-  say(kHomeColour, "H home  ");
-  say(kGhostStartColour, "C ghost start  ");
-  say(kTunnelColour, "1 2 tunnel ends, joined when paired  ");
-  say(kErrorColour, "error  ");
-  say(kWarningColour, "warning");
+  say(kHomeMarkColour, "H home  ");
+  say(kGhostStartMarkColour, "C ghost start  ");
+  say(kTunnelMarkColour, "1 2 tunnel ends, joined when paired  ");
+  say(kErrorMarkColour, "error  ");
+  say(kWarningMarkColour, "warning");
 }
 
 }  // namespace
 
+void FrameCell(Cell cell, int inset, int colour) {
+  Platform& platform = *game.run.platform;
+  const int left = CellPixelX(cell.column) + inset;
+  const int top = CellPixelY(cell.row) + inset;
+  const int right = left + kImageSize - 1 - 2 * inset;
+  const int bottom = top + kImageSize - 1 - 2 * inset;
+  platform.Line(left, top, right, top, colour);
+  platform.Line(right, top, right, bottom, colour);
+  platform.Line(right, bottom, left, bottom, colour);
+  platform.Line(left, bottom, left, top, colour);
+}
+
+void MarkCell(Cell cell, unsigned char letter, int colour) {
+  FrameCell(cell, kMarkInset, colour);
+  Letter(cell, letter, colour);
+}
+
+unsigned char TunnelEndNumber(std::size_t index) {
+  return index < kMostNumberedEnds ? static_cast<unsigned char>('1' + index) : '+';
+}
+
 void DrawMazeMarks(const MazeMarks& marks) {
   DrawTunnels(marks.level.tunnelEnds);
   for (std::size_t k = 0; k < marks.level.tunnelEnds.size(); ++k) {
-    const unsigned char number = k < kMostNumberedEnds ? static_cast<unsigned char>('1' + k) : '+';
-    Mark(marks.level.tunnelEnds[k], number, kTunnelColour);
+    MarkCell(marks.level.tunnelEnds[k], TunnelEndNumber(k), kTunnelMarkColour);
   }
-  if (marks.level.ghostStart) Mark(*marks.level.ghostStart, 'C', kGhostStartColour);
-  if (marks.level.home) Mark(*marks.level.home, 'H', kHomeColour);
+  if (marks.level.ghostStart) MarkCell(*marks.level.ghostStart, 'C', kGhostStartMarkColour);
+  if (marks.level.home) MarkCell(*marks.level.home, 'H', kHomeMarkColour);
   for (const Finding& finding : marks.findings) {
-    if (finding.cell) Frame(*finding.cell, 0, finding.error ? kErrorColour : kWarningColour);
+    if (finding.cell) FrameCell(*finding.cell, 0, finding.error ? kErrorMarkColour : kWarningMarkColour);
   }
   DrawLegend();
 }

@@ -7,6 +7,14 @@
 
 #include "level_check.h"
 
+// The colours of the marks, palette indices.
+inline constexpr int kHomeMarkColour = 10;        // light green
+inline constexpr int kTunnelMarkColour = 11;      // light cyan
+inline constexpr int kErrorMarkColour = 12;       // light red, also a tunnel end nothing leads back to
+inline constexpr int kGhostStartMarkColour = 13;  // light magenta
+inline constexpr int kWarningMarkColour = 14;     // yellow
+inline constexpr int kMostNumberedEnds = 9;       // tunnel ends numbered 1 to 9; later ones show "+"
+
 struct MazeMarks {
   LevelMarks level;
   std::vector<Finding> findings;  // those with a cell are drawn
@@ -20,3 +28,13 @@ struct MazeMarks {
 //   red one from every other end to the first; the cell of an error framed in
 //   light red at its edge, of a warning in yellow.
 void DrawMazeMarks(const MazeMarks& marks);
+
+// A square frame inside the cell, inset pixels from its edge.
+void FrameCell(Cell cell, int inset, int colour);
+
+// A mark on the cell: a frame a little inside its edge, and the letter in
+// its middle on black.
+void MarkCell(Cell cell, unsigned char letter, int colour);
+
+// The mark of a tunnel end's place in file order, from 0: "1" to "9", then "+".
+unsigned char TunnelEndNumber(std::size_t index);

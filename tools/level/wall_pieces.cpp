@@ -13,9 +13,15 @@ struct PieceSides {
   int sides;
 };
 constexpr PieceSides kPieces[] = {
-    {'1', kSideRight | kSideDown}, {'2', kSideLeft | kSideDown}, {'3', kSideUp | kSideRight},
-    {'4', kSideUp | kSideLeft},    {'5', kSideUp | kSideDown},   {'6', kSideLeft | kSideRight},
-    {'7', kSideLeft},              {'8', kSideRight},            {'9', kSideUp},
+    {'1', kSideRight | kSideDown},
+    {'2', kSideLeft | kSideDown},
+    {'3', kSideUp | kSideRight},
+    {'4', kSideUp | kSideLeft},
+    {'5', kSideUp | kSideDown},
+    {'6', kSideLeft | kSideRight},
+    {'7', kSideLeft},
+    {'8', kSideRight},
+    {'9', kSideUp},
     {'0', kSideDown},
 };
 

@@ -23,11 +23,8 @@ struct NamedCode {
 
 constexpr std::array<NamedCode, 4> kArrows = {
     {{"up", kScanUp}, {"down", kScanDown}, {"left", kScanLeft}, {"right", kScanRight}}};
-constexpr std::array<NamedCode, 5> kNamedKeys = {{{"Enter", kKeyEnter},
-                                                  {"Esc", kKeyEsc},
-                                                  {"Backspace", kKeyBackspace},
-                                                  {"Space", ' '},
-                                                  {"F1", kKeyF1}}};
+constexpr std::array<NamedCode, 5> kNamedKeys = {
+    {{"Enter", kKeyEnter}, {"Esc", kKeyEsc}, {"Backspace", kKeyBackspace}, {"Space", ' '}, {"F1", kKeyF1}}};
 constexpr std::array<NamedCode, 2> kPointerButtons = {{{"left", kPointerLeft}, {"right", kPointerRight}}};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -150,7 +147,8 @@ class LineParser {
   bool ParsePointer(std::string_view rest, MachineUs atUs) {
     ScriptEvent event{atUs, ScriptEvent::Kind::Pointer, 0, {}, line_};
     const std::string_view usage = "pointer needs X 0 to 639, Y 0 to 479 and the buttons held (left, right)";
-    if (!NextNumber(rest, kScreenWidth - 1, event.pointer.x) || !NextNumber(rest, kScreenHeight - 1, event.pointer.y))
+    if (!NextNumber(rest, kScreenWidth - 1, event.pointer.x) ||
+        !NextNumber(rest, kScreenHeight - 1, event.pointer.y))
       return Fail(std::string(usage) + ", found " + Shown(rest));
     while (!(rest = TrimBlanks(rest)).empty()) {
       std::size_t wordEnd = 0;

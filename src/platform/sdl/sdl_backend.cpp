@@ -153,8 +153,8 @@ bool SdlBackend::OpenWindow(const char* title) {
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     scale = std::max(1, std::min(usable.w / kScreenWidth, (usable.h - kWindowFrame) / kScreenHeight));
   }
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                             kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   return SDL_GetWindowSurface(window_) != nullptr;
@@ -433,8 +433,8 @@ void SdlBackend::BufferPointer(const SDL_Event& event) {
     pointer.type = SDL_MOUSEBUTTONDOWN;
   }
   pointer.motion.state = pointerButtons_;
-  const bool merge = pointer.type == SDL_MOUSEMOTION && eventCount_ > 0 &&
-                     events_[eventCount_ - 1].type == SDL_MOUSEMOTION;
+  const bool merge =
+      pointer.type == SDL_MOUSEMOTION && eventCount_ > 0 && events_[eventCount_ - 1].type == SDL_MOUSEMOTION;
   if (merge) {
     events_[eventCount_ - 1] = pointer;
   } else if (eventCount_ < kEventBufferSize) {

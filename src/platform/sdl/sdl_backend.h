@@ -92,8 +92,8 @@ class SdlBackend : public Backend {
   MachineUs nearNextTickUs_ = 0;                 // machine time from which the counter may change
   SDL_Event events_[kEventBufferSize];           // key and text events, oldest first
   std::size_t eventCount_ = 0;
-  bool closed_ = false;          // the window was closed
-  bool followPointer_ = false;   // the pointer's events are let into SDL's queue
-  Uint32 pointerButtons_ = 0;    // SDL's mask of the pointer buttons held
+  bool closed_ = false;         // the window was closed
+  bool followPointer_ = false;  // the pointer's events are let into SDL's queue
+  Uint32 pointerButtons_ = 0;   // SDL's mask of the pointer buttons held
   Platform* platform_ = nullptr;
 };

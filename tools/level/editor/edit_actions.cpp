@@ -15,8 +15,8 @@ struct KeyThing {
   char thing;
 };
 constexpr KeyThing kKeyThings[] = {
-    {'w', kPickedWall},   {'a', kCellDot},  {'b', kCellPowerPill}, {'c', kCellGhostStart}, {'h', kCellHome},
-    {'e', kCellTunnel},   {'g', kCellBlock}, {'d', kCellFloor},    {' ', kCellFloor},
+    {'w', kPickedWall}, {'a', kCellDot},   {'b', kCellPowerPill}, {'c', kCellGhostStart}, {'h', kCellHome},
+    {'e', kCellTunnel}, {'g', kCellBlock}, {'d', kCellFloor},     {' ', kCellFloor},
 };
 
 int LowerCase(int key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }

@@ -58,12 +58,15 @@ class LineReader {
     auto count = [](int n, const char* one, const char* many) {
       return std::to_string(n) + " " + (n == 1 ? one : many);
     };
-    if (oddBytes_ > 0) parts.push_back(count(oddBytes_, "byte that is no cell code", "bytes that are no cell code"));
+    if (oddBytes_ > 0)
+      parts.push_back(count(oddBytes_, "byte that is no cell code", "bytes that are no cell code"));
     if (loneLineEnds_ > 0) parts.push_back("lines ended by a line feed or carriage return alone");
-    if (codesPastColumn_ > 0) parts.push_back(count(codesPastColumn_, "code past column 21", "codes past column 21"));
+    if (codesPastColumn_ > 0)
+      parts.push_back(count(codesPastColumn_, "code past column 21", "codes past column 21"));
     if (linesPastRow_ > 0) parts.push_back(count(linesPastRow_, "line past row 15", "lines past row 15"));
     if (missingCells_ > 0)
-      parts.push_back(count(missingCells_, "missing cell made empty floor", "missing cells made empty floor"));
+      parts.push_back(
+          count(missingCells_, "missing cell made empty floor", "missing cells made empty floor"));
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
     return text;
@@ -121,7 +124,8 @@ void KeepSingle(Field& field, char code) {
 void PickPiecesBeside(Field& field, Cell cell) {
   for (Step step : kBeside) {
     const Cell next{cell.column + step.dc, cell.row + step.dr};
-    if (IsInField(next.column, next.row) && IsWallPiece(field.At(next))) field.At(next) = PickPieceAt(field, next);
+    if (IsInField(next.column, next.row) && IsWallPiece(field.At(next)))
+      field.At(next) = PickPieceAt(field, next);
   }
 }
 

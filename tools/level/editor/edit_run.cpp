@@ -132,7 +132,8 @@ void WriteLevel(Platform& platform, Editor& editor) {
   editor.saved = editor.field;
   editor.fileIsOdd = false;
   editor.fileNote.clear();
-  const auto errors = std::count_if(editor.findings.begin(), editor.findings.end(), [](const Finding& f) { return f.error; });
+  const auto errors =
+      std::count_if(editor.findings.begin(), editor.findings.end(), [](const Finding& f) { return f.error; });
   editor.message = "Saved " + editor.fileName + (errors == 0 ? "." : ", with errors the game may trip over.");
 }
 
@@ -220,8 +221,9 @@ void TakeKey(Platform& platform, Editor& editor, int key) {
   switch (key == kKeyF1 ? key : LowerCase(key)) {
     case 'p':
       TogglePainting(editor);
-      editor.message = editor.painting ? "Painting " + NameOfThing(editor.lastPlaced) + " on every cell entered."
-                                       : "Painting off.";
+      editor.message = editor.painting
+                           ? "Painting " + NameOfThing(editor.lastPlaced) + " on every cell entered."
+                           : "Painting off.";
       break;
     case 'u':
       if (!Undo(editor)) editor.message = "Nothing to undo.";

@@ -4,29 +4,27 @@
 #include <string_view>
 #include <vector>
 
+#include "draw_marks.h"
 #include "flow/game_state.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
-#include "platform/font.h"
 
 namespace {
 
 constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;          // palette: the keys line and the help page's texts
-constexpr int kPaintingColour = 10;    // palette: light green, the cursor while painting
-constexpr int kTunnelColour = 11;      // palette: light cyan
-constexpr int kErrorColour = 12;       // palette: light red
-constexpr int kWarningColour = 14;     // palette: yellow, also questions
-constexpr int kCursorColour = 15;      // palette: white, also messages
-constexpr int kMarkInset = 3;          // pixels between a cell's edge and a tunnel end's frame
-constexpr int kCursorInset = 1;        // pixels: the cursor is two frames, 1 and 2 pixels in
-constexpr int kBottomRow = kTextRows;  // the text row below the field
-constexpr int kMostNumberedEnds = 9;   // tunnel ends numbered 1 to 9; later ones show "+"
-constexpr char kBlankLook = ' ';       // a cell that draws the blank image
-constexpr int kHelpFindingsRow = 14;   // text row of the help page's note on the file and findings
-constexpr int kHelpLastRow = 28;       // text row of the help page's last finding
-constexpr int kHelpIndent = 5;         // text columns: continued lines of a finding
-constexpr const char* kKeysLine = "w wall  a dot  b pill  c ghost  h home  e tunnel  g block  d floor   F1 all keys";
+constexpr int kLightGrey = 7;                       // palette: the keys line and the help page's texts
+constexpr int kPaintingColour = kHomeMarkColour;    // the cursor while painting
+constexpr int kErrorColour = kErrorMarkColour;      // the frame of an error, its text
+constexpr int kWarningColour = kWarningMarkColour;  // the frame of a warning, its text, questions
+constexpr int kCursorColour = 15;                   // palette: white, also messages
+constexpr int kCursorInset = 1;                     // pixels: the cursor is two frames, 1 and 2 pixels in
+constexpr int kBottomRow = kTextRows;               // the text row below the field
+constexpr char kBlankLook = ' ';                    // a cell that draws the blank image
+constexpr int kHelpFindingsRow = 14;  // text row of the help page's note on the file and findings
+constexpr int kHelpLastRow = 28;      // text row of the help page's last finding
+constexpr int kHelpIndent = 5;        // text columns: continued lines of a finding
+constexpr const char* kKeysLine =
+    "w wall  a dot  b pill  c ghost  h home  e tunnel  g block  d floor   F1 all keys";
 
 constexpr const char* kHelpKeys[] = {
     "Arrows  move the cursor                     Mouse: the left button places, a drag",
@@ -49,7 +47,8 @@ char LookOfCode(char code) {
 }
 
 // Each finding's colour on the cell it names; an error wins over a warning.
-void MarkFindings(const std::vector<Finding>& findings, CellLook (&looks)[kFieldRows + 1][kFieldColumns + 1]) {
+void MarkFindings(const std::vector<Finding>& findings,
+                  CellLook (&looks)[kFieldRows + 1][kFieldColumns + 1]) {
   for (const Finding& finding : findings) {
     const std::optional<Cell> cell = CellOfFinding(finding);
     if (!cell) continue;
@@ -73,32 +72,6 @@ void LooksOf(const Editor& editor, CellLook (&looks)[kFieldRows + 1][kFieldColum
       editor.painting ? kPaintingColour : kCursorColour;
 }
 
-// A square frame inside the cell, inset pixels from its edge.
-void Frame(Cell cell, int inset, int colour) {
-  Platform& platform = Machine();
-  const int left = CellPixelX(cell.column) + inset;
-  const int top = CellPixelY(cell.row) + inset;
-  const int right = left + kImageSize - 1 - 2 * inset;
-  const int bottom = top + kImageSize - 1 - 2 * inset;
-  platform.Line(left, top, right, top, colour);
-  platform.Line(right, top, right, bottom, colour);
-  platform.Line(right, bottom, left, bottom, colour);
-  platform.Line(left, bottom, left, top, colour);
-}
-
-// A glyph of the text font in the middle of the cell, on black.
-void Letter(Cell cell, unsigned char letter, int colour) {
-  Platform& platform = Machine();
-  const int left = CellPixelX(cell.column) + (kImageSize - kCharWidth) / 2;
-  const int top = CellPixelY(cell.row) + (kImageSize - kCharHeight) / 2;
-  for (int y = 0; y < kCharHeight; ++y) {
-    for (int x = 0; x < kCharWidth; ++x) {
-      const bool inked = (kFont8x16[letter][y] >> (kCharWidth - 1 - x)) & 1;
-      platform.Plot(left + x, top + y, inked ? colour : kBlack);
-    }
-  }
-}
-
 void DrawLook(Cell cell, const CellLook& look) {
   if (look.code == kCellHome) {
     DrawCell(cell.column, cell.row, kKindPlayerRight);
@@ -107,15 +80,11 @@ void DrawLook(Cell cell, const CellLook& look) {
   } else {
     DrawCellByCode(cell.column, cell.row, look.code);
   }
-  if (look.tunnelNumber > 0) {
-    Frame(cell, kMarkInset, kTunnelColour);
-    const int number = look.tunnelNumber;
-    Letter(cell, number <= kMostNumberedEnds ? static_cast<unsigned char>('0' + number) : '+', kTunnelColour);
-  }
-  if (look.findingColour != 0) Frame(cell, 0, look.findingColour);
+  if (look.tunnelNumber > 0) MarkCell(cell, TunnelEndNumber(look.tunnelNumber - 1), kTunnelMarkColour);
+  if (look.findingColour != 0) FrameCell(cell, 0, look.findingColour);
   if (look.cursorColour != 0) {
-    Frame(cell, kCursorInset, look.cursorColour);
-    Frame(cell, kCursorInset + 1, look.cursorColour);
+    FrameCell(cell, kCursorInset, look.cursorColour);
+    FrameCell(cell, kCursorInset + 1, look.cursorColour);
   }
 }
 
@@ -123,8 +92,8 @@ void DrawLook(Cell cell, const CellLook& look) {
 void StartAfresh(Shown& shown) {
   Machine().ClearScreen();
   const Image& blank = game.sprites.blankImage;
-  const bool blankIsBlack =
-      std::all_of(&blank.px[0][0], &blank.px[0][0] + sizeof blank.px, [](std::uint8_t p) { return p == kBlack; });
+  const bool blankIsBlack = std::all_of(&blank.px[0][0], &blank.px[0][0] + sizeof blank.px,
+                                        [](std::uint8_t p) { return p == kBlack; });
   for (auto& row : shown.cells) {
     for (CellLook& look : row) look = blankIsBlack ? CellLook{kBlankLook} : CellLook{};
   }
@@ -137,10 +106,13 @@ void StartAfresh(Shown& shown) {
 std::string Placed(const Finding& finding) {
   const std::optional<Cell> cell = CellOfFinding(finding);
   if (!cell) return finding.message;
-  return "row " + std::to_string(cell->row) + ", column " + std::to_string(cell->column) + ": " + finding.message;
+  return "row " + std::to_string(cell->row) + ", column " + std::to_string(cell->column) + ": " +
+         finding.message;
 }
 
-std::string Described(const Finding& finding) { return (finding.error ? "error: " : "warning: ") + Placed(finding); }
+std::string Described(const Finding& finding) {
+  return (finding.error ? "error: " : "warning: ") + Placed(finding);
+}
 
 const Finding* FindingAt(const std::vector<Finding>& findings, Cell at) {
   for (const Finding& finding : findings) {
@@ -155,7 +127,8 @@ std::string Counted(int n, const char* one, const char* many) {
 }
 
 std::string FindingsSummary(const std::vector<Finding>& findings) {
-  const auto errors = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.error; });
+  const auto errors =
+      std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.error; });
   const int warnings = static_cast<int>(findings.size() - errors);
   std::string summary;
   if (errors > 0) summary = Counted(static_cast<int>(errors), "error", "errors");
@@ -183,7 +156,8 @@ void DrawBottomRow(Shown& shown, const std::string& text, int colour) {
     while (row[last - 1] == shown.bottomRow[last - 1]) --last;
   }
   Machine().SetTextColour(colour);
-  Machine().PrintText(kBottomRow, static_cast<int>(first) + 1, std::string_view(row).substr(first, last - first));
+  Machine().PrintText(kBottomRow, static_cast<int>(first) + 1,
+                      std::string_view(row).substr(first, last - first));
   shown.bottomRow = row;
   shown.bottomColour = colour;
 }
@@ -216,7 +190,8 @@ void DrawHelpPage(const Editor& editor) {
   std::vector<std::string> lines;
   if (!editor.fileNote.empty()) lines = Wrapped(editor.fileNote);
   const std::string summary = FindingsSummary(editor.findings);
-  lines.push_back(summary.empty() ? "The level checker finds nothing." : "The level checker finds " + summary + ":");
+  lines.push_back(summary.empty() ? "The level checker finds nothing."
+                                  : "The level checker finds " + summary + ":");
   for (const Finding& finding : editor.findings) {
     for (const std::string& line : Wrapped(Described(finding))) lines.push_back(line);
   }
@@ -239,14 +214,14 @@ std::optional<Cell> CellOfFinding(const Finding& finding) {
 std::string BottomRowText(const Editor& editor) {
   switch (editor.question) {
     case Question::Leave: return "Leave without saving the changes? (y/n)";
-    case Question::Overwrite:
-      return editor.fileName + " was not a standard level: overwrite it? (y/n)";
+    case Question::Overwrite: return editor.fileName + " was not a standard level: overwrite it? (y/n)";
     case Question::None: break;
   }
   if (!editor.message.empty()) return editor.message;
   if (const Finding* at = FindingAt(editor.findings, editor.cursor))
     return (at->error ? "Error here: " : "Warning here: ") + at->message;
-  if (!editor.findings.empty()) return FindingsSummary(editor.findings) + ": " + Placed(editor.findings.front());
+  if (!editor.findings.empty())
+    return FindingsSummary(editor.findings) + ": " + Placed(editor.findings.front());
   return kKeysLine;
 }
 

@@ -38,7 +38,8 @@ std::string EditorStateJson(const Editor& editor, const Platform& platform) {
   json.String("question", QuestionName(editor.question));
   json.String("message", editor.message);
   json.String("bottomRow", editor.shown.bottomRow);
-  const auto errors = std::count_if(editor.findings.begin(), editor.findings.end(), [](const Finding& f) { return f.error; });
+  const auto errors =
+      std::count_if(editor.findings.begin(), editor.findings.end(), [](const Finding& f) { return f.error; });
   json.Number("errors", static_cast<double>(errors));
   json.Number("warnings", static_cast<double>(editor.findings.size() - errors));
   json.Number("undoSteps", static_cast<double>(editor.undo.size()));
@@ -53,7 +54,7 @@ std::string EditorStateJson(const Editor& editor, const Platform& platform) {
 int RunEditorScript(const ReplayOptions& options, const std::string& levelFile) {
   auto editor = std::make_unique<Editor>();
   editor->fileName = levelFile;
-  return RunScripted(options, {"zokii-level",
-                               [&editor](Platform& platform) { return RunEditor(platform, *editor); },
-                               [&editor](const Platform& platform) { return EditorStateJson(*editor, platform); }});
+  return RunScripted(options,
+                     {"zokii-level", [&editor](Platform& platform) { return RunEditor(platform, *editor); },
+                      [&editor](const Platform& platform) { return EditorStateJson(*editor, platform); }});
 }

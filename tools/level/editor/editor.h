@@ -45,7 +45,7 @@ struct EditorInput {
 // changed.
 struct CellLook {
   char code = '\0';
-  int tunnelNumber = 0;   // the tunnel end's place in file order, 1 to 9; 0 none
+  int tunnelNumber = 0;   // the tunnel end's place in file order, from 1; 0 none
   int findingColour = 0;  // the frame of a finding on the cell; 0 none
   int cursorColour = 0;   // the cursor's frame; 0 where the cursor is not
   bool operator==(const CellLook&) const = default;
@@ -76,10 +76,10 @@ struct Editor {
   PointerEvent pointer;              // the pointer as last reported
   std::deque<EditorInput> handed;    // arrows and pointer events not yet taken
   Question question = Question::None;
-  bool helpShown = false;            // the help page covers the field
-  std::string message;               // the bottom row's message, until the next input
-  bool playing = false;              // the test game runs
-  bool leaving = false;              // the editor ends after this input
+  bool helpShown = false;  // the help page covers the field
+  std::string message;     // the bottom row's message, until the next input
+  bool playing = false;    // the test game runs
+  bool leaving = false;    // the editor ends after this input
   Shown shown;
 };
 
