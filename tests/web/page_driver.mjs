@@ -47,15 +47,16 @@ export function servePage(dir, mounts = {}) {
 
 // Runs the native game on its headless machine once per script, each in a
 // fresh copy of the data files; resolves to { dir, <name>: its directory },
-// where the screenshots, state dumps and written files are.
-export function replayScripts(replay, dataDir, scripts) {
+// where the screenshots, state dumps and written files are. argsFor gives the
+// program's arguments for the script's file (zokii-replay's by default).
+export function replayScripts(replay, dataDir, scripts, argsFor = (script) => [script]) {
   const dir = mkdtempSync(join(tmpdir(), 'zokii-web-'));
   const runs = { dir };
   for (const [name, script] of Object.entries(scripts)) {
     const game = join(dir, name);
     cpSync(dataDir, game, { recursive: true });
     writeFileSync(join(game, 'script.replay'), script);
-    execFileSync(resolve(replay), ['script.replay'], { cwd: game, stdio: 'inherit' });
+    execFileSync(resolve(replay), argsFor('script.replay'), { cwd: game, stdio: 'inherit' });
     runs[name] = game;
   }
   return runs;

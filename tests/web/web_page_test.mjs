@@ -98,7 +98,7 @@ async function checkKeyboardRules(page) {
     [{ key: 'Enter', code: 'NumpadEnter' }, 13], [{ key: 'Escape', code: 'Escape' }, 27],
     [{ key: 'Backspace', code: 'Backspace' }, 8], [{ key: 'Tab', code: 'Tab' }, 9],
     [{ key: 'a', code: 'KeyA', ctrlKey: true }, 1], [{ key: 'x', code: 'KeyX', altKey: true }, 256],
-    [{ key: 'F1', code: 'F1' }, 256], [{ key: 'Home', code: 'Home' }, 256],
+    [{ key: 'F1', code: 'F1' }, 257], [{ key: 'Home', code: 'Home' }, 256],
     [{ key: 'Shift', code: 'ShiftLeft' }, null], [{ key: 'Dead', code: 'BracketLeft' }, null],
     [{ key: 'F5', code: 'F5' }, null], [{ key: 'F12', code: 'F12' }, null],
   ];

@@ -4,6 +4,11 @@
 Module.zokiiPage = (() => {
   const kScreenWidth = 640, kScreenHeight = 480;
   const kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
+  const kKeyF1 = 257;                // F1, which the game sees as a key without a character
+  // A pointer event in the queue of keys: kPointerMark | buttons << 20 | y << 10 | x,
+  // the screen pixel clamped to 0 to 1023 (web_backend.cpp reads it back).
+  const kPointerMark = 1 << 24;
+  const kPointerMostPixel = 1023;
   const kLatin1Limit = 256;          // character codes the game can show
   const kMostKeysWaiting = 256;      // key presses held between delivery points
   const kKeptDir = '/kept';          // the browser's storage (IndexedDB)
@@ -31,6 +36,7 @@ Module.zokiiPage = (() => {
     // On the PC a key with the left Alt held has no character.
     if (event.altKey && !altGraph) return kKeyWithoutCharacter;
     if (event.key in kControlKeys) return kControlKeys[event.key];
+    if (event.key === 'F1') return kKeyF1;
     const letter = /^Key([A-Z])$/.exec(event.code);
     if (event.ctrlKey && !event.altKey && letter) return letter[1].charCodeAt(0) - 64;  // Ctrl+A types 1
     const characters = [...event.key];
@@ -101,7 +107,8 @@ Module.zokiiPage = (() => {
   }
 
   function onKeyDown(event) {
-    if (!running) return;
+    // Text typed into a field of the page (the level editor's name) is the field's.
+    if (!running || event.target instanceof HTMLInputElement) return;
     startSound();
     // A key press also lets a sound output play that the browser held back.
     if (sound && sound.state === 'suspended') sound.resume();
@@ -110,6 +117,30 @@ Module.zokiiPage = (() => {
     // Browser shortcuts (Ctrl+R, Ctrl+W and the like) keep working.
     if (!event.ctrlKey && !event.metaKey) event.preventDefault();
     if (keys.length < kMostKeysWaiting) keys.push(key);
+    if (wakeOnKey) wakeOnKey(1);
+  }
+
+  // While the program follows the pointer (the level editor), its presses,
+  // moves and releases join the queue of keys, in their order with the keys;
+  // a move after a move replaces it. Otherwise the page ignores the pointer.
+  let followPointer = false;
+  let unsaved = false;
+  function onPointer(event) {
+    if (!running || !followPointer) return;
+    const rect = canvas.getBoundingClientRect();
+    const pixel = (at, origin, size, screen) =>
+      Math.min(kPointerMostPixel, Math.max(0, Math.floor((at - origin) * screen / size)));
+    const x = pixel(event.clientX, rect.left, rect.width, kScreenWidth);
+    const y = pixel(event.clientY, rect.top, rect.height, kScreenHeight);
+    const code = kPointerMark | ((event.buttons & 3) << 20) | (y << 10) | x;
+    const last = keys.length > 0 ? keys[keys.length - 1] : 0;
+    const move = event.type === 'pointermove';
+    if (move && last >= kPointerMark && (last >> 20 & 3) === (event.buttons & 3)) {
+      keys[keys.length - 1] = code;
+    } else if (keys.length < kMostKeysWaiting) {
+      keys.push(code);
+    }
+    if (event.type === 'pointerdown' && event.target === canvas) event.preventDefault();
     if (wakeOnKey) wakeOnKey(1);
   }
 
@@ -131,10 +162,23 @@ Module.zokiiPage = (() => {
       fit();
       window.addEventListener('resize', fit);
       window.addEventListener('keydown', onKeyDown);
+      for (const type of ['pointerdown', 'pointermove', 'pointerup']) window.addEventListener(type, onPointer);
+      canvas.addEventListener('contextmenu', (event) => { if (followPointer) event.preventDefault(); });
+      window.addEventListener('beforeunload', (event) => {
+        if (!unsaved) return;
+        event.preventDefault();
+        event.returnValue = '';
+      });
       running = true;
     },
 
     nextKey() { return keys.length > 0 ? keys.shift() : 0; },
+
+    followPointer(on) { followPointer = on; },
+
+    // The program holds work that leaving the page would lose: the browser
+    // asks before a reload or a closed tab.
+    holdUnsavedWork(holds) { unsaved = holds; },
 
     // A tone is queued: the sound output plays again if it was resting.
     toneQueued() {

@@ -20,6 +20,8 @@ EM_JS(void, page_present, (const std::uint32_t* rgba, int width, int height), {
 });
 EM_JS(void, page_ended, (int status), { Module.zokiiPage.ended(status); });
 EM_JS(void, page_tone_queued, (), { Module.zokiiPage.toneQueued(); });
+EM_JS(void, page_follow_pointer, (int on), { Module.zokiiPage.followPointer(on !== 0); });
+EM_JS(void, page_hold_unsaved_work, (int unsaved), { Module.zokiiPage.holdUnsavedWork(unsaved !== 0); });
 EM_ASYNC_JS(int, page_sleep, (int milliseconds, int untilKey), {
   return await Module.zokiiPage.sleep(milliseconds, untilKey !== 0);
 });
@@ -53,6 +55,17 @@ constexpr MachineUs kMostLagUs = 100'000;      // microseconds the machine may f
 constexpr double kUsPerMs = 1000;              // microseconds per millisecond
 constexpr std::uint32_t kOpaque = 0xFF000000;  // alpha of an RGBA pixel read as a little-endian word
 constexpr int kPaletteMask = 15;               // the 16 palette entries
+// A pointer event among the page's keys: kPointerMark | buttons << 20 | y << 10 | x (page.js).
+constexpr int kPointerMark = 1 << 24;
+constexpr int kPointerCoordinateBits = 10;
+constexpr int kPointerCoordinateMask = (1 << kPointerCoordinateBits) - 1;
+constexpr int kPointerButtonsShift = 2 * kPointerCoordinateBits;
+constexpr int kPointerButtonsMask = 3;
+
+PointerEvent PointerOfCode(int code) {
+  return {code & kPointerCoordinateMask, (code >> kPointerCoordinateBits) & kPointerCoordinateMask,
+          (code >> kPointerButtonsShift) & kPointerButtonsMask};
+}
 
 // A palette colour (0xRRGGBB) as an RGBA pixel in memory order.
 constexpr std::uint32_t CanvasColour(std::uint32_t rgb) {
@@ -157,20 +170,29 @@ void WebBackend::ShowEnd(const Framebuffer& screen, int status) {
 // Keyboard ----------------------------------------------------------------
 
 // The page has turned each key press into an arrow (a negative scan code) or
-// a typed key, by the same rules as the desktop window. The page's handlers
-// run only while the browser has its turn, so only the first step after a
-// turn can find keys.
+// a typed key, by the same rules as the desktop window, and the pointer's
+// events into codes of their own. The page's handlers run only while the
+// browser has its turn, so only the first step after a turn can find keys;
+// that step also tells the page whether the program follows the pointer.
 void WebBackend::Deliver(MachineUs, Platform& platform) {
   if (!keysMayWait_) return;
   keysMayWait_ = false;
+  if (platform.WantsPointer() != followPointer_) {
+    followPointer_ = platform.WantsPointer();
+    page_follow_pointer(followPointer_);
+  }
   for (int key = page_next_key(); key != kNoKey; key = page_next_key()) {
     if (key < 0) {
       platform.PressArrow(-key);
+    } else if (key >= kPointerMark) {
+      platform.MovePointer(PointerOfCode(key));
     } else {
       platform.TypeKey(key);
     }
   }
 }
+
+void WebBackend::UnsavedWorkChanged(bool unsaved) { page_hold_unsaved_work(unsaved); }
 
 // Speaker and files -------------------------------------------------------
 

@@ -32,6 +32,7 @@ class WebBackend : public Backend {
   void StartTone(double hertz, double ticks, MachineUs nowUs) override;
   void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) override;
   void ProgramEnding(int, MachineUs) override {}
+  void UnsavedWorkChanged(bool unsaved) override;
   std::uint32_t RandomSeed() override { return TimeOfDaySeed(); }
 
  private:
@@ -47,6 +48,7 @@ class WebBackend : public Backend {
   bool screenTouched_ = true;    // the screen may have changed since the last present
   bool drawnSinceYield_ = true;  // the machine did more than poll the keyboard since its last turn
   bool keysMayWait_ = true;      // the browser has had a turn since the page's keys were last taken
+  bool followPointer_ = false;   // the page reports the pointer
   std::int64_t yieldTick_ = 0;   // the tick counter at the last turn
   Platform* platform_ = nullptr;
   std::unique_ptr<Framebuffer> shown_;          // the screen as last presented

@@ -1,0 +1,142 @@
+// The level editor's side of the web page: the game page's link to it, the
+// choice of a level to edit, and the editor's bar: the level downloaded as a
+// .zml file, a .zml file uploaded to edit, the way back to the game. Levels
+// are files of the game's directory, kept in the browser's storage beside the
+// game's own files, so that "s" on the level selection plays them. The page
+// is the game's: zokii.html?edit=NAME edits NAME.zml, zokii.html?edit asks
+// for a name first.
+Module.zokiiEditorPage = (() => {
+  const kGameDir = '/zokii';
+  const kKeptDir = '/kept';
+  const kExtension = '.zml';
+  const kNamePattern = /^[A-Za-z0-9_-]{1,40}$/;  // names the level selection can type
+  const params = new URLSearchParams(window.location.search);
+  const editing = params.has('edit');
+
+  function pageFor(name) {
+    return name === null ? window.location.pathname : `${window.location.pathname}?edit=${name}`;
+  }
+
+  function element(tag, properties = {}, ...children) {
+    const made = Object.assign(document.createElement(tag), properties);
+    made.append(...children);
+    return made;
+  }
+
+  function say(text) { Module.zokiiPage.say(text); }
+
+  // The player's own levels kept in this browser, by name.
+  function keptLevels() {
+    try {
+      return FS.readdir(kKeptDir).filter((file) => file.endsWith(kExtension))
+        .map((file) => file.slice(0, -kExtension.length)).filter((name) => kNamePattern.test(name)).sort();
+    } catch {
+      return [];
+    }
+  }
+
+  // A file kept in the browser's storage at once, as the game's files are.
+  function keep(name, bytes) {
+    FS.writeFile(`${kGameDir}/${name}${kExtension}`, bytes);
+    FS.writeFile(`${kKeptDir}/${name}${kExtension}`, bytes);
+    return new Promise((resolve, reject) => FS.syncfs(false, (error) => (error ? reject(error) : resolve())));
+  }
+
+  // Asks for the name of the level to edit; resolves to it.
+  function chooseLevel() {
+    return new Promise((resolve) => {
+      const input = element('input', { id: 'editor-name', maxLength: 40, placeholder: 'mylevel', autofocus: true });
+      const form = element('form', { id: 'editor-choice' },
+        element('label', { htmlFor: 'editor-name' }, 'Level to edit (letters, digits, - and _): '), input,
+        element('button', { type: 'submit' }, 'Edit'));
+      const levels = keptLevels();
+      if (levels.length > 0) {
+        form.append(element('p', {}, 'Your levels: ', ...levels.map((name) =>
+          element('button', { type: 'button', className: 'editor-level', onclick: () => choose(name) }, name))));
+      }
+      function choose(name) {
+        if (!kNamePattern.test(name)) {
+          say('A level name is 1 to 40 letters, digits, "-" and "_".');
+          return;
+        }
+        form.remove();
+        window.history.replaceState(null, '', pageFor(name));
+        resolve(name);
+      }
+      form.addEventListener('submit', (event) => {
+        event.preventDefault();
+        choose(input.value.trim());
+      });
+      document.body.append(form);
+      input.focus();
+    });
+  }
+
+  function download(name) {
+    const path = `${kGameDir}/${name}${kExtension}`;
+    if (!FS.analyzePath(path).exists) {
+      say(`${name}${kExtension} is not saved yet: "s" saves it.`);
+      return;
+    }
+    const link = element('a', {
+      href: URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' })),
+      download: `${name}${kExtension}`,
+    });
+    link.click();
+    URL.revokeObjectURL(link.href);
+  }
+
+  // A .zml file from the player's disk becomes a level of the game's directory
+  // under its own name, and the editor opens it.
+  async function upload(file) {
+    const name = file.name.replace(/\.zml$/i, '');
+    if (!kNamePattern.test(name)) {
+      say(`${file.name}: a level's name is 1 to 40 letters, digits, "-" and "_"; rename the file first.`);
+      return;
+    }
+    const exists = FS.analyzePath(`${kGameDir}/${name}${kExtension}`).exists;
+    if (exists && !window.confirm(`Replace the level ${name}${kExtension} kept in this browser?`)) return;
+    try {
+      await keep(name, new Uint8Array(await file.arrayBuffer()));
+    } catch (error) {
+      say(`${file.name} could not be kept in this browser (${error}).`);
+      return;
+    }
+    window.location.href = pageFor(name);
+  }
+
+  function showBar(name) {
+    const picker = element('input', { type: 'file', accept: '.zml', hidden: true, id: 'editor-upload' });
+    picker.addEventListener('change', () => { if (picker.files.length > 0) upload(picker.files[0]); });
+    document.body.append(element('nav', { id: 'editor-bar' },
+      `Level editor: ${name}${kExtension} · `,
+      element('button', { type: 'button', id: 'editor-download', onclick: () => download(name) }, 'Download'),
+      ' · ', element('button', { type: 'button', onclick: () => picker.click() }, 'Upload .zml'), picker,
+      ' · ', element('a', { href: pageFor(null) }, 'Back to the game')));
+  }
+
+  // What the program is, once the page's files are back: null for the game
+  // (whose page links to the editor), else the file name of the level to edit.
+  async function levelToEdit() {
+    if (!editing) {
+      document.body.append(element('a', { id: 'editor-link', href: pageFor('') }, 'Level editor'));
+      return null;
+    }
+    const asked = params.get('edit');
+    const name = kNamePattern.test(asked) ? asked : await chooseLevel();
+    showBar(name);
+    return `${name}${kExtension}`;
+  }
+
+  // Leaving the editor goes back to the game.
+  const ended = Module.zokiiPage.ended;
+  Module.zokiiPage.ended = (status) => {
+    if (editing && status === 0) {
+      window.location.href = pageFor(null);
+      return;
+    }
+    ended(status);
+  };
+
+  return { levelToEdit };
+})();

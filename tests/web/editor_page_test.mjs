@@ -1,0 +1,155 @@
+// The level editor in the web page, in headless Chromium: opened from the
+// game page's link with a name, a small level drawn with the keys, saved into
+// the browser's storage and downloaded as a .zml file, then played from the
+// level selection with "s". Each editor screen is checked pixel for pixel
+// against a screenshot of the same moment made by the native zokii-level
+// edit --script; an uploaded .zml file opens in the editor.
+//
+// node editor_page_test.mjs --page DIR --replay ZOKII_REPLAY --level ZOKII_LEVEL --data DATA_DIR
+import assert from 'node:assert/strict';
+import { readFileSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  findChromium, kScreenTimeoutMs, launchChromium, replayScripts, servePage, waitForScreen,
+} from './page_driver.mjs';
+
+const kCellPixels = 30;   // the side of a maze cell
+const kFieldOrigin = 1;   // pixels: x and y of cell (1, 1)
+const kPlayerYellow = [0xFF, 0xFF, 0x55];  // palette colour 14
+const kLevel = 'mine';
+const kHome = { column: 11, row: 11 };
+
+function option(name) {
+  const at = process.argv.indexOf(name);
+  assert.ok(at > 0 && at + 1 < process.argv.length,
+    `usage: ${process.argv[1]} --page DIR --replay FILE --level FILE --data DIR`);
+  return process.argv[at + 1];
+}
+
+// The author's keys: the ghost start, the home cell, a wall painted along the
+// cursor's way, as the kept scenario edit_saves_a_drawn_level draws them.
+const kDrawingKeys = [
+  ...Array(4).fill('ArrowDown'), ...Array(10).fill('ArrowRight'), 'c',
+  ...Array(6).fill('ArrowDown'), 'h', ...Array(3).fill('ArrowUp'), ...Array(2).fill('ArrowLeft'),
+  'w', 'p', ...Array(3).fill('ArrowLeft'), 'p',
+];
+const kScriptKeys = { ArrowDown: 'arrow down', ArrowUp: 'arrow up', ArrowLeft: 'arrow left', ArrowRight: 'arrow right' };
+
+// The same keys for the native editor, a tenth of a second apart.
+function editorScript() {
+  let ms = 1500;
+  const lines = [`${ms} screenshot opened.png`];
+  for (const key of kDrawingKeys) lines.push(`${ms += 100} ${kScriptKeys[key] || `key ${key}`}`);
+  lines.push(`${ms += 1000} screenshot drawn.png`, `${ms += 100} key s`, `${ms += 500} screenshot saved.png`,
+    `${ms += 100} stop`);
+  return `${lines.join('\n')}\n`;
+}
+
+// The game's title and main menu, and the level selection.
+const kGameScript = `
+3300 screenshot title.png
+3400 key x
+6000 screenshot menu.png
+6100 arrow down
+6400 key Enter
+7400 screenshot select.png
+7500 stop
+`;
+
+async function press(page, key, times = 1) {
+  for (let i = 0; i < times; ++i) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(100);
+  }
+}
+
+async function yellowPixels(page, left, top, width, height) {
+  return page.evaluate(({ left, top, width, height, yellow }) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(left, top, width, height).data;
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === yellow[0] && data[i + 1] === yellow[1] && data[i + 2] === yellow[2]) ++count;
+    }
+    return count;
+  }, { left, top, width, height, yellow: kPlayerYellow });
+}
+
+async function main() {
+  const data = option('--data');
+  const game = replayScripts(option('--replay'), data, { game: kGameScript });
+  const editor = replayScripts(option('--level'), data, { editor: editorScript() },
+    (script) => ['edit', '--script', script, `${kLevel}.zml`]);
+  const saved = readFileSync(join(editor.editor, `${kLevel}.zml`));
+  const chromium = findChromium();
+  assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
+  const server = await servePage(option('--page'), { '/game/': game.game, '/editor/': editor.editor });
+  const browser = await launchChromium(chromium);
+  const errors = [];
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 1000 }, acceptDownloads: true });
+    page.on('pageerror', (error) => errors.push(error.message));
+    const step = (text) => console.log(`- ${text}`);
+
+    await page.goto(server.url);
+    await page.click('#editor-link');
+    await page.fill('#editor-name', kLevel);
+    await page.press('#editor-name', 'Enter');
+    await waitForScreen(page, '/editor/opened.png');
+    assert.match(page.url(), /\?edit=mine$/, 'the page\'s address names the level');
+    step('the editor opened from the game page\'s link, on a new level');
+
+    for (const key of kDrawingKeys) await press(page, key);
+    await waitForScreen(page, '/editor/drawn.png');
+    assert.equal(await page.evaluate(() => Module.zokiiPage.counts.keptFiles), 0, 'nothing saved yet');
+    step('a level drawn with the keys');
+
+    await press(page, 's');
+    await waitForScreen(page, '/editor/saved.png');
+    const kept = await page.evaluate((name) => Array.from(FS.readFile(`/kept/${name}.zml`)), kLevel);
+    assert.deepEqual(Buffer.from(kept), saved, 'the level saved as the native editor saves it, kept in the browser');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#editor-download')]);
+    assert.equal(download.suggestedFilename(), `${kLevel}.zml`);
+    assert.deepEqual(readFileSync(await download.path()), saved, 'the download is the saved level');
+    step('the level saved, kept in the browser and downloaded');
+
+    await press(page, 'q');
+    await page.waitForURL(/zokii\.html$/);
+    await waitForScreen(page, '/game/title.png');
+    await press(page, 'x');
+    await waitForScreen(page, '/game/menu.png');
+    await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await waitForScreen(page, '/game/select.png');
+    await press(page, 's');
+    for (const letter of kLevel) await press(page, letter);
+    await press(page, 'Enter');
+    const left = kCellPixels * (kHome.column - 1) + kFieldOrigin;
+    const top = kCellPixels * (kHome.row - 1) + kFieldOrigin;
+    for (const until = Date.now() + kScreenTimeoutMs; await yellowPixels(page, left, top, kCellPixels, kCellPixels) === 0;) {
+      assert.ok(Date.now() < until, 'the player never showed on the level\'s home cell');
+      await page.waitForTimeout(20);
+    }
+    step('"q" back to the game, and the level played from the level selection');
+
+    await page.goto(`${server.url}?edit=${kLevel}`);
+    await page.setInputFiles('#editor-upload', { name: 'up.zml', mimeType: 'application/octet-stream', buffer: saved });
+    await page.waitForURL(/\?edit=up$/);
+    await page.waitForSelector('#editor-bar');
+    assert.match(await page.textContent('#editor-bar'), /up\.zml/);
+    const uploaded = await page.evaluate(() => Array.from(FS.readFile('/kept/up.zml')));
+    assert.deepEqual(Buffer.from(uploaded), saved, 'the uploaded file is kept as it came');
+    step('an uploaded .zml file kept and opened in the editor');
+    assert.deepEqual(errors, [], 'no errors on the page');
+  } finally {
+    await browser.close();
+    await server.close();
+    rmSync(game.dir, { recursive: true, force: true });
+    rmSync(editor.dir, { recursive: true, force: true });
+  }
+  console.log('editor page: all checks passed');
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
