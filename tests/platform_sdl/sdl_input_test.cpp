@@ -259,6 +259,16 @@ TEST_F(SdlGame, WithoutADisplayItEndsAtOnceSayingSo) {
   EXPECT_EQ(lastLine.rfind("zokii: no display", 0), 0u) << err;
 }
 
+// The level editor opens the same window; check and render need none.
+TEST_F(SdlGame, TheLevelEditorWithoutADisplayEndsAtOnceSayingSo) {
+  const std::string noDisplay =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 '" ZOKII_LEVEL_BINARY "' ";
+  EXPECT_EQ(Shell(noDisplay + "edit new.zml >out.txt 2>err.txt"), 1);
+  EXPECT_EQ(FileText("err.txt").rfind("zokii-level: no display", 0), 0u) << FileText("err.txt");
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.zml"));
+  EXPECT_EQ(Shell(noDisplay + "check --backdrop data002.dat >out.txt 2>&1"), 0) << FileText("out.txt");
+}
+
 // Starts the game on a virtual display, checks that it is still running two
 // seconds later (on its title screen), and ends it as a closed window would.
 TEST_F(SdlGame, RunsUnderXvfbAndQuitsWhenTold) {
@@ -270,6 +280,18 @@ TEST_F(SdlGame, RunsUnderXvfbAndQuitsWhenTold) {
       "timeout 60 xvfb-run -a sh -c '\"$0\" & pid=$!; sleep 2; kill -0 $pid || exit 90; "
       "kill -TERM $pid; wait $pid' '" ZOKII_GAME_BINARY "' >out.txt 2>&1";
   EXPECT_EQ(Shell(run), 0) << FileText("out.txt");
+}
+
+// The level editor in its window: with nothing unsaved, closing it leaves at
+// once, and the new level it showed was never written.
+TEST_F(SdlGame, TheLevelEditorRunsUnderXvfbAndLeavesWhenClosed) {
+  if (Shell("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string run =
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+      "timeout 60 xvfb-run -a sh -c '\"$0\" edit new.zml & pid=$!; sleep 2; kill -0 $pid || exit 90; "
+      "kill -TERM $pid; wait $pid' '" ZOKII_LEVEL_BINARY "' >out.txt 2>&1";
+  EXPECT_EQ(Shell(run), 0) << FileText("out.txt");
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.zml"));
 }
 
 }  // namespace

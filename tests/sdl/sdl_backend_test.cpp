@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/transfer.h"
 #include "platform/platform.h"
 
 namespace {
@@ -128,6 +129,19 @@ TEST_F(SdlBackendTest, HeldF12SavesOnce) {
   Settle();
   EXPECT_EQ(Screenshots(), std::vector<std::string>{"zokii-0001.png"});
   EXPECT_FALSE(platform->KeyQueued());
+}
+
+// Closing the window ends the program at the next step; while the program
+// holds unsaved work, the close is thrown for it to ask first.
+TEST_F(SdlBackendTest, ACloseAsksFirstWhileWorkIsUnsaved) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  platform->HoldUnsavedWork(true);
+  ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+  EXPECT_THROW(Settle(), CloseRequest);
+  platform->HoldUnsavedWork(false);
+  ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+  EXPECT_THROW(Settle(), ProgramEnd);
 }
 
 }  // namespace
