@@ -3,6 +3,7 @@
 // are not standard levels, and the order in which input is taken. The paths
 // an author takes (saving, undo, the questions, the test game) are kept
 // scripts in tests/scenarios/edit_*.replay.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "edit_actions.h"
 #include "edit_field.h"
+#include "edit_screen.h"
 #include "edit_run.h"
 #include "replay_script.h"
 #include "test_support.h"
@@ -81,7 +83,8 @@ class EditorScript : public GameTest {
 };
 
 // A script that draws each "#" of the shape with "w", row by row and left to
-// right, from the cell (5, 4) on, and "x" as empty floor ("d") afterwards.
+// right, from the cell (5, 4) on, and "x" as empty floor ("d") afterwards;
+// all before 5 s of machine time.
 std::string DrawingScript(const std::vector<std::string>& shape) {
   constexpr Cell kOrigin{5, 4};
   constexpr int kGapMs = 30;  // milliseconds between two inputs
@@ -104,7 +107,6 @@ std::string DrawingScript(const std::vector<std::string>& shape) {
       }
     }
   }
-  event("stop");
   return script;
 }
 
@@ -132,7 +134,7 @@ class WallPieceShapes : public EditorScript, public ::testing::WithParamInterfac
 // The pieces picked for shapes drawn as an author draws them.
 TEST_P(WallPieceShapes, TheEditorPicksThePiecesOfADrawnShape) {
   const Shape& shape = GetParam();
-  Run(DrawingScript(shape.drawn));
+  Run(DrawingScript(shape.drawn) + "9000 stop\n");
   for (std::size_t r = 0; r < shape.pieces.size(); ++r) {
     std::string got;
     for (std::size_t c = 0; c < shape.pieces[r].size(); ++c) {
@@ -165,6 +167,18 @@ TEST_F(EditorScript, ADragPaintsAlongItsWayAsOneStep) {
   EXPECT_EQ(editor.field.At({9, 6}), '9');
   EXPECT_EQ(editor.undo.size(), 2u) << "the stroke and the click";
   EXPECT_EQ(editor.cursor, (Cell{5, 4}));
+}
+
+// However the screen was brought up to date, step by step, it shows what
+// drawing the editor afresh shows.
+TEST_F(EditorScript, TheScreenShowsWhatDrawingItAfreshShows) {
+  Run(DrawingScript({"####", "#xx#", "####"}) + "5000 key u\n5100 key u\n5200 key r\n5300 key e\n"
+      "5400 pointer 300 300 left\n5500 pointer 400 320 left\n5600 pointer 400 320\n5700 key F1\n5800 key x\n"
+      "6500 arrow down\n6600 key p\n6700 arrow right\n6800 arrow right\n7000 stop\n");
+  const auto stepByStep = std::make_unique<Framebuffer>(platform.Screen());
+  editor.shown.page = Shown::Page::None;
+  DrawEditor(editor);
+  EXPECT_EQ(std::memcmp(stepByStep->pixels, platform.Screen().pixels, sizeof stepByStep->pixels), 0);
 }
 
 struct OddFile {

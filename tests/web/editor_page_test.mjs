@@ -95,7 +95,7 @@ async function main() {
     await page.fill('#editor-name', kLevel);
     await page.press('#editor-name', 'Enter');
     await waitForScreen(page, '/editor/opened.png');
-    assert.match(page.url(), /\?edit=mine$/, 'the page\'s address names the level');
+    assert.match(page.url(), /zokii-edit\.html\?level=mine$/, 'the page\'s address names the level');
     step('the editor opened from the game page\'s link, on a new level');
 
     for (const key of kDrawingKeys) await press(page, key);
@@ -131,9 +131,9 @@ async function main() {
     }
     step('"q" back to the game, and the level played from the level selection');
 
-    await page.goto(`${server.url}?edit=${kLevel}`);
+    await page.goto(server.url.replace('zokii.html', `zokii-edit.html?level=${kLevel}`));
     await page.setInputFiles('#editor-upload', { name: 'up.zml', mimeType: 'application/octet-stream', buffer: saved });
-    await page.waitForURL(/\?edit=up$/);
+    await page.waitForURL(/\?level=up$/);
     await page.waitForSelector('#editor-bar');
     assert.match(await page.textContent('#editor-bar'), /up\.zml/);
     const uploaded = await page.evaluate(() => Array.from(FS.readFile('/kept/up.zml')));

@@ -1,21 +1,18 @@
-// The level editor's side of the web page: the game page's link to it, the
-// choice of a level to edit, and the editor's bar: the level downloaded as a
-// .zml file, a .zml file uploaded to edit, the way back to the game. Levels
-// are files of the game's directory, kept in the browser's storage beside the
-// game's own files, so that "s" on the level selection plays them. The page
-// is the game's: zokii.html?edit=NAME edits NAME.zml, zokii.html?edit asks
-// for a name first.
+// The level editor's page, zokii-edit.html: the choice of a level to edit,
+// and the editor's bar: the level downloaded as a .zml file, a .zml file
+// uploaded to edit, the way back to the game. Levels are files of the game's
+// directory, kept in the browser's storage beside the game's own files, so
+// that "s" on the game page's level selection plays them.
+// zokii-edit.html?level=NAME edits NAME.zml; without a name the page asks.
 Module.zokiiEditorPage = (() => {
   const kGameDir = '/zokii';
   const kKeptDir = '/kept';
   const kExtension = '.zml';
   const kNamePattern = /^[A-Za-z0-9_-]{1,40}$/;  // names the level selection can type
+  const kGamePage = 'zokii.html';
   const params = new URLSearchParams(window.location.search);
-  const editing = params.has('edit');
 
-  function pageFor(name) {
-    return name === null ? window.location.pathname : `${window.location.pathname}?edit=${name}`;
-  }
+  function pageFor(name) { return `${window.location.pathname}?level=${name}`; }
 
   function element(tag, properties = {}, ...children) {
     const made = Object.assign(document.createElement(tag), properties);
@@ -112,18 +109,13 @@ Module.zokiiEditorPage = (() => {
       `Level editor: ${name}${kExtension} · `,
       element('button', { type: 'button', id: 'editor-download', onclick: () => download(name) }, 'Download'),
       ' · ', element('button', { type: 'button', onclick: () => picker.click() }, 'Upload .zml'), picker,
-      ' · ', element('a', { href: pageFor(null) }, 'Back to the game')));
+      ' · ', element('a', { href: kGamePage }, 'Back to the game')));
   }
 
-  // What the program is, once the page's files are back: null for the game
-  // (whose page links to the editor), else the file name of the level to edit.
+  // The file name of the level to edit, once the page's files are back.
   async function levelToEdit() {
-    if (!editing) {
-      document.body.append(element('a', { id: 'editor-link', href: pageFor('') }, 'Level editor'));
-      return null;
-    }
-    const asked = params.get('edit');
-    const name = kNamePattern.test(asked) ? asked : await chooseLevel();
+    const asked = params.get('level');
+    const name = asked !== null && kNamePattern.test(asked) ? asked : await chooseLevel();
     showBar(name);
     return `${name}${kExtension}`;
   }
@@ -131,8 +123,8 @@ Module.zokiiEditorPage = (() => {
   // Leaving the editor goes back to the game.
   const ended = Module.zokiiPage.ended;
   Module.zokiiPage.ended = (status) => {
-    if (editing && status === 0) {
-      window.location.href = pageFor(null);
+    if (status === 0) {
+      window.location.href = kGamePage;
       return;
     }
     ended(status);

@@ -145,9 +145,22 @@ int BottomRowColour(const Editor& editor) {
   return kLightGrey;
 }
 
-void DrawBottomRow(Shown& shown, const std::string& text, int colour) {
-  std::string row = text.substr(0, kTextColumns);
+// The text as the row's 80 columns hold it: a longer text is cut after its
+// last whole word that leaves room for "..." (the help page has it whole).
+std::string RowOf(const std::string& text) {
+  constexpr std::string_view kCut = "...";
+  std::string row = text;
+  if (row.size() > kTextColumns) {
+    const std::size_t room = kTextColumns - kCut.size();
+    const std::size_t blank = row.rfind(' ', room);
+    row = row.substr(0, blank == std::string::npos ? room : blank) + std::string(kCut);
+  }
   row.resize(kTextColumns, ' ');
+  return row;
+}
+
+void DrawBottomRow(Shown& shown, const std::string& text, int colour) {
+  const std::string row = RowOf(text);
   if (row == shown.bottomRow && colour == shown.bottomColour) return;
   // Only the stretch that changed is printed again; a change of colour is all of it.
   std::size_t first = 0, last = kTextColumns;
