@@ -51,6 +51,9 @@
 // Machine().EndProgram(status), thrown as ProgramEnd: by the game (End on the
 // main menu, the ending, a file error with status 1) or by the machine at the
 // end of any step (a replay's stop or time limit, the window closed).
+// RunSingleLevel below runs the same loop for one level on its own, for the
+// level editor's test game (tools/level/editor/): from the level's start to
+// the game's next main-menu entry, which returns instead of running the menu.
 //
 // The game loop (flow/level_run) runs passes until a transfer leaves it. One
 // pass: read one typed key (Esc opens the quit dialog); set the frame delay;
