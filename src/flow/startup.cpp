@@ -69,6 +69,14 @@ void LoadLevelTitles() {
   if (!ParseLevelTitles(text.bytes)) StopWithFileError(kLevelTitlesFile, "fewer than 20 level titles");
 }
 
+// The files the game needs from the start: the high scores, the settings and
+// the level titles.
+void LoadStartupFiles() {
+  LoadHighScores();
+  LoadSettings();
+  LoadLevelTitles();
+}
+
 // The title backdrop with its blinking dots, until a key is typed. Arrow keys
 // never reach the key queue, so they do not end the wait.
 void ShowTitleScreen() {
@@ -103,9 +111,7 @@ void RunStartup() {
   Machine().ClearScreen();
   BuildSprites();
   ShowTitlePicture();
-  LoadHighScores();
-  LoadSettings();
-  LoadLevelTitles();
+  LoadStartupFiles();
   ShowTitleScreen();
   EnterMainMenu();
 }
@@ -115,9 +121,7 @@ void StartSingleLevel(std::string_view levelFileName) {
   SetInitialValues();
   Machine().ClearScreen();
   BuildSprites();
-  LoadHighScores();
-  LoadSettings();
-  LoadLevelTitles();
+  LoadStartupFiles();
   Progress& progress = game.progress;
   progress.menuChoice = MenuItem::PlayOneLevel;
   progress.levelFileName = levelFileName;

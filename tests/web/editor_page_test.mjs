@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  findChromium, kScreenTimeoutMs, launchChromium, replayScripts, servePage, waitForScreen,
+  findChromium, kScreenTimeoutMs, launchChromium, pixelsOf, replayScripts, servePage, waitForScreen,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;   // the side of a maze cell
@@ -61,17 +61,6 @@ async function press(page, key, times = 1) {
     await page.keyboard.press(key);
     await page.waitForTimeout(100);
   }
-}
-
-async function yellowPixels(page, left, top, width, height) {
-  return page.evaluate(({ left, top, width, height, yellow }) => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(left, top, width, height).data;
-    let count = 0;
-    for (let i = 0; i < data.length; i += 4) {
-      if (data[i] === yellow[0] && data[i + 1] === yellow[1] && data[i + 2] === yellow[2]) ++count;
-    }
-    return count;
-  }, { left, top, width, height, yellow: kPlayerYellow });
 }
 
 async function main() {
@@ -125,7 +114,7 @@ async function main() {
     await press(page, 'Enter');
     const left = kCellPixels * (kHome.column - 1) + kFieldOrigin;
     const top = kCellPixels * (kHome.row - 1) + kFieldOrigin;
-    for (const until = Date.now() + kScreenTimeoutMs; await yellowPixels(page, left, top, kCellPixels, kCellPixels) === 0;) {
+    for (const until = Date.now() + kScreenTimeoutMs; await pixelsOf(page, kPlayerYellow, left, top, kCellPixels, kCellPixels) === 0;) {
       assert.ok(Date.now() < until, 'the player never showed on the level\'s home cell');
       await page.waitForTimeout(20);
     }

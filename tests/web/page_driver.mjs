@@ -117,3 +117,15 @@ export async function waitForScreen(page, reference, timeoutMs = kScreenTimeoutM
   }
   return found.at;
 }
+
+// Pixels of a colour ([r, g, b]) in a rectangle of the canvas.
+export async function pixelsOf(page, colour, left, top, width, height) {
+  return page.evaluate(({ left, top, width, height, colour }) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(left, top, width, height).data;
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === colour[0] && data[i + 1] === colour[1] && data[i + 2] === colour[2]) ++count;
+    }
+    return count;
+  }, { left, top, width, height, colour });
+}

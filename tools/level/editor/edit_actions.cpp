@@ -61,6 +61,17 @@ void PaintTo(Editor& editor, Cell to, char thing) {
   }
 }
 
+// The field becomes the newest of the steps it goes to; the field it was
+// joins the other way back.
+bool StepTo(Editor& editor, std::vector<Field>& steps, std::vector<Field>& back) {
+  EndStroke(editor);
+  if (steps.empty()) return false;
+  back.push_back(editor.field);
+  editor.field = steps.back();
+  steps.pop_back();
+  return true;
+}
+
 }  // namespace
 
 std::optional<char> ThingOfKey(int key) {
@@ -115,23 +126,9 @@ void TakePointer(Editor& editor, const PointerEvent& pointer) {
   }
 }
 
-bool Undo(Editor& editor) {
-  EndStroke(editor);
-  if (editor.undo.empty()) return false;
-  editor.redo.push_back(editor.field);
-  editor.field = editor.undo.back();
-  editor.undo.pop_back();
-  return true;
-}
+bool Undo(Editor& editor) { return StepTo(editor, editor.undo, editor.redo); }
 
-bool Redo(Editor& editor) {
-  EndStroke(editor);
-  if (editor.redo.empty()) return false;
-  editor.undo.push_back(editor.field);
-  editor.field = editor.redo.back();
-  editor.redo.pop_back();
-  return true;
-}
+bool Redo(Editor& editor) { return StepTo(editor, editor.redo, editor.undo); }
 
 std::optional<Cell> CellAtPixel(int x, int y) {
   if (x < 1 || y < 1) return std::nullopt;
