@@ -12,8 +12,8 @@
 
 #include "edit_actions.h"
 #include "edit_field.h"
-#include "edit_screen.h"
 #include "edit_run.h"
+#include "edit_screen.h"
 #include "replay_script.h"
 #include "test_support.h"
 #include "wall_pieces.h"
@@ -172,13 +172,31 @@ TEST_F(EditorScript, ADragPaintsAlongItsWayAsOneStep) {
 // However the screen was brought up to date, step by step, it shows what
 // drawing the editor afresh shows.
 TEST_F(EditorScript, TheScreenShowsWhatDrawingItAfreshShows) {
-  Run(DrawingScript({"####", "#xx#", "####"}) + "5000 key u\n5100 key u\n5200 key r\n5300 key e\n"
+  Run(DrawingScript({"####", "#xx#", "####"}) +
+      "5000 key u\n5100 key u\n5200 key r\n5300 key e\n"
       "5400 pointer 300 300 left\n5500 pointer 400 320 left\n5600 pointer 400 320\n5700 key F1\n5800 key x\n"
       "6500 arrow down\n6600 key p\n6700 arrow right\n6800 arrow right\n7000 stop\n");
   const auto stepByStep = std::make_unique<Framebuffer>(platform.Screen());
   editor.shown.page = Shown::Page::None;
   DrawEditor(editor);
   EXPECT_EQ(std::memcmp(stepByStep->pixels, platform.Screen().pixels, sizeof stepByStep->pixels), 0);
+}
+
+// There is one home cell and one ghost start: placing one empties the other.
+TEST_F(EditorScript, TheHomeCellAndTheGhostStartAreSingle) {
+  Run("1000 arrow down\n1000 arrow right\n1000 key h\n1000 arrow right\n1000 key H\n"
+      "1000 arrow right\n1000 key c\n1000 arrow right\n1000 key C\n3000 stop\n");
+  EXPECT_EQ(std::string(&editor.field.codes[2][1], 6), "5DHDCA");
+}
+
+// A save that fails leaves the file as it was, says so, and the editor goes on.
+TEST_F(EditorScript, ASaveThatFailsSaysSoAndKeepsTheFile) {
+  PutFile("edit.zml", BytesOfField(NewField()));
+  platform.SetWriteStepHook([](WriteStep step) { return step != WriteStep::Flushed; });
+  Run("1000 arrow down\n1000 arrow right\n1000 key g\n1000 key s\n2000 stop\n");
+  EXPECT_EQ(editor.message, "Cannot save edit.zml: the file is as it was.");
+  EXPECT_TRUE(Unsaved(editor));
+  EXPECT_EQ(FileText("edit.zml"), BytesOfField(NewField()));
 }
 
 struct OddFile {
