@@ -3,7 +3,8 @@
 // the browser's storage and downloaded as a .zml file, then played from the
 // level selection with "s". Each editor screen is checked pixel for pixel
 // against a screenshot of the same moment made by the native zokii-level
-// edit --script; an uploaded .zml file opens in the editor.
+// edit --script; a click of the mouse places a wall, and an uploaded .zml
+// file opens in the editor.
 //
 // node editor_page_test.mjs --page DIR --replay ZOKII_REPLAY --level ZOKII_LEVEL --data DATA_DIR
 import assert from 'node:assert/strict';
@@ -18,6 +19,7 @@ const kFieldOrigin = 1;   // pixels: x and y of cell (1, 1)
 const kPlayerYellow = [0xFF, 0xFF, 0x55];  // palette colour 14
 const kLevel = 'mine';
 const kHome = { column: 11, row: 11 };
+const kClick = { x: 315, y: 375 };  // a screen pixel of column 11, row 13: a click there places a wall
 
 function option(name) {
   const at = process.argv.indexOf(name);
@@ -40,8 +42,10 @@ function editorScript() {
   let ms = 1500;
   const lines = [`${ms} screenshot opened.png`];
   for (const key of kDrawingKeys) lines.push(`${ms += 100} ${kScriptKeys[key] || `key ${key}`}`);
-  lines.push(`${ms += 1000} screenshot drawn.png`, `${ms += 100} key s`, `${ms += 500} screenshot saved.png`,
-    `${ms += 100} stop`);
+  lines.push(`${ms += 1000} screenshot drawn.png`,
+    `${ms += 100} pointer ${kClick.x} ${kClick.y} left`, `${ms += 100} pointer ${kClick.x} ${kClick.y}`,
+    `${ms += 500} screenshot clicked.png`,
+    `${ms += 100} key s`, `${ms += 500} screenshot saved.png`, `${ms += 100} stop`);
   return `${lines.join('\n')}\n`;
 }
 
@@ -91,6 +95,14 @@ async function main() {
     await waitForScreen(page, '/editor/drawn.png');
     assert.equal(await page.evaluate(() => Module.zokiiPage.counts.keptFiles), 0, 'nothing saved yet');
     step('a level drawn with the keys');
+
+    const canvas = await page.evaluate(() => {
+      const rect = document.getElementById('screen').getBoundingClientRect();
+      return { left: rect.left, top: rect.top, scale: rect.width / 640 };
+    });
+    await page.mouse.click(canvas.left + (kClick.x + 0.5) * canvas.scale, canvas.top + (kClick.y + 0.5) * canvas.scale);
+    await waitForScreen(page, '/editor/clicked.png');
+    step('a click of the mouse places a wall');
 
     await press(page, 's');
     await waitForScreen(page, '/editor/saved.png');
