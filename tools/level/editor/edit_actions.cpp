@@ -19,8 +19,6 @@ constexpr KeyThing kKeyThings[] = {
     {'e', kCellTunnel}, {'g', kCellBlock}, {'d', kCellFloor},     {' ', kCellFloor},
 };
 
-int LowerCase(int key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }
-
 // The field before a change joins the undo steps, when the change changed
 // anything; a new step forgets what was undone.
 void Record(Editor& editor, const Field& before) {
@@ -77,7 +75,7 @@ bool StepTo(Editor& editor, std::vector<Field>& steps, std::vector<Field>& back)
 std::optional<char> ThingOfKey(int key) {
   if (key >= '0' && key <= '9') return static_cast<char>(key);
   for (const KeyThing& k : kKeyThings) {
-    if (k.key == LowerCase(key)) return k.thing;
+    if (k.key == LowerCaseKey(key)) return k.thing;
   }
   return std::nullopt;
 }

@@ -22,8 +22,6 @@ namespace {
 constexpr std::size_t kMostHandedInputs = 64;  // arrows and pointer events waiting; more are dropped
 constexpr std::string_view kLevelExtension = ".zml";
 
-int LowerCase(int key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }
-
 std::string NameOfThing(char thing) {
   switch (thing) {
     case kPickedWall: return "a wall";
@@ -205,7 +203,7 @@ void AnswerClose(Editor& editor) {
 
 void Answer(Platform& platform, Editor& editor, const EditorInput& input) {
   if (input.kind != EditorInput::Kind::Key) return;
-  const int key = LowerCase(input.code);
+  const int key = LowerCaseKey(input.code);
   if (key == 'y') {
     const Question question = editor.question;
     editor.question = Question::None;
@@ -218,7 +216,7 @@ void Answer(Platform& platform, Editor& editor, const EditorInput& input) {
 
 void TakeKey(Platform& platform, Editor& editor, int key) {
   if (const std::optional<char> thing = ThingOfKey(key)) return PlaceAtCursor(editor, *thing);
-  switch (key == kKeyF1 ? key : LowerCase(key)) {
+  switch (key == kKeyF1 ? key : LowerCaseKey(key)) {
     case 'p':
       TogglePainting(editor);
       editor.message = editor.painting

@@ -83,5 +83,9 @@ struct Editor {
   Shown shown;
 };
 
+// A typed key with a capital letter as its small one: the editor's keys work
+// with Caps Lock on too.
+inline int LowerCaseKey(int key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }
+
 // The field holds changes the file does not.
 inline bool Unsaved(const Editor& editor) { return !(editor.field == editor.saved); }
