@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kBlack = 0;
-constexpr int kMarkInset = 3;          // pixels between a cell's edge and a mark's frame
 constexpr int kLegendRow = kTextRows;  // the bottom text row, below the field
 constexpr int kLegendColumn = 2;
 

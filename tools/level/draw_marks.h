@@ -14,6 +14,7 @@ inline constexpr int kErrorMarkColour = 12;       // light red, also a tunnel en
 inline constexpr int kGhostStartMarkColour = 13;  // light magenta
 inline constexpr int kWarningMarkColour = 14;     // yellow
 inline constexpr int kMostNumberedEnds = 9;       // tunnel ends numbered 1 to 9; later ones show "+"
+inline constexpr int kMarkInset = 3;              // pixels between a cell's edge and a mark's frame
 
 struct MazeMarks {
   LevelMarks level;

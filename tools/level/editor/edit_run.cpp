@@ -118,8 +118,11 @@ void OpenFile(Platform& platform, Editor& editor) {
   editor.message = "Not a standard level: " + field.dropped + ".";
 }
 
-std::vector<Finding> FindingsOf(const Editor& editor) {
-  return CheckLevelFile(BytesOfField(editor.field), RulesForFileName(editor.fileName), editor.fileName);
+// The checker's findings and marks of the field as it stands.
+void CheckField(Editor& editor) {
+  const std::string bytes = BytesOfField(editor.field);
+  editor.findings = CheckLevelFile(bytes, RulesForFileName(editor.fileName), editor.fileName);
+  editor.marks = FindLevelMarks(bytes);
 }
 
 void WriteLevel(Platform& platform, Editor& editor) {
@@ -130,9 +133,8 @@ void WriteLevel(Platform& platform, Editor& editor) {
   editor.saved = editor.field;
   editor.fileIsOdd = false;
   editor.fileNote.clear();
-  const auto errors =
-      std::count_if(editor.findings.begin(), editor.findings.end(), [](const Finding& f) { return f.error; });
-  editor.message = "Saved " + editor.fileName + (errors == 0 ? "." : ", with errors the game may trip over.");
+  editor.message = "Saved " + editor.fileName +
+                   (ErrorCount(editor.findings) == 0 ? "." : ", with errors the game may trip over.");
 }
 
 void Save(Platform& platform, Editor& editor) {
@@ -265,7 +267,7 @@ void EditorPass(Platform& platform, Editor& editor) {
   if (input) {
     const Field before = editor.field;
     Take(platform, editor, *input);
-    if (!(editor.field == before)) editor.findings = FindingsOf(editor);
+    if (!(editor.field == before)) CheckField(editor);
     platform.HoldUnsavedWork(Unsaved(editor));
   }
   if (!editor.leaving && (input || editor.shown.page == Shown::Page::None)) DrawEditor(editor);
@@ -285,7 +287,7 @@ int RunEditor(Platform& platform, Editor& editor) {
     ResetGame(platform);
     BuildSprites();
     OpenFile(platform, editor);
-    editor.findings = FindingsOf(editor);
+    CheckField(editor);
     DrawEditor(editor);
     while (!editor.leaving) {
       try {

@@ -1,6 +1,7 @@
 #include "edit_screen.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,15 +21,15 @@ constexpr int kCursorColour = 15;                   // palette: white, also mess
 constexpr int kCursorInset = 1;                     // pixels: the cursor is two frames, 1 and 2 pixels in
 constexpr int kBottomRow = kTextRows;               // the text row below the field
 constexpr char kBlankLook = ' ';                    // a cell that draws the blank image
-constexpr int kHelpFindingsRow = 14;  // text row of the help page's note on the file and findings
+constexpr int kHelpFindingsRow = 16;  // text row of the help page's note on the file and findings
 constexpr int kHelpLastRow = 28;      // text row of the help page's last finding
 constexpr int kHelpIndent = 5;        // text columns: continued lines of a finding
 constexpr const char* kKeysLine =
     "w wall  a dot  b pill  c ghost  h home  e tunnel  g block  d floor   F1 all keys";
 
 constexpr const char* kHelpKeys[] = {
-    "Arrows  move the cursor                     Mouse: the left button places, a drag",
-    "                                            paints, the right button empties",
+    "Arrows  move the cursor           Mouse: the left button places, a drag paints,",
+    "                                  the right button empties",
     "w  a wall, its piece picked from the walls beside it    0 to 9  that wall piece",
     "a  a dot            b  a power pill         c  the ghosts' start",
     "h  the home cell    e  a tunnel end         g  a solid block",
@@ -37,8 +38,20 @@ constexpr const char* kHelpKeys[] = {
     "u  undo             r  redo                 s  save",
     "t  play the level in the game as it stands; the game's end comes back here",
     "q  leave (asking first when there are unsaved changes)         F1  this page",
+    "Framed: light green the home cell, light magenta the ghosts' start, light cyan",
+    "the tunnel ends (numbered), light red the errors, yellow the warnings",
 };
 constexpr int kHelpKeysRow = 3;  // text row of the first line of keys
+
+template <std::size_t N>
+constexpr bool FitTheScreen(const char* const (&lines)[N]) {
+  for (const char* line : lines) {
+    if (std::char_traits<char>::length(line) > kTextColumns) return false;
+  }
+  return true;
+}
+static_assert(FitTheScreen(kHelpKeys) && std::char_traits<char>::length(kKeysLine) <= kTextColumns,
+              "every line of help fits the screen's 80 columns");
 
 // The look of a cell's code: the image it draws, the home cell as the player.
 char LookOfCode(char code) {
@@ -58,14 +71,20 @@ void MarkFindings(const std::vector<Finding>& findings,
 }
 
 void LooksOf(const Editor& editor, CellLook (&looks)[kFieldRows + 1][kFieldColumns + 1]) {
-  int tunnelEnds = 0;
   for (int row = 1; row <= kFieldRows; ++row) {
     for (int column = 1; column <= kFieldColumns; ++column) {
-      const char code = editor.field.codes[row][column];
-      CellLook& look = looks[row][column];
-      look = CellLook{LookOfCode(code)};
-      if (code == kCellTunnel) look.tunnelNumber = ++tunnelEnds;
+      looks[row][column] = CellLook{LookOfCode(editor.field.codes[row][column])};
     }
+  }
+  const LevelMarks& marks = editor.marks;
+  auto look = [&looks](Cell cell) -> CellLook* {
+    return IsInField(cell.column, cell.row) ? &looks[cell.row][cell.column] : nullptr;
+  };
+  if (marks.home && look(*marks.home)) look(*marks.home)->markColour = kHomeMarkColour;
+  if (marks.ghostStart && look(*marks.ghostStart))
+    look(*marks.ghostStart)->markColour = kGhostStartMarkColour;
+  for (std::size_t k = 0; k < marks.tunnelEnds.size(); ++k) {
+    if (CellLook* end = look(marks.tunnelEnds[k])) end->tunnelNumber = static_cast<int>(k) + 1;
   }
   MarkFindings(editor.findings, looks);
   looks[editor.cursor.row][editor.cursor.column].cursorColour =
@@ -80,6 +99,7 @@ void DrawLook(Cell cell, const CellLook& look) {
   } else {
     DrawCellByCode(cell.column, cell.row, look.code);
   }
+  if (look.markColour != 0) FrameCell(cell, kMarkInset, look.markColour);
   if (look.tunnelNumber > 0) MarkCell(cell, TunnelEndNumber(look.tunnelNumber - 1), kTunnelMarkColour);
   if (look.findingColour != 0) FrameCell(cell, 0, look.findingColour);
   if (look.cursorColour != 0) {
@@ -127,11 +147,10 @@ std::string Counted(int n, const char* one, const char* many) {
 }
 
 std::string FindingsSummary(const std::vector<Finding>& findings) {
-  const auto errors =
-      std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.error; });
-  const int warnings = static_cast<int>(findings.size() - errors);
+  const int errors = ErrorCount(findings);
+  const int warnings = static_cast<int>(findings.size()) - errors;
   std::string summary;
-  if (errors > 0) summary = Counted(static_cast<int>(errors), "error", "errors");
+  if (errors > 0) summary = Counted(errors, "error", "errors");
   if (warnings > 0) summary += (summary.empty() ? "" : ", ") + Counted(warnings, "warning", "warnings");
   return summary;
 }

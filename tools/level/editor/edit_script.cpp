@@ -38,10 +38,9 @@ std::string EditorStateJson(const Editor& editor, const Platform& platform) {
   json.String("question", QuestionName(editor.question));
   json.String("message", editor.message);
   json.String("bottomRow", editor.shown.bottomRow);
-  const auto errors =
-      std::count_if(editor.findings.begin(), editor.findings.end(), [](const Finding& f) { return f.error; });
-  json.Number("errors", static_cast<double>(errors));
-  json.Number("warnings", static_cast<double>(editor.findings.size() - errors));
+  const int errors = ErrorCount(editor.findings);
+  json.Number("errors", errors);
+  json.Number("warnings", static_cast<double>(editor.findings.size()) - errors);
   json.Number("undoSteps", static_cast<double>(editor.undo.size()));
   json.Number("redoSteps", static_cast<double>(editor.redo.size()));
   for (int row = 1; row <= kFieldRows; ++row) {

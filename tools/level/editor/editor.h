@@ -45,6 +45,7 @@ struct EditorInput {
 // changed.
 struct CellLook {
   char code = '\0';
+  int markColour = 0;     // the frame of the home cell or the ghosts' start, as render --marks; 0 none
   int tunnelNumber = 0;   // the tunnel end's place in file order, from 1; 0 none
   int findingColour = 0;  // the frame of a finding on the cell; 0 none
   int cursorColour = 0;   // the cursor's frame; 0 where the cursor is not
@@ -67,6 +68,7 @@ struct Editor {
   bool fileIsOdd = false;            // the file is not the standard form of `saved`: saving over it asks
   std::string fileNote;              // what reading the file changed, for the help page
   std::vector<Finding> findings;     // what the level checker finds in `field`, in file order
+  LevelMarks marks;                  // the home cell, the ghost start and the tunnel ends of `field`
   Cell cursor{1, 1};                 // the cell the keys act on
   bool painting = false;             // every cell the cursor enters gets lastPlaced
   char lastPlaced = kPickedWall;     // a cell code, or kPickedWall
@@ -86,6 +88,13 @@ struct Editor {
 // A typed key with a capital letter as its small one: the editor's keys work
 // with Caps Lock on too.
 inline int LowerCaseKey(int key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }
+
+// The errors among the findings (the rest are warnings).
+inline int ErrorCount(const std::vector<Finding>& findings) {
+  int errors = 0;
+  for (const Finding& finding : findings) errors += finding.error ? 1 : 0;
+  return errors;
+}
 
 // The field holds changes the file does not.
 inline bool Unsaved(const Editor& editor) { return !(editor.field == editor.saved); }
