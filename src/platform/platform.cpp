@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +9,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "flow/numbers.h"
 #include "flow/transfer.h"
+#include "platform/recording.h"
 
 std::uint32_t TimeOfDaySeed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -89,13 +92,18 @@ bool Platform::KeyWaiting() {
 }
 
 void Platform::PressArrow(int scanCode) {
+  if (recording_) recording_->Add({nowUs_, ScriptEvent::Kind::Arrow, scanCode, {}, 0});
   if (arrowHandler_) arrowHandler_(scanCode);
 }
 
-void Platform::TypeKey(int key) {
-  if (key == kNoKey || keyCount_ == kKeyQueueSize) return;
+// A recording holds only the keys the queue took: a dropped key never
+// reached the game.
+bool Platform::TypeKey(int key) {
+  if (key == kNoKey || keyCount_ == kKeyQueueSize) return false;
   keyQueue_[(keyHead_ + keyCount_) % kKeyQueueSize] = key;
   ++keyCount_;
+  if (recording_) recording_->Add({nowUs_, ScriptEvent::Kind::Key, key, {}, 0});
+  return true;
 }
 
 // Clock -----------------------------------------------------------------
@@ -173,6 +181,28 @@ void Platform::Tone(double hertz, double ticks) {
 
 // Files -----------------------------------------------------------------
 
+namespace {
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsEmptyRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
+}  // namespace
+
 bool Platform::IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {
@@ -184,22 +214,88 @@ bool Platform::IsPlainFileName(std::string_view name) {
 // A file operation is one step: its time, its work, then delivery.
 std::optional<std::string> Platform::ReadFile(std::string_view name) {
   Advance(kFileUs);
-  std::optional<std::string> contents = ReadPlainFile(name);
+  std::optional<std::string> contents = ReadKeptFile(name);
   EndStep();
   return contents;
 }
 
 bool Platform::WriteFile(std::string_view name, std::string_view contents) {
   Advance(kFileUs);
-  const bool written = ReplaceFile(name, contents);
+  const bool written = memoryFiles_ ? KeepInMemory(name, contents) : ReplaceFile(name, contents);
   EndStep();
   return written;
 }
 
 void Platform::DeleteEmptyFile(std::string_view name) {
   Advance(kFileUs);
-  RemoveEmptyFile(name);
+  if (memoryFiles_) {
+    ForgetInMemory(name);
+  } else {
+    RemoveEmptyFile(name);
+  }
   EndStep();
+}
+
+// Files kept in memory ------------------------------------------------------
+
+void Platform::KeepFilesInMemory(std::map<std::string, std::string> files) {
+  memoryFiles_.emplace();
+  for (auto& [name, contents] : files) (*memoryFiles_)[name] = std::move(contents);
+}
+
+std::optional<std::string> Platform::ReadKeptFile(std::string_view name) const {
+  if (memoryFiles_ && IsPlainFileName(name)) {
+    const auto kept = memoryFiles_->find(name);
+    if (kept != memoryFiles_->end()) return kept->second;
+  }
+  return ReadPlainFile(name);
+}
+
+bool Platform::KeepInMemory(std::string_view name, std::string_view contents) {
+  if (!IsPlainFileName(name)) return false;
+  (*memoryFiles_)[std::string(name)] = std::string(contents);
+  backend_.FileChanged("write", name, nowUs_);
+  return true;
+}
+
+// As on the disk, only an existing, empty, regular file goes.
+void Platform::ForgetInMemory(std::string_view name) {
+  if (!IsPlainFileName(name)) return;
+  const auto kept = memoryFiles_->find(name);
+  const bool empty = kept != memoryFiles_->end() ? kept->second && kept->second->empty()
+                                                 : IsEmptyRegularFile(std::string(name));
+  if (!empty) return;
+  (*memoryFiles_)[std::string(name)] = std::nullopt;
+  backend_.FileChanged("delete", name, nowUs_);
+}
+
+// A DOS file system has no letter case; a Linux one does. A name that two
+// files match in other case stays as typed: neither is the one meant.
+std::string Platform::FileNameAnyCase(std::string_view name) const {
+  std::string typed(name);
+  if (!IsPlainFileName(name)) return typed;
+  auto exists = [this](const std::string& file) {
+    if (memoryFiles_) {
+      const auto kept = memoryFiles_->find(file);
+      if (kept != memoryFiles_->end()) return kept->second.has_value();
+    }
+    return IsRegularFile(file);
+  };
+  if (exists(typed)) return typed;
+  std::set<std::string> sameButCase;
+  if (DIR* directory = ::opendir(".")) {
+    while (const dirent* entry = ::readdir(directory)) {
+      if (SameIgnoringCase(entry->d_name, typed)) sameButCase.insert(entry->d_name);
+    }
+    ::closedir(directory);
+  }
+  if (memoryFiles_) {
+    for (const auto& [file, contents] : *memoryFiles_) {
+      if (SameIgnoringCase(file, typed)) sameButCase.insert(file);
+    }
+  }
+  std::erase_if(sameButCase, [&](const std::string& file) { return !exists(file); });
+  return sameButCase.size() == 1 ? *sameButCase.begin() : typed;
 }
 
 std::optional<std::string> Platform::ReadPlainFile(std::string_view name) {
@@ -266,12 +362,12 @@ bool Platform::ReplaceFile(std::string_view name, std::string_view contents) {
 void Platform::RemoveEmptyFile(std::string_view name) {
   if (!IsPlainFileName(name)) return;
   std::string path(name);
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return;
+  if (!IsEmptyRegularFile(path)) return;
   if (::unlink(path.c_str()) == 0) backend_.FileChanged("delete", name, nowUs_);
 }
 
 void Platform::EndProgram(int status) {
+  if (recording_) recording_->Add({nowUs_, ScriptEvent::Kind::Stop, 0, {}, 0});
   backend_.ProgramEnding(status, nowUs_);
   throw ProgramEnd{status};
 }

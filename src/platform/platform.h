@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,27 @@ inline constexpr int kKeyWithoutCharacter = 256;  // function keys, Home, Insert
 inline constexpr int kKeyQueueSize = 15;          // the PC's keyboard buffer
 
 class Platform;
+class Recording;  // platform/recording.h
+
+// What the status line shows: the window backends draw it under the field
+// while a game runs, onto the presented picture, never into the framebuffer.
+struct StatusLine {
+  bool shown = false;     // a game runs
+  std::string level;      // the level's number ("003") or the typed name of a self-made level
+  int livesLeft = 0;      // lives left
+  int dotsEaten = 0;      // dots eaten since the game started
+  int ghostsEaten = 0;    // ghosts eaten since the game started
+  bool operator==(const StatusLine&) const = default;
+};
+
+// Where the line input types: the window backends blink a cursor there, onto
+// the presented picture, never into the framebuffer.
+struct LineCursor {
+  bool shown = false;       // a line input is waiting for keys
+  int row = 0, column = 0;  // text cell of the next typed character, from 1
+  int colour = 15;          // palette colour of the typed text
+  bool operator==(const LineCursor&) const = default;
+};
 
 // The steps of Platform::WriteFile, in order: the temporary file created and
 // still empty, half of the contents written, all written and flushed (the old
@@ -103,7 +125,9 @@ class Platform {
   bool KeyWaiting();  // a key poll: whether a key is queued, without taking it
   bool KeyQueued() const { return keyCount_ > 0; }  // a look for tests and backends; no step
   void PressArrow(int scanCode);                    // called by backends while delivering
-  void TypeKey(int key);  // called by backends while delivering; dropped when the queue is full
+  // Called by backends while delivering; false when the key was dropped
+  // because the queue is full.
+  bool TypeKey(int key);
   // The queue is full: a key typed now would be dropped.
   bool KeyQueueFull() const { return keyCount_ == kKeyQueueSize; }
 
@@ -142,6 +166,32 @@ class Platform {
   // Ends the program with its status (throws ProgramEnd).
   [[noreturn]] void EndProgram(int status);
 
+  // What the window backends draw over the game's screen (StatusLine,
+  // LineCursor). Handing them over is no step and costs no machine time.
+  void SetStatusSource(std::function<StatusLine()> source) { statusSource_ = std::move(source); }
+  StatusLine Status() const { return statusSource_ ? statusSource_() : StatusLine{}; }
+  void SetLineCursor(const LineCursor& cursor) { cursor_ = cursor; }
+  const LineCursor& Cursor() const { return cursor_; }
+
+  // Recording: from now on every arrow, every key the queue took and the
+  // end go to the recording at the machine time of their delivery.
+  void RecordTo(Recording* recording) { recording_ = recording; }
+  Recording* Recorder() const { return recording_; }
+
+  // Keeps the files the program writes in memory from now on: later reads
+  // see what was written (or deleted), and the directory stays as it was.
+  // The given files are read instead of the directory's.
+  void KeepFilesInMemory(std::map<std::string, std::string> files = {});
+
+  // A typed file name as the directory spells it: the name itself when a
+  // file has it, else the one file that has it in other letter case, else
+  // the name. No step: the look is part of opening the file.
+  std::string FileNameAnyCase(std::string_view name) const;
+  // A file of the current directory as the disk holds it, read at no
+  // machine time: for what the machine keeps beside the game (a recording's
+  // copy of the saves). nullopt when it is missing or unreadable.
+  static std::optional<std::string> PeekFile(std::string_view name) { return ReadPlainFile(name); }
+
  private:
   // Machine time runs on by cost, inside an operation: no delivery.
   void Advance(MachineUs cost);
@@ -149,6 +199,9 @@ class Platform {
   void EndStep();
   // The work of the file operations, without their time.
   static std::optional<std::string> ReadPlainFile(std::string_view name);
+  std::optional<std::string> ReadKeptFile(std::string_view name) const;
+  bool KeepInMemory(std::string_view name, std::string_view contents);
+  void ForgetInMemory(std::string_view name);
   bool ReplaceFile(std::string_view name, std::string_view contents);
   void RemoveEmptyFile(std::string_view name);
 
@@ -167,6 +220,12 @@ class Platform {
   int timerPeriodTicks_ = 0;
   MachineUs timerDueUs_ = 0;  // machine time of the timer's next run
   WriteStepHook writeStepHook_;
+  std::function<StatusLine()> statusSource_;
+  LineCursor cursor_;
+  Recording* recording_ = nullptr;
+  // The files kept in memory (KeepFilesInMemory): contents by name, nullopt
+  // for a deleted file; names not in it are read from the directory.
+  std::optional<std::map<std::string, std::optional<std::string>, std::less<>>> memoryFiles_;
 
   bool PassStep(WriteStep step) { return !writeStepHook_ || writeStepHook_(step); }
 };

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "replay.h"
-#include "replay_script.h"
+#include "platform/replay_script.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "replay_script.h"
+#include "platform/replay_script.h"
 #include "state_dump.h"
 
 namespace {
@@ -72,8 +72,10 @@ int RunReplay(const ReplayOptions& options) {
     }
   }
 
-  HeadlessBackend backend(std::move(script.events), options.seed, options.maxMs * kUsPerMs);
+  const std::uint32_t seed = options.seed.value_or(script.seed.value_or(kDefaultReplaySeed));
+  HeadlessBackend backend(std::move(script.events), seed, options.maxMs * kUsPerMs);
   Platform platform(backend);
+  if (!script.files.empty()) platform.KeepFilesInMemory({script.files.begin(), script.files.end()});
   if (trace.is_open()) backend.SetTrace(&trace);
   bool outputsWritten = true;
   backend.SetOutputHandler([&](const ScriptEvent& event) {

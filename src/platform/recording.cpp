@@ -1,0 +1,35 @@
+#include "platform/recording.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/platform.h"
+
+bool Recording::Open(const std::string& path, std::uint32_t seed, const std::vector<std::string_view>& saves) {
+  path_ = path;
+  out_.open(path, std::ios::binary | std::ios::trunc);
+  if (!out_) {
+    error_ = "cannot write the recording " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string header = "# ZOKII recording: replay it with zokii-replay, watch it with zokii --watch\n";
+  header += ScriptSeedLine(seed);
+  for (std::string_view name : saves) {
+    if (const std::optional<std::string> contents = Platform::PeekFile(name)) {
+      header += ScriptFileLines(name, *contents);
+    }
+  }
+  Write(header);
+  return Whole();
+}
+
+void Recording::Add(const ScriptEvent& event) { Write(ScriptEventLine(event)); }
+
+void Recording::Write(const std::string& lines) {
+  if (!out_.is_open() || !error_.empty()) return;
+  out_ << lines;
+  out_.flush();
+  if (!out_) error_ = "the recording " + path_ + " could not be written whole";
+}
+
+bool Recording::Whole() const { return out_.is_open() && error_.empty(); }
