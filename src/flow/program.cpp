@@ -68,6 +68,7 @@
 #include "flow/level_run.h"
 #include "flow/main_menu.h"
 #include "flow/startup.h"
+#include "flow/status_line.h"
 #include "flow/transfer.h"
 #include "platform/platform.h"
 
@@ -104,6 +105,7 @@ int RunProgram(Platform& platform) {
   game.ghosts.random.seed(platform.RandomSeed());
   try {
     InstallEvents();
+    InstallStatusLine();
     NextState state = RunStartupState();
     for (;;) state = RunState(state);
   } catch (const ProgramEnd& end) {
