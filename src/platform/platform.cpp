@@ -337,26 +337,37 @@ bool WriteAll(int fd, std::string_view contents) {
 }
 }  // namespace
 
-bool Platform::ReplaceFile(std::string_view name, std::string_view contents) {
-  if (!IsPlainFileName(name)) return false;
-  std::string path(name);
-  std::string temporary = "." + path + ".new";
+namespace {
+// A temporary file in the same directory, written in two halves (so that the
+// step between them can be tested), synced, then renamed over the old file.
+bool ReplaceWhole(const std::string& path, std::string_view contents, const WriteStepHook& hook) {
+  auto pass = [&hook](WriteStep step) { return !hook || hook(step); };
+  const std::string temporary = "." + path + ".new";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return false;
-  // Written in two halves, so that the step between them can be tested.
   const std::string_view firstHalf = contents.substr(0, contents.size() / 2);
   const std::string_view secondHalf = contents.substr(firstHalf.size());
-  bool written = PassStep(WriteStep::TemporaryCreated) && WriteAll(fd, firstHalf) &&
-                 PassStep(WriteStep::HalfWritten) && WriteAll(fd, secondHalf) && ::fsync(fd) == 0;
+  bool written = pass(WriteStep::TemporaryCreated) && WriteAll(fd, firstHalf) && pass(WriteStep::HalfWritten) &&
+                 WriteAll(fd, secondHalf) && ::fsync(fd) == 0;
   written = (::close(fd) == 0) && written;
-  written = written && PassStep(WriteStep::Flushed);
+  written = written && pass(WriteStep::Flushed);
   if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }
-  PassStep(WriteStep::Renamed);
+  pass(WriteStep::Renamed);
+  return true;
+}
+}  // namespace
+
+bool Platform::ReplaceFile(std::string_view name, std::string_view contents) {
+  if (!IsPlainFileName(name) || !ReplaceWhole(std::string(name), contents, writeStepHook_)) return false;
   backend_.FileChanged("write", name, nowUs_);
   return true;
+}
+
+bool Platform::WriteMachineFile(std::string_view name, std::string_view contents) {
+  return IsPlainFileName(name) && ReplaceWhole(std::string(name), contents, {});
 }
 
 void Platform::RemoveEmptyFile(std::string_view name) {

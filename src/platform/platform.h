@@ -187,10 +187,11 @@ class Platform {
   // file has it, else the one file that has it in other letter case, else
   // the name. No step: the look is part of opening the file.
   std::string FileNameAnyCase(std::string_view name) const;
-  // A file of the current directory as the disk holds it, read at no
-  // machine time: for what the machine keeps beside the game (a recording's
-  // copy of the saves). nullopt when it is missing or unreadable.
-  static std::optional<std::string> PeekFile(std::string_view name) { return ReadPlainFile(name); }
+  // The machine's own files beside the game's (the window's preferences, a
+  // recording's copy of the saves), read and written as the game's files are
+  // but at no machine time, never traced nor kept in memory.
+  static std::optional<std::string> ReadMachineFile(std::string_view name) { return ReadPlainFile(name); }
+  static bool WriteMachineFile(std::string_view name, std::string_view contents);
 
  private:
   // Machine time runs on by cost, inside an operation: no delivery.
@@ -227,5 +228,4 @@ class Platform {
   // for a deleted file; names not in it are read from the directory.
   std::optional<std::map<std::string, std::optional<std::string>, std::less<>>> memoryFiles_;
 
-  bool PassStep(WriteStep step) { return !writeStepHook_ || writeStepHook_(step); }
 };

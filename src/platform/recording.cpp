@@ -15,7 +15,7 @@ bool Recording::Open(const std::string& path, std::uint32_t seed, const std::vec
   std::string header = "# ZOKII recording: replay it with zokii-replay, watch it with zokii --watch\n";
   header += ScriptSeedLine(seed);
   for (std::string_view name : saves) {
-    if (const std::optional<std::string> contents = Platform::PeekFile(name)) {
+    if (const std::optional<std::string> contents = Platform::ReadMachineFile(name)) {
       header += ScriptFileLines(name, *contents);
     }
   }
