@@ -71,6 +71,8 @@
 #include "flow/status_line.h"
 #include "flow/transfer.h"
 #include "platform/platform.h"
+#include "scores/high_scores.h"
+#include "scores/settings.h"
 
 namespace {
 
@@ -112,3 +114,5 @@ int RunProgram(Platform& platform) {
     return end.status;
   }
 }
+
+std::vector<std::string_view> SavedFiles() { return {kSettingsFile, kHighScoreFile}; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -440,4 +441,22 @@ std::string ScriptEventLine(const ScriptEvent& event) {
     case ScriptEvent::Kind::Stop: line += "stop"; break;
   }
   return line + "\n";
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& problem) {
+  std::ifstream in(path, std::ios::binary);
+  text.clear();
+  char buffer[65536];
+  while (in && (in.read(buffer, sizeof buffer) || in.gcount() > 0)) {
+    if (text.size() + static_cast<std::size_t>(in.gcount()) > kMaxScriptBytes) {
+      problem = path + ": script larger than 16 MiB";
+      return false;
+    }
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (!in.eof() || in.bad()) {
+    problem = "cannot read script " + path;
+    return false;
+  }
+  return true;
 }

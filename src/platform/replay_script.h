@@ -22,6 +22,8 @@
 inline constexpr long long kMaxScriptMs = 1'000'000'000'000;  // milliseconds, about 31 years
 inline constexpr std::size_t kMaxScriptLineLength = 4096;     // bytes
 inline constexpr std::size_t kMaxScriptEvents = 1'000'000;    // events of one script
+inline constexpr std::size_t kMaxScriptBytes = 16 << 20;      // bytes: a larger script is refused
+inline constexpr std::uint32_t kDefaultScriptSeed = 1;        // the seed of a script without one
 
 struct ScriptEvent {
   enum class Kind { Arrow, Key, Screenshot, State, Stop };
@@ -46,6 +48,9 @@ struct ScriptParse {
 // Parses a whole script. Never throws; on the first malformed line it stops
 // and reports that line's number and the reason.
 ScriptParse ParseReplayScript(std::string_view text);
+// Reads a script file of at most kMaxScriptBytes; false, with the reason
+// ("cannot read script PATH", "PATH: script larger than 16 MiB"), when not.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& problem);
 
 // The lines a recording writes, each ended by a line feed, which parse back
 // to exactly what they were made from.

@@ -14,31 +14,11 @@
 
 namespace {
 
-constexpr std::streamoff kMaxScriptBytes = 16 << 20;  // bytes: a script larger than this is refused
 constexpr MachineUs kUsPerMs = 1000;                  // microseconds
 constexpr int kBadInputStatus = 2;                    // a malformed script or option, an unreadable script
 constexpr int kOutputFailedStatus = 3;  // a screenshot, state or trace file could not be written
 
 void Complain(const std::string& message) { std::cerr << "zokii-replay: " << message << "\n"; }
-
-bool ReadScript(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream contents;
-  char buffer[65536];
-  std::streamoff total = 0;
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    total += in.gcount();
-    if (total > kMaxScriptBytes) {
-      Complain(path + ": script larger than 16 MiB");
-      return false;
-    }
-    contents.write(buffer, in.gcount());
-  }
-  if (in.bad()) return false;
-  text = contents.str();
-  return true;
-}
 
 // Writes the file a screenshot or state event asks for, relative to the
 // current directory as the script gives it.
@@ -53,9 +33,9 @@ bool WriteOutput(const ScriptEvent& event, const Platform& platform) {
 }  // namespace
 
 int RunReplay(const ReplayOptions& options) {
-  std::string text;
-  if (!ReadScript(options.scriptFile, text)) {
-    Complain("cannot read script " + options.scriptFile);
+  std::string text, problem;
+  if (!ReadScriptFile(options.scriptFile, text, problem)) {
+    Complain(problem);
     return kBadInputStatus;
   }
   ScriptParse script = ParseReplayScript(text);
@@ -72,7 +52,7 @@ int RunReplay(const ReplayOptions& options) {
     }
   }
 
-  const std::uint32_t seed = options.seed.value_or(script.seed.value_or(kDefaultReplaySeed));
+  const std::uint32_t seed = options.seed.value_or(script.seed.value_or(kDefaultScriptSeed));
   HeadlessBackend backend(std::move(script.events), seed, options.maxMs * kUsPerMs);
   Platform platform(backend);
   if (!script.files.empty()) platform.KeepFilesInMemory({script.files.begin(), script.files.end()});

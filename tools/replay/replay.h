@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-inline constexpr std::uint32_t kDefaultReplaySeed = 1;  // the seed of a script without one
-
 struct ReplayOptions {
   std::optional<std::uint32_t> seed;  // --seed N, which wins over the script's own seed line
   std::string traceFile;        // --trace FILE, empty for none
