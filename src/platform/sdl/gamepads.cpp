@@ -43,11 +43,16 @@ SDL_Scancode HeldArrow::RepeatDue(MachineUs nowUs) {
   return arrow_;
 }
 
-Gamepads::~Gamepads() {
+Gamepads::~Gamepads() { Close(); }
+
+void Gamepads::Close() {
   for (Pad& pad : pads_) {
     if (pad.controller) SDL_GameControllerClose(pad.controller);
+    pad = Pad{};
   }
+  held_.Release();
   if (open_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  open_ = false;
 }
 
 bool Gamepads::Open() {

@@ -48,6 +48,8 @@ class Gamepads {
   // in then arrive as events. False when it cannot start: the game plays on
   // with the keyboard.
   bool Open();
+  // Closes every controller and the subsystem (the destructor does it too).
+  void Close();
   // Takes a controller event (others are ignored): the key it presses, if
   // any, in pressed.
   bool Take(const SDL_Event& event, MachineUs nowUs, PadKey& pressed);

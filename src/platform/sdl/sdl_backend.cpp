@@ -120,6 +120,7 @@ SdlBackend::SdlBackend()
       picture_(std::make_unique<Framebuffer>()) {}
 
 SdlBackend::~SdlBackend() {
+  gamepads_.Close();  // before SDL lets go of them
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);
@@ -399,9 +400,11 @@ void SdlBackend::PumpEvents() {
   lastPumpUs_ = realUs_;
   SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    HandleEvent(event);
+    if (Paused()) WaitWhilePaused();
+  }
   if (PadKey key; gamepads_.Repeat(RealElapsedUs(), key)) BufferPadKey(key);
-  if (Paused()) WaitWhilePaused();
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& event) {
@@ -485,7 +488,9 @@ void SdlBackend::WaitWhilePaused() {
     }
   }
   if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
-  epoch_ += std::chrono::steady_clock::now() - start;
+  const auto paused = std::chrono::steady_clock::now() - start;
+  epoch_ += paused;
+  pausedUs_ += std::chrono::duration_cast<std::chrono::microseconds>(paused).count();
   lastPumpUs_ = LookAtClock();
 }
 

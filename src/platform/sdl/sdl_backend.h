@@ -58,6 +58,7 @@ class SdlBackend : public Backend {
   const Preferences& WindowPreferences() const { return preferences_; }
   bool Muted() const { return muted_; }
   bool Paused() const { return focusLost_ || minimized_; }
+  MachineUs PausedUs() const { return pausedUs_; }  // real time the window spent in the background
 
   void MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) override;
   void Deliver(MachineUs nowUs, Platform& platform) override;
@@ -135,6 +136,7 @@ class SdlBackend : public Backend {
   bool focusLost_ = false;                      // the window lost the keyboard focus
   bool minimized_ = false;                      // the window is minimised
   bool muted_ = false;                          // F9: the speaker plays unheard
+  MachineUs pausedUs_ = 0;                      // real time spent paused, in all
   Gamepads gamepads_;                           // the game controllers plugged in
   std::unique_ptr<Framebuffer> picture_;        // the screen with the extras drawn over it
   ScreenExtras shownExtras_;                    // the extras as last presented
