@@ -1,6 +1,8 @@
 // Recordings and the files a run keeps in memory: a recorded run holds what
 // the game was given, replays to the same trace and screen in a directory of
 // other saves, and leaves that directory as it was.
+#include "platform/recording.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,6 @@
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "platform/recording.h"
 #include "platform/replay_script.h"
 #include "replay.h"
 #include "test_support.h"
@@ -61,7 +62,8 @@ TEST_F(RecordingTest, HoldsWhatWasDeliveredAtTheMachineTimeOfItsStep) {
   const ScriptParse script = ParseReplayScript(FileText("run.txt"));
   ASSERT_EQ(script.errorLine, 0) << script.error;
   EXPECT_EQ(script.seed, 9u);
-  EXPECT_EQ(script.files, std::vector<ScriptFile>({{"hs.dat", "\"A\",1,2\r\n"}})) << "a missing file is left out";
+  EXPECT_EQ(script.files, std::vector<ScriptFile>({{"hs.dat", "\"A\",1,2\r\n"}}))
+      << "a missing file is left out";
   ASSERT_EQ(script.events.size(), 1u + kKeyQueueSize + 1u) << "the keys the full queue dropped are not there";
   EXPECT_EQ(script.events[0].kind, ScriptEvent::Kind::Arrow);
   for (int i = 0; i < kKeyQueueSize; ++i) {
@@ -113,8 +115,8 @@ TEST_F(RecordingTest, ATypedNameFindsTheOneFileOfOtherLetterCase) {
     const char* typed;
     const char* opened;
   } cases[] = {
-      {"mine.zml", "Mine.zml"},   {"MINE.ZML", "Mine.zml"},   {"Mine.zml", "Mine.zml"},
-      {"twice.zml", "twice.zml"}, {"tWiCe.zml", "tWiCe.zml"}, {"exact.zml", "exact.zml"},
+      {"mine.zml", "Mine.zml"},   {"MINE.ZML", "Mine.zml"},     {"Mine.zml", "Mine.zml"},
+      {"twice.zml", "twice.zml"}, {"tWiCe.zml", "tWiCe.zml"},   {"exact.zml", "exact.zml"},
       {"none.zml", "none.zml"},   {"folder.zml", "folder.zml"}, {"../mine.zml", "../mine.zml"},
   };
   for (const auto& c : cases) EXPECT_EQ(platform.FileNameAnyCase(c.typed), c.opened) << c.typed;
@@ -172,7 +174,7 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameTraceAndScreenAndChangesNoFil
   // the replay holds the delivered ones.
   std::ofstream(played / "datae01.dat", std::ios::binary) << "0,1,1,3,0\r\n";
   const std::map<std::string, std::string> before = {{"hs.dat", Text(replayed / "hs.dat")},
-                                                      {"datae01.dat", Text(replayed / "datae01.dat")}};
+                                                     {"datae01.dat", Text(replayed / "datae01.dat")}};
 
   fs::current_path(played);
   std::ostringstream playedTrace;
@@ -195,7 +197,7 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameTraceAndScreenAndChangesNoFil
   }
   EXPECT_NE(playedTrace.str().find("write hs.dat"), std::string::npos) << playedTrace.str();
   const std::string recorded = Text(dir / "recording.txt");
-  EXPECT_NE(recorded.find(".") , std::string::npos) << "times to the microsecond:\n" << recorded;
+  EXPECT_NE(recorded.find("."), std::string::npos) << "times to the microsecond:\n" << recorded;
 
   fs::current_path(replayed);
   ReplayOptions options;

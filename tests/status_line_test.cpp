@@ -21,8 +21,8 @@ TEST_F(StatusLineTest, ShownWhileAGameRunsWithTheLevelLivesDotsAndGhosts) {
   const struct {
     ScreenId screen;
     bool shown;
-  } cases[] = {{ScreenId::Game, true},      {ScreenId::QuitDialog, true}, {ScreenId::Caught, true},
-               {ScreenId::MainMenu, false}, {ScreenId::GameOver, false},  {ScreenId::NameEntry, false},
+  } cases[] = {{ScreenId::Game, true},        {ScreenId::QuitDialog, true}, {ScreenId::Caught, true},
+               {ScreenId::MainMenu, false},   {ScreenId::GameOver, false},  {ScreenId::NameEntry, false},
                {ScreenId::Transition, false}, {ScreenId::Startup, false}};
   for (const auto& c : cases) {
     game.run.screen = c.screen;

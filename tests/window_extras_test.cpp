@@ -56,8 +56,9 @@ TEST_F(WindowExtras, ThePictureIsACopyOfTheScreenWithTheExtrasOverIt) {
     for (int x = 0; x < kScreenWidth; ++x) {
       const int column = x / kCharWidth;  // from 0; the text starts at column 2 (index 1)
       const int index = column - 1;
-      const bool ink = index >= 0 && index < static_cast<int>(text.size()) &&
-                       (kFont8x16[static_cast<unsigned char>(text[index])][y % kCharHeight] >> (7 - x % kCharWidth)) & 1;
+      const bool ink =
+          index >= 0 && index < static_cast<int>(text.size()) &&
+          (kFont8x16[static_cast<unsigned char>(text[index])][y % kCharHeight] >> (7 - x % kCharWidth)) & 1;
       ASSERT_EQ(picture.At(x, y), ink ? kStatusColour : 0) << x << "," << y;
     }
   }
@@ -68,7 +69,8 @@ TEST_F(WindowExtras, ThePictureIsACopyOfTheScreenWithTheExtrasOverIt) {
     EXPECT_EQ(picture.At(x, 157), 0);
   }
   EXPECT_EQ(picture.At(40, 159), 0);
-  EXPECT_EQ(StatusText({true, std::string(100, 'n'), 1, 2, 3}).size(), 79u) << "as wide as the screen at most";
+  EXPECT_EQ(StatusText({true, std::string(100, 'n'), 1, 2, 3}).size(), 79u)
+      << "as wide as the screen at most";
 }
 
 TEST_F(WindowExtras, PreferencesReadBackAsWrittenAndBadLinesKeepTheDefaults) {
@@ -76,10 +78,14 @@ TEST_F(WindowExtras, PreferencesReadBackAsWrittenAndBadLinesKeepTheDefaults) {
     const char* text;
     bool statusLine;
   } cases[] = {
-      {"status-line on\n", true},          {"status-line off\n", false},
-      {"# comment\r\n  status-line  on \r\n", true}, {"status-line yes\n", false},
-      {"status-line\n", false},            {"colour blue\nstatus-line on", true},
-      {"", false},                         {"status-line on\nstatus-line off\n", false},
+      {"status-line on\n", true},
+      {"status-line off\n", false},
+      {"# comment\r\n  status-line  on \r\n", true},
+      {"status-line yes\n", false},
+      {"status-line\n", false},
+      {"colour blue\nstatus-line on", true},
+      {"", false},
+      {"status-line on\nstatus-line off\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(ParsePreferences(c.text).statusLine, c.statusLine) << c.text;
   for (bool on : {true, false}) EXPECT_EQ(ParsePreferences(FormatPreferences({on})).statusLine, on);

@@ -69,13 +69,17 @@ namespace {
 
 // The window shows a blinking cursor where the next character goes; the
 // game's screen never holds it.
-void ShowCursorAt(int row, int column) { Machine().SetLineCursor({true, row, column, Machine().TextColour()}); }
+void ShowCursorAt(int row, int column) {
+  Machine().SetLineCursor({true, row, column, Machine().TextColour()});
+}
 
 struct CursorShown {
   ~CursorShown() { Machine().SetLineCursor({}); }
 };
 
-bool IsTypedCharacter(int key) { return key >= kFirstPrintable && key < kKeyWithoutCharacter && key != kDelete; }
+bool IsTypedCharacter(int key) {
+  return key >= kFirstPrintable && key < kKeyWithoutCharacter && key != kDelete;
+}
 
 }  // namespace
 

@@ -27,7 +27,8 @@ std::string LevelShown(const Progress& progress) {
 StatusLine CurrentStatusLine() {
   if (!GameRuns(game.run.screen)) return {};
   const Progress& progress = game.progress;
-  return {true, LevelShown(progress), RoundHalfEven(progress.livesLeft), progress.dotsEaten, progress.ghostsEaten};
+  return {true, LevelShown(progress), RoundHalfEven(progress.livesLeft), progress.dotsEaten,
+          progress.ghostsEaten};
 }
 
 }  // namespace

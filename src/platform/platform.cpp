@@ -347,8 +347,8 @@ bool ReplaceWhole(const std::string& path, std::string_view contents, const Writ
   if (fd < 0) return false;
   const std::string_view firstHalf = contents.substr(0, contents.size() / 2);
   const std::string_view secondHalf = contents.substr(firstHalf.size());
-  bool written = pass(WriteStep::TemporaryCreated) && WriteAll(fd, firstHalf) && pass(WriteStep::HalfWritten) &&
-                 WriteAll(fd, secondHalf) && ::fsync(fd) == 0;
+  bool written = pass(WriteStep::TemporaryCreated) && WriteAll(fd, firstHalf) &&
+                 pass(WriteStep::HalfWritten) && WriteAll(fd, secondHalf) && ::fsync(fd) == 0;
   written = (::close(fd) == 0) && written;
   written = written && pass(WriteStep::Flushed);
   if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {

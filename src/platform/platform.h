@@ -40,11 +40,11 @@ class Recording;  // platform/recording.h
 // What the status line shows: the window backends draw it under the field
 // while a game runs, onto the presented picture, never into the framebuffer.
 struct StatusLine {
-  bool shown = false;     // a game runs
-  std::string level;      // the level's number ("003") or the typed name of a self-made level
-  int livesLeft = 0;      // lives left
-  int dotsEaten = 0;      // dots eaten since the game started
-  int ghostsEaten = 0;    // ghosts eaten since the game started
+  bool shown = false;   // a game runs
+  std::string level;    // the level's number ("003") or the typed name of a self-made level
+  int livesLeft = 0;    // lives left
+  int dotsEaten = 0;    // dots eaten since the game started
+  int ghostsEaten = 0;  // ghosts eaten since the game started
   bool operator==(const StatusLine&) const = default;
 };
 
@@ -227,5 +227,4 @@ class Platform {
   // The files kept in memory (KeepFilesInMemory): contents by name, nullopt
   // for a deleted file; names not in it are read from the directory.
   std::optional<std::map<std::string, std::optional<std::string>, std::less<>>> memoryFiles_;
-
 };

@@ -5,7 +5,8 @@
 
 #include "platform/platform.h"
 
-bool Recording::Open(const std::string& path, std::uint32_t seed, const std::vector<std::string_view>& saves) {
+bool Recording::Open(const std::string& path, std::uint32_t seed,
+                     const std::vector<std::string_view>& saves) {
   path_ = path;
   out_.open(path, std::ios::binary | std::ios::trunc);
   if (!out_) {

@@ -242,7 +242,8 @@ class LineParser {
       return Fail("expected one to three decimals of a millisecond after the point");
     }
     MachineUs fraction = 0;
-    for (std::size_t i = 0; i < kMaxDecimals; ++i) fraction = fraction * 10 + (i < decimals ? rest[i] - '0' : 0);
+    for (std::size_t i = 0; i < kMaxDecimals; ++i)
+      fraction = fraction * 10 + (i < decimals ? rest[i] - '0' : 0);
     rest.remove_prefix(decimals);
     if (fraction > 0 && ms == static_cast<std::uint64_t>(kMaxScriptMs)) {
       return Fail("time beyond " + std::to_string(kMaxScriptMs) + " ms");

@@ -36,8 +36,8 @@ const Framebuffer& PictureWithExtras(const Framebuffer& screen, const ScreenExtr
     for (int column = 1; column <= kTextColumns; ++column) picture.DrawChar(kStatusTextRow, column, ' ', 0);
     const std::string text = StatusText(extras.status);
     for (std::size_t i = 0; i < text.size(); ++i) {
-      picture.DrawChar(kStatusTextRow, kStatusIndent + static_cast<int>(i), static_cast<unsigned char>(text[i]),
-                       kStatusColour);
+      picture.DrawChar(kStatusTextRow, kStatusIndent + static_cast<int>(i),
+                       static_cast<unsigned char>(text[i]), kStatusColour);
     }
   }
   if (extras.cursor.shown) {

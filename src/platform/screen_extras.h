@@ -10,8 +10,8 @@
 #include "platform/machine_model.h"
 #include "platform/platform.h"
 
-inline constexpr int kStatusTextRow = kTextRows;  // the screen's last 16 pixel rows, under the field
-inline constexpr int kStatusColour = 8;           // dark grey
+inline constexpr int kStatusTextRow = kTextRows;      // the screen's last 16 pixel rows, under the field
+inline constexpr int kStatusColour = 8;               // dark grey
 inline constexpr MachineUs kCursorBlinkUs = 250'000;  // microseconds of real time the cursor is on, then off
 
 struct ScreenExtras {
@@ -27,7 +27,8 @@ ScreenExtras ExtrasNow(const Platform& platform, bool statusLineOn, MachineUs re
 
 // The picture to present: the screen itself without extras, else a copy of
 // it in picture with the extras drawn over it.
-const Framebuffer& PictureWithExtras(const Framebuffer& screen, const ScreenExtras& extras, Framebuffer& picture);
+const Framebuffer& PictureWithExtras(const Framebuffer& screen, const ScreenExtras& extras,
+                                     Framebuffer& picture);
 
 // The status line's text, as wide as the screen at most.
 std::string StatusText(const StatusLine& status);

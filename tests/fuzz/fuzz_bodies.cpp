@@ -342,7 +342,8 @@ std::string FuzzReplayScript(std::string_view input) {
   for (const ScriptEvent& event : script.events) written += ScriptEventLine(event);
   const ScriptParse again = ParseReplayScript(written);
   if (again.errorLine != 0) return "the script as written is refused: " + again.error;
-  if (again.seed != script.seed || again.files != script.files) return "the written header reads back differently";
+  if (again.seed != script.seed || again.files != script.files)
+    return "the written header reads back differently";
   if (again.events.size() != script.events.size()) return "the written events read back as another number";
   for (std::size_t i = 0; i < script.events.size(); ++i) {
     const ScriptEvent& a = script.events[i];

@@ -343,10 +343,14 @@ TEST_F(SdlGamepad, TheDpadAndTheLeftStickAreTheArrows) {
     int x, y;
     int arrow;  // 0: none
   } sticks[] = {
-      {0, 30000, kScanDown},   {0, 0, 0},
-      {-30000, 0, kScanLeft},  {0, 0, 0},
-      {20000, -25000, kScanUp}, {0, 0, 0},
-      {kStickDeadZone - 1, -(kStickDeadZone - 1), 0}, {32767, 0, kScanRight},
+      {0, 30000, kScanDown},
+      {0, 0, 0},
+      {-30000, 0, kScanLeft},
+      {0, 0, 0},
+      {20000, -25000, kScanUp},
+      {0, 0, 0},
+      {kStickDeadZone - 1, -(kStickDeadZone - 1), 0},
+      {32767, 0, kScanRight},
   };
   for (const auto& stick : sticks) {
     Stick(stick.x, stick.y);
@@ -357,9 +361,9 @@ TEST_F(SdlGamepad, TheDpadAndTheLeftStickAreTheArrows) {
 
 TEST_F(SdlGamepad, AAndStartAreEnterBAndBackAreEscAndNoButtonTypesALetter) {
   for (SDL_GameControllerButton button :
-       {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK,
-        SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-        SDL_CONTROLLER_BUTTON_GUIDE}) {
+       {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_B,
+        SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
+        SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_GUIDE}) {
     Button(button, true);
     Button(button, false);
   }

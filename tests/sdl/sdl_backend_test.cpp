@@ -14,8 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,7 +113,8 @@ class SdlBackendTest : public ::testing::Test {
     int unlike = 0;
     for (int y = 0; y < kScreenHeight; ++y) {
       for (int x = 0; x < kScreenWidth; ++x) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + (top + y * scale) * surface->pitch;
+        const auto* row =
+            static_cast<const std::uint8_t*>(surface->pixels) + (top + y * scale) * surface->pitch;
         std::uint32_t pixel = 0;
         std::memcpy(&pixel, row + (left + x * scale) * surface->format->BytesPerPixel,
                     surface->format->BytesPerPixel);

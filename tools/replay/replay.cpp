@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr MachineUs kUsPerMs = 1000;                  // microseconds
-constexpr int kBadInputStatus = 2;                    // a malformed script or option, an unreadable script
+constexpr MachineUs kUsPerMs = 1000;    // microseconds
+constexpr int kBadInputStatus = 2;      // a malformed script or option, an unreadable script
 constexpr int kOutputFailedStatus = 3;  // a screenshot, state or trace file could not be written
 
 void Complain(const std::string& message) { std::cerr << "zokii-replay: " << message << "\n"; }

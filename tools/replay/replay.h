@@ -7,9 +7,9 @@
 
 struct ReplayOptions {
   std::optional<std::uint32_t> seed;  // --seed N, which wins over the script's own seed line
-  std::string traceFile;        // --trace FILE, empty for none
-  long long maxMs = 3'600'000;  // --max-ms MS
-  std::string scriptFile;       // SCRIPT
+  std::string traceFile;              // --trace FILE, empty for none
+  long long maxMs = 3'600'000;        // --max-ms MS
+  std::string scriptFile;             // SCRIPT
 };
 
 // Runs the game from program start in the current directory and returns the

@@ -8,10 +8,11 @@ constexpr PadKey kEnter{SDL_SCANCODE_RETURN, SDLK_RETURN, false};
 constexpr PadKey kEsc{SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false};
 
 // The d-pad buttons in the order of their bits in Pad::dpadHeld.
-constexpr SDL_GameControllerButton kDpadButtons[] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-                                                     SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-                                                     SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
-constexpr SDL_Scancode kDpadArrows[] = {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT};
+constexpr SDL_GameControllerButton kDpadButtons[] = {
+    SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+constexpr SDL_Scancode kDpadArrows[] = {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,
+                                        SDL_SCANCODE_RIGHT};
 
 int DpadBit(Uint8 button) {
   for (int bit = 0; bit < 4; ++bit) {

@@ -129,15 +129,15 @@ class SdlBackend : public Backend {
   std::size_t eventCount_ = 0;
   bool closed_ = false;  // the window was closed
   Platform* platform_ = nullptr;
-  std::uint32_t seed_;                          // the seed of the run
-  std::optional<ScriptInput> watched_;          // the recording being watched, if any
-  std::ostream* trace_ = nullptr;               // where the trace goes, if anywhere
-  Preferences preferences_;                     // the player's window preferences
-  bool focusLost_ = false;                      // the window lost the keyboard focus
-  bool minimized_ = false;                      // the window is minimised
-  bool muted_ = false;                          // F9: the speaker plays unheard
-  MachineUs pausedUs_ = 0;                      // real time spent paused, in all
-  Gamepads gamepads_;                           // the game controllers plugged in
-  std::unique_ptr<Framebuffer> picture_;        // the screen with the extras drawn over it
-  ScreenExtras shownExtras_;                    // the extras as last presented
+  std::uint32_t seed_;                    // the seed of the run
+  std::optional<ScriptInput> watched_;    // the recording being watched, if any
+  std::ostream* trace_ = nullptr;         // where the trace goes, if anywhere
+  Preferences preferences_;               // the player's window preferences
+  bool focusLost_ = false;                // the window lost the keyboard focus
+  bool minimized_ = false;                // the window is minimised
+  bool muted_ = false;                    // F9: the speaker plays unheard
+  MachineUs pausedUs_ = 0;                // real time spent paused, in all
+  Gamepads gamepads_;                     // the game controllers plugged in
+  std::unique_ptr<Framebuffer> picture_;  // the screen with the extras drawn over it
+  ScreenExtras shownExtras_;              // the extras as last presented
 };
