@@ -1,5 +1,8 @@
 // Start-up, the picture files and the program from start to end.
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,8 @@
 #include "flow/program.h"
 #include "flow/startup.h"
 #include "flow_test_data.h"
+#include "platform/item_reader.h"
+#include "process_support.h"
 #include "test_support.h"
 
 namespace {
@@ -135,6 +140,36 @@ TEST_F(StartupTest, AStartupFileThatCannotBeUsedStopsWithStatusOneNamingIt) {
     std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(outcome.endStatus, 1);
     EXPECT_NE(errors.find(c.file), std::string::npos) << errors;
+  }
+}
+
+// A FIFO in place of a start-up file is refused at once (it is never opened
+// for reading in earnest, so no writer is waited for), and a file larger than
+// the item files' limit is refused unread, with the limit in the message.
+TEST_F(StartupTest, AStartupFileThatIsAFifoOrTooLargeStopsAtOnceNamingTheProblem) {
+  for (const char* file : {"datae04.dat", "hs.dat", "datae01.dat", "datae02.dat"}) {
+    for (const bool fifo : {true, false}) {
+      SCOPED_TRACE(std::string(file) + (fifo ? " as a FIFO" : " of 1 MiB and a byte"));
+      ResetGame(platform);
+      InstallEvents();
+      PutStartupFiles();
+      const std::filesystem::path path = dir / file;
+      std::filesystem::remove(path);
+      if (fifo) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      } else {
+        PutFile(file, std::string(kItemFileLimit + 1, ' '));
+      }
+      testing::internal::CaptureStderr();
+      Outcome outcome;
+      const bool blocked = BlockedOnFifo(path, [&] { outcome = RunScreen(RunStartup); });
+      const std::string errors = testing::internal::GetCapturedStderr();
+      EXPECT_FALSE(blocked);
+      EXPECT_EQ(outcome.endStatus, 1);
+      EXPECT_EQ(errors, "zokii: File error: " + std::string(file) + ": " +
+                            (fifo ? "missing or unreadable" : "larger than 1 MiB") + "\n");
+      std::filesystem::remove(path);
+    }
   }
 }
 

@@ -1,6 +1,10 @@
 // The level loader: the row and column counters, what a load records, and
 // files that cannot be used.
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "maze/grid.h"
 #include "maze/level_loader.h"
 #include "platform/framebuffer.h"
+#include "process_support.h"
 #include "test_support.h"
 
 namespace {
@@ -283,6 +288,47 @@ TEST_F(LevelLoaderTest, ANameThatIsNoPlainFileNameCountsAsMissingAndNothingIsDel
   EXPECT_EQ(Count(" delete "), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "sub/inner.zml"));
   EXPECT_TRUE(std::filesystem::exists(dir / "outer.zml"));
+}
+
+// What is not a regular level file of a sane size is no level: a FIFO is
+// refused without waiting for a writer, a file larger than the limit (also a
+// sparse one of 1 GiB) unread, a symbolic link unfollowed. None of them is
+// deleted, and a file of exactly the limit still loads.
+TEST_F(LevelLoaderTest, AFifoALinkOrAnOversizedFileIsNoLevel) {
+  const std::filesystem::path path = dir / "odd.zml";
+  PutFile("outside.zml", FloorLines(kFieldRows));
+  // A level of floor, made as long as asked with zero bytes (separators).
+  auto levelOfSize = [&](std::uintmax_t bytes) {
+    return [this, bytes, &path] {
+      PutFile("odd.zml", FloorLines(kFieldRows));
+      std::filesystem::resize_file(path, bytes);
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    bool loads;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, false},
+      {"a link to a level", [&] { std::filesystem::create_symlink(dir / "outside.zml", path); }, false},
+      {"one byte over the limit", levelOfSize(kLevelFileLimit + 1), false},
+      {"a sparse GiB", levelOfSize(std::uintmax_t{1} << 30), false},
+      {"exactly the limit", levelOfSize(kLevelFileLimit), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path);
+    c.make();
+    bool loaded = false;
+    EXPECT_FALSE(BlockedOnFifo(path, [&] { loaded = LoadLevelIfPresent("odd.zml"); }));
+    EXPECT_EQ(loaded, c.loads);
+    EXPECT_EQ(game.level.grid[1][1], c.loads ? 'D' : ' ');
+    std::optional<NextState> next;
+    EXPECT_FALSE(BlockedOnFifo(path, [&] { next = RunUntilTransfer([] { LoadLevel("odd.zml"); }); }));
+    EXPECT_EQ(next, c.loads ? std::nullopt : std::optional(NextState::MainMenu));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));  // nothing deleted
+  }
+  EXPECT_EQ(Count(" delete "), 0);
 }
 
 TEST_F(LevelLoaderTest, LoadLevelIfPresentFallsBackToAnEmptyMazeQuietly) {

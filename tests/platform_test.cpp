@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/item_reader.h"
 #include "platform/png_writer.h"
 #include "test_support.h"
 
@@ -65,7 +66,7 @@ TEST_F(HeadlessDelivery, EveryOperationEndsWithTheDeliveryOfWhatCameDue) {
       {"image", [&] { platform.PutImage(1, 1, image); }},
       {"character", [&] { platform.PrintText(1, 1, "x"); }},
       {"tone", [&] { platform.Tone(440, 1); }},
-      {"read", [&] { platform.ReadFile("f.dat"); }},
+      {"read", [&] { platform.ReadFile("f.dat", kItemFileLimit); }},
       {"write", [&] { platform.WriteFile("g.dat", "2"); }},
       {"delete", [&] { platform.DeleteEmptyFile("f.dat"); }},
       {"key poll", [&] { platform.PopKey(); }},

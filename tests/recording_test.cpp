@@ -23,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kLimit = 1 << 20;  // bytes: the reader's limit in these tests
+
 // A window backend's way of typing: every key of a burst is handed over at
 // one delivery point, and the queue drops what does not fit.
 class BurstBackend : public Backend {
@@ -86,18 +88,25 @@ TEST_F(RecordingTest, AFileThatCannotBeWrittenSaysSo) {
 TEST_F(RecordingTest, FilesKeptInMemoryAreReadBackAndNeverReachTheDisk) {
   PutFile("disk.dat", "on disk");
   PutFile("empty.dat", "");
-  platform.KeepFilesInMemory({{"brought.dat", "from the script"}, {"disk.dat", "instead"}});
-  EXPECT_EQ(platform.ReadFile("brought.dat"), "from the script");
-  EXPECT_EQ(platform.ReadFile("disk.dat"), "instead") << "a file brought along wins over the disk's";
+  platform.KeepFilesInMemory(
+      {{"brought.dat", "from the script"}, {"disk.dat", "instead"}, {"caf\xc3\xa9", "x"}});
+  auto read = [&](std::string_view name) {
+    const FileRead file = platform.ReadFile(name, kLimit);
+    return file.Found() ? std::optional<std::string>(file.bytes) : std::nullopt;
+  };
+  EXPECT_EQ(read("brought.dat"), "from the script");
+  EXPECT_EQ(read("disk.dat"), "instead") << "a file brought along wins over the disk's";
+  EXPECT_EQ(read("caf\xe9"), "x") << "a game name reads the file of its name on the disk";
+  EXPECT_EQ(platform.ReadFile("brought.dat", 3).problem, ReadProblem::TooLarge) << "the reader's limit holds";
   EXPECT_TRUE(platform.WriteFile("new.dat", "written"));
-  EXPECT_EQ(platform.ReadFile("new.dat"), "written");
+  EXPECT_EQ(read("new.dat"), "written");
   EXPECT_FALSE(fs::exists(dir / "new.dat"));
   EXPECT_FALSE(platform.WriteFile("../out.dat", "x")) << "names stay plain";
   platform.DeleteEmptyFile("empty.dat");
-  EXPECT_EQ(platform.ReadFile("empty.dat"), std::nullopt);
+  EXPECT_EQ(read("empty.dat"), std::nullopt);
   EXPECT_TRUE(fs::exists(dir / "empty.dat"));
   platform.DeleteEmptyFile("new.dat");
-  EXPECT_EQ(platform.ReadFile("new.dat"), "written") << "only an empty file is deleted";
+  EXPECT_EQ(read("new.dat"), "written") << "only an empty file is deleted";
   EXPECT_EQ(FileText("disk.dat"), "on disk");
   EXPECT_EQ(trace.str().find("write new.dat"), trace.str().rfind("write new.dat"));
   EXPECT_NE(trace.str().find("delete empty.dat"), std::string::npos) << "the trace shows what the run did";
@@ -110,14 +119,16 @@ TEST_F(RecordingTest, ATypedNameFindsTheOneFileOfOtherLetterCase) {
   PutFile("Twice.ZML", "x");
   PutFile("exact.zml", "x");
   PutFile("EXACT.zml", "x");
+  PutFile("Caf\xc3\xa9.zml", "x");  // its name on the disk: UTF-8
   fs::create_directory(dir / "Folder.zml");
   const struct {
     const char* typed;
     const char* opened;
   } cases[] = {
-      {"mine.zml", "Mine.zml"},   {"MINE.ZML", "Mine.zml"},     {"Mine.zml", "Mine.zml"},
-      {"twice.zml", "twice.zml"}, {"tWiCe.zml", "tWiCe.zml"},   {"exact.zml", "exact.zml"},
-      {"none.zml", "none.zml"},   {"folder.zml", "folder.zml"}, {"../mine.zml", "../mine.zml"},
+      {"mine.zml", "Mine.zml"},       {"MINE.ZML", "Mine.zml"},     {"Mine.zml", "Mine.zml"},
+      {"twice.zml", "twice.zml"},     {"tWiCe.zml", "tWiCe.zml"},   {"exact.zml", "exact.zml"},
+      {"none.zml", "none.zml"},       {"folder.zml", "folder.zml"}, {"../mine.zml", "../mine.zml"},
+      {"CAF\xe9.zml", "Caf\xe9.zml"},  // game names are Latin-1
   };
   for (const auto& c : cases) EXPECT_EQ(platform.FileNameAnyCase(c.typed), c.opened) << c.typed;
   platform.KeepFilesInMemory({{"Kept.zml", "x"}});

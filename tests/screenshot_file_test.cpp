@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
+#include "process_support.h"
 
 namespace {
 
@@ -90,10 +92,39 @@ TEST_F(ScreenshotFileTest, TakesTheLowestFreeNumberAndOverwritesNothing) {
 TEST_F(ScreenshotFileTest, FailureLeavesNothingBehind) {
   const std::string missing = (dir / "no such directory").string();
   EXPECT_EQ(SaveScreenshot(*screen, missing), "");
-  // A directory in the way of the temporary file: the claimed name is given up again.
-  fs::create_directory(dir / ".zokii-0001.png.new");
-  EXPECT_EQ(Save(), "");
-  EXPECT_EQ(Names(), std::vector<std::string>{".zokii-0001.png.new"});
+  // A picture that cannot be written whole (here: a file size limit below
+  // its size): the claimed name is given up again.
+  const ChildEnd end = RunInChild([&] {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 100;  // bytes: far less than any screenshot
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::fprintf(stderr, "saved as \"%s\"", Save().c_str());
+  });
+  ASSERT_TRUE(WIFEXITED(end.waitStatus)) << "ended by signal " << WTERMSIG(end.waitStatus);
+  EXPECT_EQ(end.stderrText, "saved as \"\"");
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+// A link planted where a screenshot's temporary file once went, or under a
+// free number, leads nowhere: the file outside stays as it was, and the
+// screenshot is a file of its own.
+TEST_F(ScreenshotFileTest, NeverWritesThroughALink) {
+  const fs::path outside = dir.string() + "-outside.txt";
+  std::ofstream(outside) << "not a screenshot";
+  fs::create_symlink(outside, dir / ".zokii-0001.png.new");
+  fs::create_hard_link(outside, dir / ".zokii-0002.png.new");
+  fs::create_symlink(outside, dir / "zokii-0003.png");
+  EXPECT_EQ(Save(), "zokii-0001.png");
+  EXPECT_EQ(Save(), "zokii-0002.png");
+  EXPECT_EQ(Save(), "zokii-0004.png");
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a screenshot");
+  for (const char* name : {"zokii-0001.png", "zokii-0002.png", "zokii-0004.png"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;
+    EXPECT_EQ(FileText(name).substr(1, 3), "PNG") << name;
+  }
+  fs::remove(outside);
 }
 
 }  // namespace

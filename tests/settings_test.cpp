@@ -68,8 +68,8 @@ TEST_F(SettingsTest, FailedSaveKeepsOldFileAndStops) {
   PutFile("datae01.dat", "0,1,3,4,0\r\n");
   LoadSettings();
   game.settings.livesSetting = 2;
-  // A directory where the temporary file would go makes the write fail.
-  std::filesystem::create_directory(dir / ".datae01.dat.new");
+  // The temporary file cannot be written.
+  platform.SetWriteStepHook([](WriteStep step) { return step != WriteStep::TemporaryCreated; });
   testing::internal::CaptureStderr();
   int status = -1;
   try {

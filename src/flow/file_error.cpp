@@ -24,3 +24,9 @@ void StopWithFileError(std::string_view fileName, std::string_view problem) {
   WaitSeconds(kMessageSeconds);
   Machine().EndProgram(1);
 }
+
+void StopWithReadError(std::string_view fileName, const FileRead& read) {
+  if (read.problem == ReadProblem::TooLarge)
+    StopWithFileError(fileName, "larger than " + SizeText(read.limit));
+  StopWithFileError(fileName, "missing or unreadable");
+}

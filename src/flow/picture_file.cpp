@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "flow/file_error.h"
@@ -34,9 +33,9 @@ bool ParsePicture(std::string_view text) {
 }
 
 void ReadPicture(std::string_view fileName) {
-  std::optional<std::string> text = Machine().ReadFile(fileName);
-  if (!text) StopWithFileError(fileName, "missing or unreadable");
-  if (!ParsePicture(*text)) StopWithFileError(fileName, "fewer than 2500 colour numbers");
+  const FileRead text = Machine().ReadFile(fileName, kItemFileLimit);
+  if (!text.Found()) StopWithReadError(fileName, text);
+  if (!ParsePicture(text.bytes)) StopWithFileError(fileName, "fewer than 2500 colour numbers");
 }
 
 int PictureColour(double value) {

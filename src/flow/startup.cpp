@@ -7,7 +7,6 @@
 // and the menu must still find them in place.
 #include "flow/startup.h"
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -64,9 +63,9 @@ void ShowTitlePicture() {
 }
 
 void LoadLevelTitles() {
-  std::optional<std::string> text = Machine().ReadFile(kLevelTitlesFile);
-  if (!text) StopWithFileError(kLevelTitlesFile, "missing or unreadable");
-  if (!ParseLevelTitles(*text)) StopWithFileError(kLevelTitlesFile, "fewer than 20 level titles");
+  const FileRead text = Machine().ReadFile(kLevelTitlesFile, kItemFileLimit);
+  if (!text.Found()) StopWithReadError(kLevelTitlesFile, text);
+  if (!ParseLevelTitles(text.bytes)) StopWithFileError(kLevelTitlesFile, "fewer than 20 level titles");
 }
 
 // The title backdrop with its blinking dots, until a key is typed. Arrow keys

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "flow/game_state.h"
 #include "flow/input.h"
@@ -83,12 +84,13 @@ void ReadBytes(std::string_view bytes) {
 }
 
 // The contents of a usable level file: one that is a plain file name in the
-// current directory and exists with a length above 0.
+// current directory and a regular file with a length above 0 and within
+// kLevelFileLimit.
 std::optional<std::string> ReadUsableFile(std::string_view fileName) {
   if (!Platform::IsPlainFileName(fileName)) return std::nullopt;
-  std::optional<std::string> contents = Machine().ReadFile(fileName);
-  if (!contents || contents->empty()) return std::nullopt;
-  return contents;
+  FileRead contents = Machine().ReadFile(fileName, kLevelFileLimit);
+  if (!contents.Found() || contents.bytes.empty()) return std::nullopt;
+  return std::move(contents.bytes);
 }
 
 [[noreturn]] void ReportMissingLevel(std::string_view fileName) {

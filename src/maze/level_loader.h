@@ -2,11 +2,19 @@
 // tunnel ends and home cell.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
-// Loads the file. A file that is missing, empty, or not a plain file name in
-// the current directory shows "Level doesn't exist!", beeps three times and
-// enters the main menu instead of returning.
+// Bytes: the most a level file may hold. A full grid of 30 rows of 30 codes,
+// each row ended by CR LF, is 960 bytes; the limit leaves room for any file an
+// author makes by hand (long lines, notes after the maze), and a larger file
+// is refused unread.
+inline constexpr std::size_t kLevelFileLimit = 64 * 1024;
+
+// Loads the file. A file that is missing, empty, larger than kLevelFileLimit,
+// not a regular file, or not a plain file name in the current directory
+// shows "Level doesn't exist!", beeps three times and enters the main menu
+// instead of returning.
 void LoadLevel(std::string_view fileName);
 
 // Loads the file like LoadLevel when it is usable and returns true.

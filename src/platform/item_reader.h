@@ -4,8 +4,14 @@
 // run to the next comma or line end, leading blanks skipped.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+// Bytes: the most an item file may hold. The files the game writes are far
+// smaller (a settings line, ten short records), and so are the delivered
+// pictures and titles; a larger file is refused rather than read.
+inline constexpr std::size_t kItemFileLimit = 1 << 20;
 
 class ItemReader {
  public:

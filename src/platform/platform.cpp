@@ -1,11 +1,8 @@
 #include "platform/platform.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -201,6 +198,23 @@ bool IsEmptyRegularFile(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
 }
+
+// A name on the disk in the game's character set again. It differs from a
+// typed name only in the case of ASCII letters, so the rest of it is the
+// UTF-8 spelling of Latin-1 characters.
+std::string GameName(std::string_view path) {
+  std::string name;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const unsigned char lead = static_cast<unsigned char>(path[i]);
+    if (lead >= 0xC2 && lead <= 0xC3 && i + 1 < path.size()) {
+      name.push_back(
+          static_cast<char>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(path[++i]) & 0x3F)));
+    } else {
+      name.push_back(static_cast<char>(lead));
+    }
+  }
+  return name;
+}
 }  // namespace
 
 bool Platform::IsPlainFileName(std::string_view name) {
@@ -212,16 +226,16 @@ bool Platform::IsPlainFileName(std::string_view name) {
 }
 
 // A file operation is one step: its time, its work, then delivery.
-std::optional<std::string> Platform::ReadFile(std::string_view name) {
+FileRead Platform::ReadFile(std::string_view name, std::size_t maxBytes) {
   Advance(kFileUs);
-  std::optional<std::string> contents = ReadKeptFile(name);
+  FileRead contents = ReadKeptFile(name, maxBytes);
   EndStep();
   return contents;
 }
 
 bool Platform::WriteFile(std::string_view name, std::string_view contents) {
   Advance(kFileUs);
-  const bool written = memoryFiles_ ? KeepInMemory(name, contents) : ReplaceFile(name, contents);
+  const bool written = memoryFiles_ ? KeepInMemory(name, contents) : WritePlainFile(name, contents);
   EndStep();
   return written;
 }
@@ -236,37 +250,69 @@ void Platform::DeleteEmptyFile(std::string_view name) {
   EndStep();
 }
 
+FileRead Platform::ReadPlainFile(std::string_view name, std::size_t maxBytes) {
+  if (!IsPlainFileName(name)) return {ReadProblem::Missing, maxBytes, {}};
+  return ReadRegularFile(FileSystemName(name), maxBytes);
+}
+
+bool Platform::WritePlainFile(std::string_view name, std::string_view contents) {
+  if (!IsPlainFileName(name)) return false;
+  const std::string path = FileSystemName(name);
+  if (!ReplaceFile(path, contents, writeStepHook_)) return false;
+  backend_.FileChanged("write", path, nowUs_);
+  return true;
+}
+
+void Platform::RemoveEmptyFile(std::string_view name) {
+  if (!IsPlainFileName(name)) return;
+  const std::string path = FileSystemName(name);
+  if (DeleteEmptyRegularFile(path)) backend_.FileChanged("delete", path, nowUs_);
+}
+
+bool Platform::WriteMachineFile(std::string_view name, std::string_view contents) {
+  return IsPlainFileName(name) && ReplaceFile(FileSystemName(name), contents);
+}
+
 // Files kept in memory ------------------------------------------------------
+//
+// They are held by their names on the disk, as the directory and the trace
+// name them.
 
 void Platform::KeepFilesInMemory(std::map<std::string, std::string> files) {
   memoryFiles_.emplace();
   for (auto& [name, contents] : files) (*memoryFiles_)[name] = std::move(contents);
 }
 
-std::optional<std::string> Platform::ReadKeptFile(std::string_view name) const {
+FileRead Platform::ReadKeptFile(std::string_view name, std::size_t maxBytes) const {
   if (memoryFiles_ && IsPlainFileName(name)) {
-    const auto kept = memoryFiles_->find(name);
-    if (kept != memoryFiles_->end()) return kept->second;
+    const auto kept = memoryFiles_->find(FileSystemName(name));
+    if (kept != memoryFiles_->end()) {
+      if (!kept->second) return {ReadProblem::Missing, maxBytes, {}};
+      if (kept->second->size() > maxBytes) return {ReadProblem::TooLarge, maxBytes, {}};
+      return {ReadProblem::None, maxBytes, *kept->second};
+    }
   }
-  return ReadPlainFile(name);
+  return ReadPlainFile(name, maxBytes);
 }
 
 bool Platform::KeepInMemory(std::string_view name, std::string_view contents) {
   if (!IsPlainFileName(name)) return false;
-  (*memoryFiles_)[std::string(name)] = std::string(contents);
-  backend_.FileChanged("write", name, nowUs_);
+  const std::string path = FileSystemName(name);
+  (*memoryFiles_)[path] = std::string(contents);
+  backend_.FileChanged("write", path, nowUs_);
   return true;
 }
 
 // As on the disk, only an existing, empty, regular file goes.
 void Platform::ForgetInMemory(std::string_view name) {
   if (!IsPlainFileName(name)) return;
-  const auto kept = memoryFiles_->find(name);
-  const bool empty = kept != memoryFiles_->end() ? kept->second && kept->second->empty()
-                                                 : IsEmptyRegularFile(std::string(name));
+  const std::string path = FileSystemName(name);
+  const auto kept = memoryFiles_->find(path);
+  const bool empty =
+      kept != memoryFiles_->end() ? kept->second && kept->second->empty() : IsEmptyRegularFile(path);
   if (!empty) return;
-  (*memoryFiles_)[std::string(name)] = std::nullopt;
-  backend_.FileChanged("delete", name, nowUs_);
+  (*memoryFiles_)[path] = std::nullopt;
+  backend_.FileChanged("delete", path, nowUs_);
 }
 
 // A DOS file system has no letter case; a Linux one does. A name that two
@@ -274,107 +320,29 @@ void Platform::ForgetInMemory(std::string_view name) {
 std::string Platform::FileNameAnyCase(std::string_view name) const {
   std::string typed(name);
   if (!IsPlainFileName(name)) return typed;
-  auto exists = [this](const std::string& file) {
+  auto exists = [this](const std::string& path) {
     if (memoryFiles_) {
-      const auto kept = memoryFiles_->find(file);
+      const auto kept = memoryFiles_->find(path);
       if (kept != memoryFiles_->end()) return kept->second.has_value();
     }
-    return IsRegularFile(file);
+    return IsRegularFile(path);
   };
-  if (exists(typed)) return typed;
+  const std::string path = FileSystemName(name);
+  if (exists(path)) return typed;
   std::set<std::string> sameButCase;
   if (DIR* directory = ::opendir(".")) {
     while (const dirent* entry = ::readdir(directory)) {
-      if (SameIgnoringCase(entry->d_name, typed)) sameButCase.insert(entry->d_name);
+      if (SameIgnoringCase(entry->d_name, path)) sameButCase.insert(entry->d_name);
     }
     ::closedir(directory);
   }
   if (memoryFiles_) {
     for (const auto& [file, contents] : *memoryFiles_) {
-      if (SameIgnoringCase(file, typed)) sameButCase.insert(file);
+      if (SameIgnoringCase(file, path)) sameButCase.insert(file);
     }
   }
   std::erase_if(sameButCase, [&](const std::string& file) { return !exists(file); });
-  return sameButCase.size() == 1 ? *sameButCase.begin() : typed;
-}
-
-std::optional<std::string> Platform::ReadPlainFile(std::string_view name) {
-  if (!IsPlainFileName(name)) return std::nullopt;
-  std::string path(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string contents;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    contents.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return contents;
-}
-
-namespace {
-bool WriteAll(int fd, std::string_view contents) {
-  std::size_t done = 0;
-  while (done < contents.size()) {
-    ssize_t wrote = ::write(fd, contents.data() + done, contents.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-}  // namespace
-
-namespace {
-// A temporary file in the same directory, written in two halves (so that the
-// step between them can be tested), synced, then renamed over the old file.
-bool ReplaceWhole(const std::string& path, std::string_view contents, const WriteStepHook& hook) {
-  auto pass = [&hook](WriteStep step) { return !hook || hook(step); };
-  const std::string temporary = "." + path + ".new";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
-  const std::string_view firstHalf = contents.substr(0, contents.size() / 2);
-  const std::string_view secondHalf = contents.substr(firstHalf.size());
-  bool written = pass(WriteStep::TemporaryCreated) && WriteAll(fd, firstHalf) &&
-                 pass(WriteStep::HalfWritten) && WriteAll(fd, secondHalf) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  written = written && pass(WriteStep::Flushed);
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  pass(WriteStep::Renamed);
-  return true;
-}
-}  // namespace
-
-bool Platform::ReplaceFile(std::string_view name, std::string_view contents) {
-  if (!IsPlainFileName(name) || !ReplaceWhole(std::string(name), contents, writeStepHook_)) return false;
-  backend_.FileChanged("write", name, nowUs_);
-  return true;
-}
-
-bool Platform::WriteMachineFile(std::string_view name, std::string_view contents) {
-  return IsPlainFileName(name) && ReplaceWhole(std::string(name), contents, {});
-}
-
-void Platform::RemoveEmptyFile(std::string_view name) {
-  if (!IsPlainFileName(name)) return;
-  std::string path(name);
-  if (!IsEmptyRegularFile(path)) return;
-  if (::unlink(path.c_str()) == 0) backend_.FileChanged("delete", name, nowUs_);
+  return sameButCase.size() == 1 ? GameName(*sameButCase.begin()) : typed;
 }
 
 void Platform::EndProgram(int status) {

@@ -9,6 +9,7 @@
 // delivers input and plays tones. The game code sees only Platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/machine_model.h"
 
@@ -56,15 +58,6 @@ struct LineCursor {
   int colour = 15;          // palette colour of the typed text
   bool operator==(const LineCursor&) const = default;
 };
-
-// The steps of Platform::WriteFile, in order: the temporary file created and
-// still empty, half of the contents written, all written and flushed (the old
-// file still in place), the temporary renamed over the old file.
-enum class WriteStep { TemporaryCreated, HalfWritten, Flushed, Renamed };
-// A test hook called at each step of WriteFile. Returning false makes that
-// step fail as a failing system call would (ignored after Renamed). The game
-// never sets it.
-using WriteStepHook = std::function<bool(WriteStep step)>;
 
 class Backend {
  public:
@@ -149,14 +142,17 @@ class Platform {
   // 1/32 tick at least).
   void Tone(double hertz, double ticks);
 
-  // Files in the current directory, read and written whole. A name that is
-  // not a plain file name in the current directory (a path separator, a drive
-  // or parent reference) counts as a missing file and is never touched.
+  // Files in the current directory, read and written whole (platform/files.h
+  // says how). A name is in the game's character set and becomes its UTF-8
+  // spelling on the disk. A name that is not a plain file name in the current
+  // directory (a path separator, a drive or parent reference) counts as a
+  // missing file and is never touched.
   static bool IsPlainFileName(std::string_view name);
-  std::optional<std::string> ReadFile(std::string_view name);
-  // Replaces the file atomically: a temporary file in the same directory,
-  // flushed, then renamed over the old one. False when that failed; the old
-  // file then stays as it was.
+  // The file's contents if it is a regular file of at most maxBytes bytes;
+  // otherwise why not.
+  FileRead ReadFile(std::string_view name, std::size_t maxBytes);
+  // Replaces the file atomically (ReplaceFile). False when that failed; the
+  // old file then stays as it was.
   bool WriteFile(std::string_view name, std::string_view contents);
   // Deletes an existing, empty, regular file of that name; nothing else.
   void DeleteEmptyFile(std::string_view name);
@@ -190,7 +186,9 @@ class Platform {
   // The machine's own files beside the game's (the window's preferences, a
   // recording's copy of the saves), read and written as the game's files are
   // but at no machine time, never traced nor kept in memory.
-  static std::optional<std::string> ReadMachineFile(std::string_view name) { return ReadPlainFile(name); }
+  static FileRead ReadMachineFile(std::string_view name, std::size_t maxBytes) {
+    return ReadPlainFile(name, maxBytes);
+  }
   static bool WriteMachineFile(std::string_view name, std::string_view contents);
 
  private:
@@ -199,11 +197,11 @@ class Platform {
   // The end of a step: delivers the events whose time has come.
   void EndStep();
   // The work of the file operations, without their time.
-  static std::optional<std::string> ReadPlainFile(std::string_view name);
-  std::optional<std::string> ReadKeptFile(std::string_view name) const;
+  static FileRead ReadPlainFile(std::string_view name, std::size_t maxBytes);
+  bool WritePlainFile(std::string_view name, std::string_view contents);
+  FileRead ReadKeptFile(std::string_view name, std::size_t maxBytes) const;
   bool KeepInMemory(std::string_view name, std::string_view contents);
   void ForgetInMemory(std::string_view name);
-  bool ReplaceFile(std::string_view name, std::string_view contents);
   void RemoveEmptyFile(std::string_view name);
 
   Backend& backend_;

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace {
 constexpr int kBytesPerPixel = 3;  // R, G, B
 constexpr int kPaletteMask = 15;   // the 16 palette entries
 }  // namespace
 
-bool WritePng(const Framebuffer& screen, const std::string& path) {
+std::string EncodePng(const Framebuffer& screen) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * kBytesPerPixel);
   std::uint8_t* out = rgb.data();
   for (int y = 0; y < kScreenHeight; ++y) {
@@ -26,8 +28,20 @@ bool WritePng(const Framebuffer& screen, const std::string& path) {
   image.width = kScreenWidth;
   image.height = kScreenHeight;
   image.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(),
-                                               kScreenWidth * kBytesPerPixel, nullptr) != 0;
+  // The first call measures, the second encodes into memory of that size.
+  const int stride = kScreenWidth * kBytesPerPixel;
+  png_alloc_size_t size = 0;
+  std::string png;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), stride, nullptr) != 0) {
+    png.resize(size);
+    const bool encoded = png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), stride, nullptr);
+    png.resize(encoded ? size : 0);
+  }
   png_image_free(&image);
-  return written;
+  return png;
+}
+
+bool WritePng(const Framebuffer& screen, const std::string& path) {
+  const std::string png = EncodePng(screen);
+  return !png.empty() && ReplaceFile(path, png);
 }

@@ -6,6 +6,9 @@
 
 #include "platform/framebuffer.h"
 
-// Writes the screen to path (replacing any file there). False when the file
-// could not be written.
+// The screen encoded as a PNG file's bytes; empty when encoding failed.
+std::string EncodePng(const Framebuffer& screen);
+
+// Replaces the file at path with the screen's PNG, through ReplaceFile. False
+// when the file could not be written.
 bool WritePng(const Framebuffer& screen, const std::string& path);

@@ -39,9 +39,8 @@ std::string FormatPreferences(const Preferences& preferences) {
 }
 
 Preferences ReadPreferences() {
-  const std::optional<std::string> text = Platform::ReadMachineFile(kPreferencesFile);
-  if (!text || text->size() > kMaxPreferencesBytes) return {};
-  return ParsePreferences(*text);
+  const FileRead text = Platform::ReadMachineFile(kPreferencesFile, kMaxPreferencesBytes);
+  return text.Found() ? ParsePreferences(text.bytes) : Preferences{};
 }
 
 bool WritePreferences(const Preferences& preferences) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/item_reader.h"
 #include "platform/platform.h"
 
 bool Recording::Open(const std::string& path, std::uint32_t seed,
@@ -16,8 +17,8 @@ bool Recording::Open(const std::string& path, std::uint32_t seed,
   std::string header = "# ZOKII recording: replay it with zokii-replay, watch it with zokii --watch\n";
   header += ScriptSeedLine(seed);
   for (std::string_view name : saves) {
-    if (const std::optional<std::string> contents = Platform::ReadMachineFile(name)) {
-      header += ScriptFileLines(name, *contents);
+    if (const FileRead save = Platform::ReadMachineFile(name, kItemFileLimit); save.Found()) {
+      header += ScriptFileLines(FileSystemName(name), save.bytes);
     }
   }
   Write(header);

@@ -18,7 +18,7 @@ class Recording {
  public:
   // Creates the file (replacing one of that name) and writes its header: the
   // seed, and the files of the current directory named in saves as they are
-  // now (a missing one is left out). False, with the reason in Error(), when
+  // now (one missing, or larger than the game reads, is left out). False, with the reason in Error(), when
   // it cannot be written.
   bool Open(const std::string& path, std::uint32_t seed, const std::vector<std::string_view>& saves);
   // Writes one event. After a failed write the rest is dropped.

@@ -18,16 +18,15 @@ std::string SaveScreenshot(const Framebuffer& screen, const std::string& directo
     std::snprintf(name, sizeof name, "zokii-%04d.png", number);
     const std::string path = directory + "/" + name;
     // Creating the file exclusively claims the number, also against another
-    // game running in the same directory.
-    const int claim = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // game running in the same directory; a link of that name is no free
+    // number either.
+    const int claim = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (claim < 0 && errno == EEXIST) continue;
     if (claim < 0) return {};
     ::close(claim);
-    // Written beside it and renamed over the claim, so that the name never
+    // The picture replaces the empty claim whole, so that the name never
     // shows half a picture.
-    const std::string temporary = directory + "/." + name + ".new";
-    if (WritePng(screen, temporary) && std::rename(temporary.c_str(), path.c_str()) == 0) return name;
-    ::unlink(temporary.c_str());  // files only: whatever else is in the way stays
+    if (WritePng(screen, path)) return name;
     ::unlink(path.c_str());
     return {};
   }

@@ -113,9 +113,9 @@ std::string FormatHighScores() {
 }
 
 void LoadHighScores() {
-  std::optional<std::string> text = Machine().ReadFile(kHighScoreFile);
-  if (!text) StopWithFileError(kHighScoreFile, "missing or unreadable");
-  std::string problem = ParseHighScores(*text);
+  const FileRead text = Machine().ReadFile(kHighScoreFile, kItemFileLimit);
+  if (!text.Found()) StopWithReadError(kHighScoreFile, text);
+  std::string problem = ParseHighScores(text.bytes);
   if (!problem.empty()) StopWithFileError(kHighScoreFile, problem);
 }
 

@@ -87,9 +87,9 @@ std::string FormatSettings() {
 }
 
 void LoadSettings() {
-  std::optional<std::string> text = Machine().ReadFile(kSettingsFile);
-  if (!text) StopWithFileError(kSettingsFile, "missing or unreadable");
-  if (!ParseSettings(*text)) StopWithFileError(kSettingsFile, "does not begin with five numbers");
+  const FileRead text = Machine().ReadFile(kSettingsFile, kItemFileLimit);
+  if (!text.Found()) StopWithReadError(kSettingsFile, text);
+  if (!ParseSettings(text.bytes)) StopWithFileError(kSettingsFile, "does not begin with five numbers");
 }
 
 void SaveSettings() {

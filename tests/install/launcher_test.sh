@@ -102,4 +102,68 @@ env -i PATH="$PATH" HOME="$home" "$launcher" --record >"$work/out" 2>&1 && fail 
 grep -q 'needs a file name' "$work/out" || fail "--record without a file: $(cat "$work/out")"
 [[ "$(wc -l <"$runs")" == "$runs_before" ]] || fail "the game started after an error"
 
+# Links planted at the names the launcher's temporaries once had lead
+# nowhere: the files outside stay as they were, and the game directory gets
+# files of its own.
+planted_home="$work/planted"
+planted_dir="$planted_home/.local/share/zokii"
+mkdir -p "$planted_dir"
+echo "not the game's" >"$work/outside-1"
+echo "not the game's" >"$work/outside-2"
+ln -s "$work/outside-1" "$planted_dir/.level001.zml.new"
+ln "$work/outside-2" "$planted_dir/.level002.zml.new"
+ln -s "$work/outside-2" "$planted_dir/..zokii-delivered.new"
+run_launcher HOME="$planted_home"
+((status == 3)) || fail "planted links: status $status: $(cat "$work/out")"
+for outside in "$work/outside-1" "$work/outside-2"; do
+  [[ "$(cat "$outside")" == "not the game's" ]] || fail "a planted link was written through to $outside"
+done
+for name in level001.zml level002.zml; do
+  [[ -f "$planted_dir/$name" && ! -L "$planted_dir/$name" ]] && same "$share/$name" "$planted_dir/$name" ||
+    fail "planted links: $name not delivered as a file of its own"
+done
+
+# A run cut short (killed after its Nth rename, whichever file that was) is
+# completed by the next: the first fill and an update alike. Afterwards every
+# delivered file is in place and known, so that the next version updates
+# each one. A stand-in mv counts the renames and kills the launcher.
+fake_bin="$work/fake-bin"
+mkdir "$fake_bin"
+printf '%s\n' '#!/bin/sh' "\"$(command -v mv)\" \"\$@\" || exit" \
+  'count=$(($(cat "$MV_COUNT") + 1))' 'echo "$count" >"$MV_COUNT"' \
+  '[ "$count" -lt "$MV_CUT_AFTER" ] || kill -KILL "$PPID"' >"$fake_bin/mv"
+chmod +x "$fake_bin/mv"
+cp -a "$share" "$work/share-before-cuts"
+# cut_launcher HOME CUT: a launcher run killed after CUT renames.
+cut_launcher() {
+  echo 0 >"$work/mv-count"
+  status=0
+  env -i PATH="$fake_bin:$PATH" HOME="$1" MV_COUNT="$work/mv-count" MV_CUT_AFTER="$2" "$launcher" \
+    >"$work/out" 2>&1 || status=$?
+  ((status == 137)) || fail "cut after $2 renames: the launcher was not cut (status $status)"
+}
+# newer_levels: a new version of every delivered level.
+newer_levels() { for level in "$share"/*.zml; do echo "newer" >>"$level"; done; }
+# all_delivered HOME WHAT: every delivered file stands in HOME's game directory as installed.
+all_delivered() {
+  for file in "$share"/*; do
+    same "$file" "$1/.local/share/zokii/${file##*/}" || fail "$2: ${file##*/} is not the delivered one"
+  done
+}
+for cut in 1 2 5; do
+  cut_home="$work/cut-$cut"
+  mkdir "$cut_home"
+  cut_launcher "$cut_home" "$cut"
+  run_launcher HOME="$cut_home"
+  all_delivered "$cut_home" "first fill cut after $cut renames, then run again"
+  newer_levels
+  cut_launcher "$cut_home" "$cut"
+  run_launcher HOME="$cut_home"
+  all_delivered "$cut_home" "update cut after $cut renames, then run again"
+  newer_levels
+  run_launcher HOME="$cut_home"
+  all_delivered "$cut_home" "the version after the cuts after $cut renames"
+  rm -rf "$share" && cp -a "$work/share-before-cuts" "$share"
+done
+
 pass "launcher"

@@ -8,14 +8,13 @@
 //       --marks, also the home cell, the ghost start, the tunnel ends and
 //       their pairing, and the cells of what check finds.
 //   zokii-level --help | --version
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "level_check.h"
+#include "level_file.h"
 #include "render_maze.h"
 
 namespace {
@@ -35,14 +34,6 @@ constexpr const char* kUsage =
     "sprites; --marks adds the home cell, the ghost start, the tunnel ends with their pairing,\n"
     "and the cells of what check finds.\n";
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 int Check(const std::vector<std::string>& args) {
   std::optional<CheckRules> forced;
   bool anyError = false;
@@ -57,14 +48,14 @@ int Check(const std::vector<std::string>& args) {
       continue;
     }
     ++files;
-    std::optional<std::string> bytes = ReadWholeFile(arg);
-    if (!bytes || bytes->empty()) {
-      std::cout << arg << ": error: " << (bytes ? "the file is empty" : "cannot read the file") << "\n";
+    const LevelFile file = ReadLevelFile(arg);
+    if (!file.problem.empty()) {
+      std::cout << ShownName(arg) << ": error: " << file.problem << "\n";
       anyError = true;
       continue;
     }
-    std::vector<Finding> findings = CheckLevelFile(*bytes, forced.value_or(RulesForFileName(arg)), arg);
-    for (const Finding& finding : findings) std::cout << FormatFinding(arg, finding) << "\n";
+    std::vector<Finding> findings = CheckLevelFile(file.bytes, forced.value_or(RulesForFileName(arg)), arg);
+    for (const Finding& finding : findings) std::cout << FormatFinding(ShownName(arg), finding) << "\n";
     anyError = anyError || HasError(findings);
   }
   if (files == 0) {
@@ -81,17 +72,18 @@ int Render(std::vector<std::string> args) {
     std::cerr << kUsage;
     return kExitUsage;
   }
-  std::optional<std::string> bytes = ReadWholeFile(args[0]);
-  if (!bytes) {
-    std::cerr << args[0] << ": error: cannot read the file\n";
+  const LevelFile file = ReadLevelFile(args[0]);
+  if (!file.problem.empty()) {
+    std::cerr << ShownName(args[0]) << ": error: " << file.problem << "\n";
     return kExitErrors;
   }
   std::optional<MazeMarks> marks;
   if (withMarks) {
-    marks = MazeMarks{FindLevelMarks(*bytes), CheckLevelFile(*bytes, RulesForFileName(args[0]), args[0])};
+    marks =
+        MazeMarks{FindLevelMarks(file.bytes), CheckLevelFile(file.bytes, RulesForFileName(args[0]), args[0])};
   }
-  if (!RenderMazeToPng(*bytes, marks, args[1])) {
-    std::cerr << args[1] << ": error: cannot write the picture\n";
+  if (!RenderMazeToPng(file.bytes, marks, args[1])) {
+    std::cerr << ShownName(args[1]) << ": error: cannot write the picture\n";
     return kExitErrors;
   }
   return kExitClean;

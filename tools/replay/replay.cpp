@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "flow/program.h"
+#include "platform/files.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
@@ -24,10 +25,7 @@ void Complain(const std::string& message) { std::cerr << "zokii-replay: " << mes
 // current directory as the script gives it.
 bool WriteOutput(const ScriptEvent& event, const Platform& platform) {
   if (event.kind == ScriptEvent::Kind::Screenshot) return WritePng(platform.Screen(), event.file);
-  std::ofstream out(event.file, std::ios::binary | std::ios::trunc);
-  out << GameStateJson(platform);
-  out.close();
-  return static_cast<bool>(out);
+  return ReplaceFile(event.file, GameStateJson(platform));
 }
 
 }  // namespace
