@@ -444,9 +444,9 @@ std::string ScriptEventLine(const ScriptEvent& event) {
   return line + "\n";
 }
 
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& problem) {
+bool LoadScriptFile(const std::string& path, ScriptParse& script, std::string& problem) {
   std::ifstream in(path, std::ios::binary);
-  text.clear();
+  std::string text;
   char buffer[65536];
   while (in && (in.read(buffer, sizeof buffer) || in.gcount() > 0)) {
     if (text.size() + static_cast<std::size_t>(in.gcount()) > kMaxScriptBytes) {
@@ -459,5 +459,8 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& pro
     problem = "cannot read script " + path;
     return false;
   }
-  return true;
+  script = ParseReplayScript(text);
+  if (script.errorLine == 0) return true;
+  problem = path + ":" + std::to_string(script.errorLine) + ": " + script.error;
+  return false;
 }

@@ -48,9 +48,10 @@ struct ScriptParse {
 // Parses a whole script. Never throws; on the first malformed line it stops
 // and reports that line's number and the reason.
 ScriptParse ParseReplayScript(std::string_view text);
-// Reads a script file of at most kMaxScriptBytes; false, with the reason
-// ("cannot read script PATH", "PATH: script larger than 16 MiB"), when not.
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& problem);
+// Reads and parses a script file of at most kMaxScriptBytes; false, with
+// the reason in one line ("cannot read script PATH", "PATH: script larger
+// than 16 MiB", "PATH:LINE: REASON"), when it cannot be used.
+bool LoadScriptFile(const std::string& path, ScriptParse& script, std::string& problem);
 
 // The lines a recording writes, each ended by a line feed, which parse back
 // to exactly what they were made from.

@@ -31,14 +31,10 @@ bool WriteOutput(const ScriptEvent& event, const Platform& platform) {
 }  // namespace
 
 int RunReplay(const ReplayOptions& options) {
-  std::string text, problem;
-  if (!ReadScriptFile(options.scriptFile, text, problem)) {
+  ScriptParse script;
+  std::string problem;
+  if (!LoadScriptFile(options.scriptFile, script, problem)) {
     Complain(problem);
-    return kBadInputStatus;
-  }
-  ScriptParse script = ParseReplayScript(text);
-  if (script.errorLine != 0) {
-    Complain(options.scriptFile + ":" + std::to_string(script.errorLine) + ": " + script.error);
     return kBadInputStatus;
   }
   std::ofstream trace;

@@ -30,24 +30,16 @@ void Complain(const std::string& message) {
   std::fprintf(stderr, "zokii: %s\n", line.c_str());
 }
 
-// The recording to watch, read before a window opens.
-std::optional<ScriptParse> ReadWatched(const std::string& path) {
-  std::string text, problem;
-  if (!ReadScriptFile(path, text, problem)) {
-    Complain(problem);
-    return std::nullopt;
-  }
-  ScriptParse script = ParseReplayScript(text);
-  if (script.errorLine != 0) {
-    Complain(path + ":" + std::to_string(script.errorLine) + ": " + script.error);
-    return std::nullopt;
-  }
-  return script;
-}
-
 int Play(const CommandLine& line) {
+  // The recording to watch is read before a window opens.
   std::optional<ScriptParse> watched;
-  if (!line.watchFile.empty() && !(watched = ReadWatched(line.watchFile))) return kUsageStatus;
+  if (!line.watchFile.empty()) {
+    std::string problem;
+    if (!LoadScriptFile(line.watchFile, watched.emplace(), problem)) {
+      Complain(problem);
+      return kUsageStatus;
+    }
+  }
   std::ofstream trace;
   if (!line.traceFile.empty()) {
     trace.open(line.traceFile, std::ios::binary | std::ios::trunc);
