@@ -234,7 +234,10 @@ TEST_F(SdlKeys, TheMachineWaitsWhileTheWindowIsInTheBackground) {
     EXPECT_TRUE(cameBack) << "the look at the events waited for the window to come back";
     EXPECT_FALSE(backend->Paused());
     EXPECT_GT(backend->PausedUs(), 0) << int{away};
-    EXPECT_GE(wallUs - (realAfter - realBefore), backend->PausedUs()) << "the wait is out of the pace";
+    // Three clocks read to the whole microsecond: 2 µs of rounding at most.
+    constexpr MachineUs kRoundingUs = 2;
+    EXPECT_GE(wallUs - (realAfter - realBefore) + kRoundingUs, backend->PausedUs())
+        << "the wait is out of the pace";
   }
 }
 
