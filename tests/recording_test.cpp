@@ -201,7 +201,7 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameTraceAndScreenAndChangesNoFil
     // As the window's F12 does: the picture, and its line in the recording.
     player.SetOutputHandler([&](const ScriptEvent& event) {
       WritePng(machine.Screen(), (played / event.file).string());
-      recording.Add({machine.NowUs(), ScriptEvent::Kind::Screenshot, 0, event.file, 0});
+      recording.Screenshot(machine.NowUs(), event.file);
     });
     EXPECT_EQ(RunProgram(machine), 0);
     EXPECT_TRUE(recording.Whole()) << recording.Error();

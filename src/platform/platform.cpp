@@ -10,7 +10,6 @@
 
 #include "flow/numbers.h"
 #include "flow/transfer.h"
-#include "platform/recording.h"
 
 std::uint32_t TimeOfDaySeed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -89,7 +88,7 @@ bool Platform::KeyWaiting() {
 }
 
 void Platform::PressArrow(int scanCode) {
-  if (recording_) recording_->Add({nowUs_, ScriptEvent::Kind::Arrow, scanCode, {}, 0});
+  if (inputLog_) inputLog_->Arrow(nowUs_, scanCode);
   if (arrowHandler_) arrowHandler_(scanCode);
 }
 
@@ -99,7 +98,7 @@ bool Platform::TypeKey(int key) {
   if (key == kNoKey || keyCount_ == kKeyQueueSize) return false;
   keyQueue_[(keyHead_ + keyCount_) % kKeyQueueSize] = key;
   ++keyCount_;
-  if (recording_) recording_->Add({nowUs_, ScriptEvent::Kind::Key, key, {}, 0});
+  if (inputLog_) inputLog_->Key(nowUs_, key);
   return true;
 }
 
@@ -346,7 +345,7 @@ std::string Platform::FileNameAnyCase(std::string_view name) const {
 }
 
 void Platform::EndProgram(int status) {
-  if (recording_) recording_->Add({nowUs_, ScriptEvent::Kind::Stop, 0, {}, 0});
+  if (inputLog_) inputLog_->End(nowUs_);
   backend_.ProgramEnding(status, nowUs_);
   throw ProgramEnd{status};
 }

@@ -37,7 +37,17 @@ inline constexpr int kKeyWithoutCharacter = 256;  // function keys, Home, Insert
 inline constexpr int kKeyQueueSize = 15;          // the PC's keyboard buffer
 
 class Platform;
-class Recording;  // platform/recording.h
+
+// What reached the game, each at the machine time of the step it was
+// delivered at: a recording (platform/recording.h) writes it down.
+class InputLog {
+ public:
+  virtual ~InputLog() = default;
+  virtual void Arrow(MachineUs atUs, int scanCode) = 0;
+  virtual void Key(MachineUs atUs, int key) = 0;
+  virtual void Screenshot(MachineUs atUs, std::string_view file) = 0;  // a window's F12
+  virtual void End(MachineUs atUs) = 0;
+};
 
 // What the status line shows: the window backends draw it under the field
 // while a game runs, onto the presented picture, never into the framebuffer.
@@ -170,9 +180,10 @@ class Platform {
   const LineCursor& Cursor() const { return cursor_; }
 
   // Recording: from now on every arrow, every key the queue took and the
-  // end go to the recording at the machine time of their delivery.
-  void RecordTo(Recording* recording) { recording_ = recording; }
-  Recording* Recorder() const { return recording_; }
+  // end go to the log at the machine time of their delivery; a window adds
+  // its screenshots.
+  void RecordTo(InputLog* log) { inputLog_ = log; }
+  InputLog* Recorder() const { return inputLog_; }
 
   // Keeps the files the program writes in memory from now on: later reads
   // see what was written (or deleted), and the directory stays as it was.
@@ -221,7 +232,7 @@ class Platform {
   WriteStepHook writeStepHook_;
   std::function<StatusLine()> statusSource_;
   LineCursor cursor_;
-  Recording* recording_ = nullptr;
+  InputLog* inputLog_ = nullptr;
   // The files kept in memory (KeepFilesInMemory): contents by name, nullopt
   // for a deleted file; names not in it are read from the directory.
   std::optional<std::map<std::string, std::optional<std::string>, std::less<>>> memoryFiles_;

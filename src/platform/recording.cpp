@@ -25,7 +25,19 @@ bool Recording::Open(const std::string& path, std::uint32_t seed,
   return Whole();
 }
 
-void Recording::Add(const ScriptEvent& event) { Write(ScriptEventLine(event)); }
+void Recording::Arrow(MachineUs atUs, int scanCode) {
+  Write(ScriptEventLine({atUs, ScriptEvent::Kind::Arrow, scanCode, {}, 0}));
+}
+
+void Recording::Key(MachineUs atUs, int key) {
+  Write(ScriptEventLine({atUs, ScriptEvent::Kind::Key, key, {}, 0}));
+}
+
+void Recording::Screenshot(MachineUs atUs, std::string_view file) {
+  Write(ScriptEventLine({atUs, ScriptEvent::Kind::Screenshot, 0, std::string(file), 0}));
+}
+
+void Recording::End(MachineUs atUs) { Write(ScriptEventLine({atUs, ScriptEvent::Kind::Stop, 0, {}, 0})); }
 
 void Recording::Write(const std::string& lines) {
   if (!out_.is_open() || !error_.empty()) return;

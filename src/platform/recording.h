@@ -12,17 +12,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/replay_script.h"
 
-class Recording {
+class Recording : public InputLog {
  public:
   // Creates the file (replacing one of that name) and writes its header: the
   // seed, and the files of the current directory named in saves as they are
   // now (one missing, or larger than the game reads, is left out). False, with the reason in Error(), when
   // it cannot be written.
   bool Open(const std::string& path, std::uint32_t seed, const std::vector<std::string_view>& saves);
-  // Writes one event. After a failed write the rest is dropped.
-  void Add(const ScriptEvent& event);
+  // Each writes one event. After a failed write the rest is dropped.
+  void Arrow(MachineUs atUs, int scanCode) override;
+  void Key(MachineUs atUs, int key) override;
+  void Screenshot(MachineUs atUs, std::string_view file) override;
+  void End(MachineUs atUs) override;
   // Whether everything so far reached the file (Error() says why not).
   bool Whole() const;
   const std::string& Error() const { return error_; }

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "flow/numbers.h"
-#include "platform/recording.h"
 #include "platform/screenshot_file.h"
 #include "platform/trace.h"
 
@@ -532,8 +531,7 @@ void SdlBackend::SaveScreenshotOf(const SDL_KeyboardEvent& key, Platform& platfo
     std::fprintf(stderr, "zokii: no screenshot saved: cannot write zokii-NNNN.png here\n");
     return;
   }
-  if (Recording* recording = platform.Recorder())
-    recording->Add({platform.NowUs(), ScriptEvent::Kind::Screenshot, 0, name, 0});
+  if (InputLog* log = platform.Recorder()) log->Screenshot(platform.NowUs(), name);
 }
 
 // The end of a step: the keys that arrived since the last one are handed
