@@ -14,7 +14,7 @@
 #include "edit_field.h"
 #include "edit_run.h"
 #include "edit_screen.h"
-#include "replay_script.h"
+#include "platform/replay_script.h"
 #include "test_support.h"
 #include "wall_pieces.h"
 

@@ -161,28 +161,65 @@ TEST_F(LevelSelectTest, OnlyLeftRightEnterAndSChooseAnything) {
 }
 
 TEST_F(LevelSelectTest, ATypedNameIsTakenAsTypedWithTheExtension) {
+  PutFile("Mine.zml", "x");
+  PutFile("twice.ZML", "x");
+  PutFile("Twice.zml", "x");
   const struct {
     int key;
-    std::string typed;
+    std::string typed;  // \b is Backspace, \x1b Esc
+    std::string shown;  // what the input row shows after "? "
     std::string fileName;
   } cases[] = {
-      {'s', "mymaze", "mymaze.zml"},
-      {'S', "", ".zml"},
-      {'s', "a,b \"c\"", "a,b \"c\".zml"},
-      {'S', "../up", "../up.zml"},  // the loader treats it as missing
+      {'s', "mymaze", "mymaze", "mymaze.zml"},
+      {'S', "", "", ".zml"},
+      {'s', "a,b \"c\"", "a,b \"c\"", "a,b \"c\".zml"},
+      {'S', "../up", "../up", "../up.zml"},  // the loader treats it as missing
+      {'s', "mymaxe\b\bze", "mymaze", "mymaze.zml"},
+      {'s', "wrong\x1bright", "right", "right.zml"},
+      {'s', "\x1b\b", "", ".zml"},
+      // The one file that has the name in other letter case opens; of two,
+      // neither does.
+      {'s', "MINE", "MINE", "Mine.zml"},
+      {'s', "mine", "mine", "Mine.zml"},
+      {'s', "twice", "twice", "twice.zml"},
   };
   for (const auto& test : cases) {
+    platform.ClearScreen();
     StartAt("007", 7);
     game.progress.customLevel = 0;
     std::vector<Press> presses = {Key(test.key)};
     for (char c : test.typed) presses.push_back(Key(static_cast<unsigned char>(c)));
     presses.push_back(Key(kKeyEnter));
     Select(presses);
-    EXPECT_EQ(game.progress.levelFileName, test.fileName);
+    EXPECT_EQ(game.progress.levelFileName, test.fileName) << test.typed;
     EXPECT_EQ(game.progress.customLevel, 1);
     EXPECT_EQ(Digits(), "007");  // the numbered level stays as it was
     EXPECT_TRUE(RowShows(20, 26, "Enter name without extension."));
+    EXPECT_TRUE(RowShows(22, 36, "? " + test.shown)) << test.typed;
+    EXPECT_FALSE(platform.Cursor().shown) << "no cursor once the line is taken";
   }
+}
+
+// The cursor is the window's: the game's screen never shows it.
+TEST_F(LevelSelectTest, TheLineInputHandsTheWindowItsCursor) {
+  StartAt("007", 7);
+  std::vector<LineCursor> seen;
+  backend.SetOutputHandler([&](const ScriptEvent&) { seen.push_back(platform.Cursor()); });
+  TypeKeyAt(100, 's');
+  backend.Append({200'000, ScriptEvent::Kind::Screenshot, 0, {}, 0});
+  TypeKeyAt(300, 'a');
+  TypeKeyAt(300, 'b');
+  backend.Append({400'000, ScriptEvent::Kind::Screenshot, 0, {}, 0});
+  TypeKeyAt(500, kKeyEsc);
+  backend.Append({600'000, ScriptEvent::Kind::Screenshot, 0, {}, 0});
+  TypeKeyAt(700, kKeyEnter);
+  platform.SetTextColour(11);
+  SelectLevel();
+  const LineCursor expected[] = {{true, 22, 38, 11}, {true, 22, 40, 11}, {true, 22, 38, 11}};
+  ASSERT_EQ(seen.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(seen[i], expected[i]) << i;
+  EXPECT_FALSE(platform.Cursor().shown);
+  EXPECT_EQ(PixelAt(38 * 8 - 4, 22 * 16 - 1), 0) << "no cursor in the framebuffer";
 }
 
 TEST_F(LevelSelectTest, TheScreenKeepsPollingWithTheDotsBlinking) {

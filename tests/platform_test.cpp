@@ -239,30 +239,23 @@ TEST(HeadlessClose, ACloseEndsTheProgramUnlessWorkIsUnsaved) {
   EXPECT_EQ(backend.told, (std::vector<bool>{true, false}));
 }
 
-// With an overlay in use, reads find its files first and writes and
-// deletions stay in it: the directory is never changed.
-TEST_F(HeadlessDelivery, AnOverlayKeepsEveryWriteFromTheDirectory) {
+// Files kept in memory for a while (the level editor's test game): reads
+// find them first, writes and deletions stay in memory, and once the keeping
+// stops the directory is read again, as it was all along.
+TEST_F(HeadlessDelivery, FilesKeptInMemoryForAWhileLeaveTheDirectoryAsItWas) {
   constexpr std::size_t kLimit = 64;  // bytes
   PutFile("disk.dat", "on disk");
-  PutFile("empty.dat", "");
-  FileOverlay overlay;
-  overlay.files["level.zml"] = "in memory";
-  platform.UseFileOverlay(&overlay);
-  EXPECT_EQ(platform.ReadFile("level.zml", kLimit).bytes, "in memory");
-  EXPECT_EQ(platform.ReadFile("level.zml", 3).problem, ReadProblem::TooLarge) << "held to the reader's limit";
-  EXPECT_EQ(platform.ReadFile("disk.dat", kLimit).bytes, "on disk");
+  platform.KeepFilesInMemory({{"level.zml", "in memory"}});
+  EXPECT_TRUE(platform.KeepsFilesInMemory());
   EXPECT_TRUE(platform.WriteFile("disk.dat", "changed"));
+  platform.KeepFilesInMemory({{"more.zml", "also"}});
+  EXPECT_EQ(platform.ReadFile("level.zml", kLimit).bytes, "in memory") << "kept files stay as more come";
   EXPECT_EQ(platform.ReadFile("disk.dat", kLimit).bytes, "changed");
-  EXPECT_FALSE(platform.WriteFile("../out.dat", "x")) << "plain names only, as in the directory";
-  platform.DeleteEmptyFile("disk.dat");
-  EXPECT_TRUE(platform.ReadFile("disk.dat", kLimit).Found()) << "only an empty file goes";
-  platform.DeleteEmptyFile("empty.dat");
-  EXPECT_EQ(platform.ReadFile("empty.dat", kLimit).problem, ReadProblem::Missing);
-  platform.UseFileOverlay(nullptr);
-  EXPECT_EQ(FileText("disk.dat"), "on disk");
-  EXPECT_TRUE(std::filesystem::exists(dir / "empty.dat"));
+  platform.StopKeepingFilesInMemory();
+  EXPECT_FALSE(platform.KeepsFilesInMemory());
+  EXPECT_EQ(platform.ReadFile("disk.dat", kLimit).bytes, "on disk");
+  EXPECT_EQ(platform.ReadFile("level.zml", kLimit).problem, ReadProblem::Missing);
   EXPECT_FALSE(std::filesystem::exists(dir / "level.zml"));
-  EXPECT_EQ(trace.str().find("write"), std::string::npos) << "nothing was written: " << trace.str();
 }
 
 TEST_F(HeadlessDelivery, ReadKeyNeverWaits) {

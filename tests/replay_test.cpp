@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "json_reader.h"
-#include "replay_script.h"
+#include "platform/replay_script.h"
 #include "state_dump.h"
 #include "test_support.h"
 
@@ -24,7 +24,7 @@ namespace {
 struct GoodLine {
   const char* text;
   ScriptEvent::Kind kind;
-  long long atMs;
+  MachineUs atUs;
   std::vector<int> codes;  // Arrow, Key: one code per event
   const char* file;        // Screenshot, State
 };
@@ -33,25 +33,33 @@ TEST(ReplayScript, GoodLines) {
   using K = ScriptEvent::Kind;
   const GoodLine cases[] = {
       {"0 arrow up", K::Arrow, 0, {kScanUp}, ""},
-      {"  10 arrow Left", K::Arrow, 10, {kScanLeft}, ""},
-      {"10 arrow down\r", K::Arrow, 10, {kScanDown}, ""},
-      {"10 arrow right   ", K::Arrow, 10, {kScanRight}, ""},
-      {"20\tkey a", K::Key, 20, {'a'}, ""},
-      {"20 key A", K::Key, 20, {'A'}, ""},
-      {"20 key #", K::Key, 20, {'#'}, ""},
-      {"20 key Enter", K::Key, 20, {kKeyEnter}, ""},
-      {"20 key esc", K::Key, 20, {kKeyEsc}, ""},
-      {"20 key Backspace", K::Key, 20, {kKeyBackspace}, ""},
-      {"20 key Space", K::Key, 20, {' '}, ""},
-      {"20 key F1", K::Key, 20, {kKeyF1}, ""},
-      {"20 key \xc3\xa9", K::Key, 20, {0xE9}, ""},  // e acute, as UTF-8
-      {"30 type Hi there ", K::Key, 30, {'H', 'i', ' ', 't', 'h', 'e', 'r', 'e', ' '}, ""},
-      {"30 type  two", K::Key, 30, {' ', 't', 'w', 'o'}, ""},
-      {"30 type level1.zml", K::Key, 30, {'l', 'e', 'v', 'e', 'l', '1', '.', 'z', 'm', 'l'}, ""},
-      {"40 screenshot out/a b.png", K::Screenshot, 40, {}, "out/a b.png"},
-      {"40 state s.json\r", K::State, 40, {}, "s.json"},
-      {"50 close", K::Close, 50, {}, ""},
-      {"999999999999 stop", K::Stop, 999'999'999'999, {}, ""},
+      {"  10 arrow Left", K::Arrow, 10'000, {kScanLeft}, ""},
+      {"10 arrow down\r", K::Arrow, 10'000, {kScanDown}, ""},
+      {"10 arrow right   ", K::Arrow, 10'000, {kScanRight}, ""},
+      {"10.5 arrow up", K::Arrow, 10'500, {kScanUp}, ""},
+      {"10.25 arrow up", K::Arrow, 10'250, {kScanUp}, ""},
+      {"10.007 arrow up", K::Arrow, 10'007, {kScanUp}, ""},
+      {"0.001 arrow up", K::Arrow, 1, {kScanUp}, ""},
+      {"20\tkey a", K::Key, 20'000, {'a'}, ""},
+      {"20 key A", K::Key, 20'000, {'A'}, ""},
+      {"20 key #", K::Key, 20'000, {'#'}, ""},
+      {"20 key Enter", K::Key, 20'000, {kKeyEnter}, ""},
+      {"20 key esc", K::Key, 20'000, {kKeyEsc}, ""},
+      {"20 key Backspace", K::Key, 20'000, {kKeyBackspace}, ""},
+      {"20 key Space", K::Key, 20'000, {' '}, ""},
+      {"20 key Tab", K::Key, 20'000, {'\t'}, ""},
+      {"20 key F1", K::Key, 20'000, {kKeyF1}, ""},
+      {"20 key code 3", K::Key, 20'000, {3}, ""},
+      {"20 key Code  256 ", K::Key, 20'000, {kKeyWithoutCharacter}, ""},
+      {"20 key \xc3\xa9", K::Key, 20'000, {0xE9}, ""},  // e acute, as UTF-8
+      {"30 type Hi there ", K::Key, 30'000, {'H', 'i', ' ', 't', 'h', 'e', 'r', 'e', ' '}, ""},
+      {"30 type  two", K::Key, 30'000, {' ', 't', 'w', 'o'}, ""},
+      {"30 type level1.zml", K::Key, 30'000, {'l', 'e', 'v', 'e', 'l', '1', '.', 'z', 'm', 'l'}, ""},
+      {"40 screenshot out/a b.png", K::Screenshot, 40'000, {}, "out/a b.png"},
+      {"40 state s.json\r", K::State, 40'000, {}, "s.json"},
+      {"50 close", K::Close, 50'000, {}, ""},
+      {"999999999999 stop", K::Stop, 999'999'999'999'000, {}, ""},
+      {"999999999999.999 stop", K::Stop, 999'999'999'999'999, {}, ""},
   };
   for (const GoodLine& c : cases) {
     ScriptParse parse = ParseReplayScript(c.text);
@@ -61,7 +69,7 @@ TEST(ReplayScript, GoodLines) {
     for (std::size_t i = 0; i < expected; ++i) {
       const ScriptEvent& event = parse.events[i];
       EXPECT_EQ(event.kind, c.kind) << c.text;
-      EXPECT_EQ(event.atUs, c.atMs * 1000) << c.text;
+      EXPECT_EQ(event.atUs, c.atUs) << c.text;
       EXPECT_EQ(event.line, 1) << c.text;
       if (!c.codes.empty()) {
         EXPECT_EQ(event.code, c.codes[i]) << c.text << " #" << i;
@@ -102,6 +110,61 @@ TEST(ReplayScript, CommentsBlankLinesAndEqualTimes) {
   EXPECT_EQ(ParseReplayScript("").events.size(), 0u);
 }
 
+TEST(ReplayScript, TheHeaderGivesTheSeedAndTheFilesOfTheRun) {
+  ScriptParse parse = ParseReplayScript(
+      "# recorded\nseed 4294967295\nfile hs.dat \"A\",1,2\\r\\n\nfile datae01.dat\n"
+      "file hs.dat \\\\\\x00\\xff\\t end\\x20\n10 stop");
+  ASSERT_EQ(parse.errorLine, 0) << parse.error;
+  EXPECT_EQ(parse.seed, 4294967295u);
+  ASSERT_EQ(parse.files.size(), 2u);
+  EXPECT_EQ(parse.files[0].first, "hs.dat");
+  EXPECT_EQ(parse.files[0].second, std::string("\"A\",1,2\r\n\\\0\xff\t end ", 18));
+  EXPECT_EQ(parse.files[1], ScriptFile("datae01.dat", ""));
+  EXPECT_FALSE(ParseReplayScript("10 stop").seed.has_value());
+  EXPECT_FALSE(ParseReplayScript("seed 5\n10 jump").seed.has_value()) << "a refused script gives nothing";
+}
+
+// What a recording writes parses back to what it was made from: every key
+// code, times to the microsecond, the pointer, and files of any bytes.
+TEST(ReplayScript, WrittenLinesParseBackToTheSameEvents) {
+  std::vector<ScriptEvent> events;
+  MachineUs at = 0;
+  for (int code = 1; code <= kKeyF1; ++code) {
+    events.push_back({at, ScriptEvent::Kind::Key, code, {}, 0});
+    at += code * 37 % 1000;
+  }
+  for (int scan : {kScanUp, kScanDown, kScanLeft, kScanRight})
+    events.push_back({at += 1, ScriptEvent::Kind::Arrow, scan, {}, 0});
+  for (PointerEvent pointer : {PointerEvent{0, 0, 0}, PointerEvent{639, 479, kPointerLeft | kPointerRight},
+                               PointerEvent{100, 200, kPointerRight}})
+    events.push_back({at += 3, ScriptEvent::Kind::Pointer, 0, {}, 0, pointer});
+  events.push_back({at += 999, ScriptEvent::Kind::Screenshot, 0, "zokii-0001.png", 0});
+  events.push_back({at += 1, ScriptEvent::Kind::Close, 0, {}, 0});
+  events.push_back({kMaxScriptMs * 1000, ScriptEvent::Kind::Stop, 0, {}, 0});
+  std::string anyBytes;
+  for (int byte = 0; byte < 256; ++byte) anyBytes.push_back(static_cast<char>(byte));
+  anyBytes += std::string(1500, 'x') + "\r\nlast line ends in a blank ";
+
+  std::string text = ScriptSeedLine(77) + ScriptFileLines("hs.dat", anyBytes) + ScriptFileLines("empty", "");
+  for (const ScriptEvent& event : events) text += ScriptEventLine(event);
+  const ScriptParse parse = ParseReplayScript(text);
+  ASSERT_EQ(parse.errorLine, 0) << parse.error;
+  EXPECT_EQ(parse.seed, 77u);
+  ASSERT_EQ(parse.files.size(), 2u);
+  EXPECT_EQ(parse.files[0], ScriptFile("hs.dat", anyBytes));
+  EXPECT_EQ(parse.files[1], ScriptFile("empty", ""));
+  ASSERT_EQ(parse.events.size(), events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(parse.events[i].kind, events[i].kind) << i;
+    EXPECT_EQ(parse.events[i].atUs, events[i].atUs) << i;
+    EXPECT_EQ(parse.events[i].code, events[i].code) << i;
+    EXPECT_EQ(parse.events[i].file, events[i].file) << i;
+    EXPECT_EQ(parse.events[i].pointer, events[i].pointer) << i;
+  }
+  EXPECT_EQ(ScriptTime(12'000), "12");
+  EXPECT_EQ(ScriptTime(12'050), "12.050");
+}
+
 struct BadScript {
   std::string text;
   int line;
@@ -119,7 +182,29 @@ TEST(ReplayScript, MalformedLinesGiveTheirLineAndAReason) {
       {"10 arrow upward", 1, "arrow needs"},
       {"10 key", 1, "key needs"},
       {"10 key ab", 1, "key needs"},
-      {"10 key Tab", 1, "key needs"},
+      {"10 key Tabs", 1, "key needs"},
+      {"10 key code", 1, "key code needs"},
+      {"10 key code 0", 1, "key code needs"},
+      {"10 key code 257", 1, "key code needs"},
+      {"10 key code x", 1, "key code needs"},
+      {"10. stop", 1, "decimals"},
+      {"10.1234 stop", 1, "decimals"},
+      {"10.5.5 stop", 1, "expected a blank"},
+      {"1000000000000.001 stop", 1, "time beyond"},
+      {"10.5 stop\n10.499 stop", 2, "time 10.499 ms is before the previous event's 10.500 ms"},
+      {"seed", 1, "seed needs"},
+      {"seed -1", 1, "seed needs"},
+      {"seed 4294967296", 1, "seed needs"},
+      {"seed 1\nseed 2", 2, "a second seed"},
+      {"10 stop\nseed 1", 2, "before the first event"},
+      {"10 stop\nfile hs.dat x", 2, "before the first event"},
+      {"file", 1, "plain file name"},
+      {"file ../hs.dat x", 1, "plain file name"},
+      {"file hs.dat \\q", 1, "printable ASCII"},
+      {"file hs.dat \\x4", 1, "printable ASCII"},
+      {"file hs.dat \\", 1, "printable ASCII"},
+      {"file hs.dat a\tb", 1, "printable ASCII"},
+      {"jump 10", 1, "expected a time"},
       {"10 key \xe2\x82\xac", 1, "key needs"},  // the euro sign: not Latin-1
       {"10 type", 1, "type needs"},
       {"10 type ", 1, "type needs"},

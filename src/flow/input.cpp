@@ -65,20 +65,43 @@ void SoundTone(double hertz, double ticks) {
   if (game.settings.soundOn == 1) Machine().Tone(hertz, ticks);
 }
 
+namespace {
+
+// The window shows a blinking cursor where the next character goes; the
+// game's screen never holds it.
+void ShowCursorAt(int row, int column) {
+  Machine().SetLineCursor({true, row, column, Machine().TextColour()});
+}
+
+struct CursorShown {
+  ~CursorShown() { Machine().SetLineCursor({}); }
+};
+
+bool IsTypedCharacter(int key) {
+  return key >= kFirstPrintable && key < kKeyWithoutCharacter && key != kDelete;
+}
+
+}  // namespace
+
 std::string ReadLine(int row, int column) {
   Machine().PrintText(row, column, kLinePrompt);
   const int firstColumn = column + 2;
   const int maxLength = kTextColumns - firstColumn + 1;
   std::string line;
+  const CursorShown cursorShown;
   for (;;) {
+    ShowCursorAt(row, firstColumn + static_cast<int>(line.size()));
     int key = WaitForKey();
     if (key == kKeyEnter) return line;
     if (key == kKeyBackspace) {
       if (line.empty()) continue;
       line.pop_back();
       Machine().PrintText(row, firstColumn + static_cast<int>(line.size()), " ");
-    } else if (key >= kFirstPrintable && key < kKeyWithoutCharacter && key != kDelete &&
-               static_cast<int>(line.size()) < maxLength) {
+    } else if (key == kKeyEsc) {
+      // Esc clears the whole line, as line editing does.
+      Machine().PrintText(row, firstColumn, std::string(line.size(), ' '));
+      line.clear();
+    } else if (IsTypedCharacter(key) && static_cast<int>(line.size()) < maxLength) {
       char typed = static_cast<char>(key);
       Machine().PrintText(row, firstColumn + static_cast<int>(line.size()), std::string_view(&typed, 1));
       line.push_back(typed);

@@ -37,6 +37,8 @@ void Beep();
 // A tone, when the sound setting is on.
 void SoundTone(double hertz, double ticks);
 
-// Line input at a text row and column: prints "? ", echoes what is typed with
-// Backspace editing, and returns the line typed up to Enter.
+// Line input at a text row and column: prints "? ", echoes what is typed
+// (Backspace deletes the last character, Esc the whole line), and returns the
+// line typed up to Enter. Meanwhile the window blinks a cursor at the typing
+// position.
 std::string ReadLine(int row, int column);

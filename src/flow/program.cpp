@@ -42,6 +42,13 @@
 // the game in that pass. Nothing arrives inside one operation or inside
 // another event's handler; there is one thread and no lock (docs/machine.md).
 //
+// A run is told completely by what was delivered and when: zokii-replay
+// plays a script of timed events, and `zokii --record` writes the events of
+// a game played in the window as such a script, so that any run can be
+// replayed to the pixel. What the windows add beside the game (the status
+// line, the line input's cursor, the pause in the background, their own keys
+// F2, F9, F11 and F12) never enters the machine and costs no machine time.
+//
 // Control moves by transfers. The main menu entry, SetUpLevel and
 // ResumeLevel abandon whatever is running, with all its pending work: they are
 // thrown as a Transfer (flow/transfer.h) naming the next state and caught by
@@ -71,8 +78,11 @@
 #include "flow/level_run.h"
 #include "flow/main_menu.h"
 #include "flow/startup.h"
+#include "flow/status_line.h"
 #include "flow/transfer.h"
 #include "platform/platform.h"
+#include "scores/high_scores.h"
+#include "scores/settings.h"
 
 namespace {
 
@@ -116,6 +126,7 @@ int RunProgram(Platform& platform) {
   game.ghosts.random.seed(platform.RandomSeed());
   try {
     InstallEvents();
+    InstallStatusLine();
     NextState state = RunStartupState();
     for (;;) state = RunState(state);
   } catch (const ProgramEnd& end) {
@@ -128,6 +139,7 @@ std::string RunSingleLevel(Platform& platform, std::string_view levelFileName) {
   game.ghosts.random.seed(platform.RandomSeed());
   try {
     InstallEvents();
+    InstallStatusLine();
     NextState state = StartSingleLevelState(levelFileName);
     while (state != NextState::MainMenu) state = RunState(state);
     return {};
@@ -136,3 +148,5 @@ std::string RunSingleLevel(Platform& platform, std::string_view levelFileName) {
     return game.run.fileError;
   }
 }
+
+std::vector<std::string_view> SavedFiles() { return {kSettingsFile, kHighScoreFile}; }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Platform;
 
@@ -16,3 +17,7 @@ int RunProgram(Platform& platform);
 // Returns the file error that stopped the game, if one did; any other end of
 // the program (the machine's) is thrown on as ProgramEnd.
 std::string RunSingleLevel(Platform& platform, std::string_view levelFileName);
+
+// The files the game rewrites, which outlive a run (the settings and the high
+// scores): a recording carries their contents as the run begins.
+std::vector<std::string_view> SavedFiles();

@@ -87,12 +87,13 @@ void ChooseNumberedLevel() {
   p.customLevel = 0;
 }
 
-// The typed name is kept exactly as typed; the loader decides whether it
-// names a usable file in the current directory.
+// The typed name is kept as typed, or as the one file of the directory that
+// has it in other letter case; the loader decides whether it names a usable
+// file in the current directory.
 void ChooseTypedLevel() {
   const std::string_view prompt = kPromptText;
   Machine().PrintText(kPromptRow, CentredColumn(static_cast<int>(prompt.size())), prompt);
-  game.progress.levelFileName = ReadLine(kNameRow, kNameColumn) + kLevelExtension;
+  game.progress.levelFileName = Machine().FileNameAnyCase(ReadLine(kNameRow, kNameColumn) + kLevelExtension);
   game.progress.customLevel = 1;
 }
 

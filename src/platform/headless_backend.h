@@ -10,26 +10,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-
-struct ScriptEvent {
-  enum class Kind { Arrow, Key, Pointer, Screenshot, State, Close, Stop };
-  MachineUs atUs = 0;  // delivered at the end of the first step that ends at or after this time
-  Kind kind = Kind::Stop;
-  int code = 0;          // Arrow: scan code; Key: key code
-  std::string file;      // Screenshot, State: the file to write
-  int line = 0;          // line of the script it came from
-  PointerEvent pointer;  // Pointer: where it is and the buttons held
-
-  ScriptEvent() = default;
-  ScriptEvent(MachineUs at, Kind what, int keyCode, std::string outputFile, int scriptLine,
-              PointerEvent pointerAt = {})
-      : atUs(at),
-        kind(what),
-        code(keyCode),
-        file(std::move(outputFile)),
-        line(scriptLine),
-        pointer(pointerAt) {}
-};
+#include "platform/replay_script.h"
+#include "platform/script_input.h"
 
 class HeadlessBackend : public Backend {
  public:
@@ -41,7 +23,7 @@ class HeadlessBackend : public Backend {
   void SetOutputHandler(std::function<void(const ScriptEvent&)> handler) { output_ = std::move(handler); }
   void SetTrace(std::ostream* trace) { trace_ = trace; }
   // Adds events to the end of the script (tests feed input as they go).
-  void Append(ScriptEvent event) { script_.push_back(std::move(event)); }
+  void Append(ScriptEvent event) { script_.Append(std::move(event)); }
 
   void MachineTimeAdvanced(MachineUs, const Framebuffer&) override {}
   void Deliver(MachineUs nowUs, Platform& platform) override;
@@ -51,8 +33,7 @@ class HeadlessBackend : public Backend {
   std::uint32_t RandomSeed() override { return seed_; }
 
  private:
-  std::vector<ScriptEvent> script_;
-  std::size_t next_ = 0;
+  ScriptInput script_;
   std::uint32_t seed_ = 1;
   MachineUs maxUs_ = 3'600'000'000;
   std::function<void(const ScriptEvent&)> output_;

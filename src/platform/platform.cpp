@@ -1,8 +1,12 @@
 #include "platform/platform.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "flow/numbers.h"
 #include "flow/transfer.h"
@@ -84,14 +88,19 @@ bool Platform::KeyWaiting() {
 }
 
 void Platform::PressArrow(int scanCode) {
+  if (inputLog_) inputLog_->Arrow(nowUs_, scanCode);
   if (arrowHandler_) arrowHandler_(scanCode);
 }
 
-void Platform::TypeKey(int key) {
-  if (key == kNoKey || keyCount_ == kKeyQueueSize) return;
+// A recording holds only the keys the queue took: a dropped key never
+// reached the game.
+bool Platform::TypeKey(int key) {
+  if (key == kNoKey || keyCount_ == kKeyQueueSize) return false;
   if (key > kKeyWithoutCharacter && !tellFunctionKeys_) key = kKeyWithoutCharacter;
   keyQueue_[(keyHead_ + keyCount_) % kKeyQueueSize] = key;
   ++keyCount_;
+  if (inputLog_) inputLog_->Key(nowUs_, key);
+  return true;
 }
 
 void Platform::MovePointer(const PointerEvent& pointer) {
@@ -186,6 +195,29 @@ void Platform::Tone(double hertz, double ticks) {
 
 // Files -----------------------------------------------------------------
 
+namespace {
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsEmptyRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
+
+}  // namespace
+
 bool Platform::IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {
@@ -197,22 +229,22 @@ bool Platform::IsPlainFileName(std::string_view name) {
 // A file operation is one step: its time, its work, then delivery.
 FileRead Platform::ReadFile(std::string_view name, std::size_t maxBytes) {
   Advance(kFileUs);
-  FileRead contents = InOverlay(name) ? ReadOverlayFile(name, maxBytes) : ReadPlainFile(name, maxBytes);
+  FileRead contents = ReadKeptFile(name, maxBytes);
   EndStep();
   return contents;
 }
 
 bool Platform::WriteFile(std::string_view name, std::string_view contents) {
   Advance(kFileUs);
-  const bool written = overlay_ ? WriteOverlayFile(name, contents) : WritePlainFile(name, contents);
+  const bool written = memoryFiles_ ? KeepInMemory(name, contents) : WritePlainFile(name, contents);
   EndStep();
   return written;
 }
 
 void Platform::DeleteEmptyFile(std::string_view name) {
   Advance(kFileUs);
-  if (overlay_) {
-    DeleteOverlayFile(name);
+  if (memoryFiles_) {
+    ForgetInMemory(name);
   } else {
     RemoveEmptyFile(name);
   }
@@ -222,31 +254,6 @@ void Platform::DeleteEmptyFile(std::string_view name) {
 FileRead Platform::ReadPlainFile(std::string_view name, std::size_t maxBytes) {
   if (!IsPlainFileName(name)) return {ReadProblem::Missing, maxBytes, {}};
   return ReadRegularFile(FileSystemName(name), maxBytes);
-}
-
-// The overlay holds files by plain name only, as the directory does.
-bool Platform::InOverlay(std::string_view name) const {
-  return overlay_ && overlay_->files.find(name) != overlay_->files.end();
-}
-
-FileRead Platform::ReadOverlayFile(std::string_view name, std::size_t maxBytes) const {
-  const std::optional<std::string>& file = overlay_->files.find(name)->second;
-  if (!file) return {ReadProblem::Missing, maxBytes, {}};
-  if (file->size() > maxBytes) return {ReadProblem::TooLarge, maxBytes, {}};
-  return {ReadProblem::None, maxBytes, *file};
-}
-
-bool Platform::WriteOverlayFile(std::string_view name, std::string_view contents) {
-  if (!IsPlainFileName(name)) return false;
-  overlay_->files[std::string(name)] = std::string(contents);
-  return true;
-}
-
-void Platform::DeleteOverlayFile(std::string_view name) {
-  if (!IsPlainFileName(name)) return;
-  constexpr std::size_t kEmpty = 0;  // bytes: only an empty file is deleted
-  const FileRead file = InOverlay(name) ? ReadOverlayFile(name, kEmpty) : ReadPlainFile(name, kEmpty);
-  if (file.Found()) overlay_->files[std::string(name)] = std::nullopt;
 }
 
 bool Platform::WritePlainFile(std::string_view name, std::string_view contents) {
@@ -263,7 +270,88 @@ void Platform::RemoveEmptyFile(std::string_view name) {
   if (DeleteEmptyRegularFile(path)) backend_.FileChanged("delete", path, nowUs_);
 }
 
+bool Platform::WriteMachineFile(std::string_view name, std::string_view contents) {
+  return IsPlainFileName(name) && ReplaceFile(FileSystemName(name), contents);
+}
+
+// Files kept in memory ------------------------------------------------------
+//
+// They are held by their names on the disk, as the directory and the trace
+// name them.
+
+void Platform::KeepFilesInMemory(std::map<std::string, std::string> files) {
+  if (!memoryFiles_) memoryFiles_.emplace();
+  for (auto& [name, contents] : files) (*memoryFiles_)[name] = std::move(contents);
+}
+
+void Platform::StopKeepingFilesInMemory() { memoryFiles_.reset(); }
+
+FileRead Platform::ReadKeptFile(std::string_view name, std::size_t maxBytes) const {
+  if (memoryFiles_ && IsPlainFileName(name)) {
+    const auto kept = memoryFiles_->find(FileSystemName(name));
+    if (kept != memoryFiles_->end()) {
+      if (!kept->second) return {ReadProblem::Missing, maxBytes, {}};
+      if (kept->second->size() > maxBytes) return {ReadProblem::TooLarge, maxBytes, {}};
+      return {ReadProblem::None, maxBytes, *kept->second};
+    }
+  }
+  return ReadPlainFile(name, maxBytes);
+}
+
+bool Platform::KeepInMemory(std::string_view name, std::string_view contents) {
+  if (!IsPlainFileName(name)) return false;
+  const std::string path = FileSystemName(name);
+  (*memoryFiles_)[path] = std::string(contents);
+  backend_.FileChanged("write", path, nowUs_);
+  return true;
+}
+
+// As on the disk, only an existing, empty, regular file goes.
+void Platform::ForgetInMemory(std::string_view name) {
+  if (!IsPlainFileName(name)) return;
+  const std::string path = FileSystemName(name);
+  const auto kept = memoryFiles_->find(path);
+  const bool empty =
+      kept != memoryFiles_->end() ? kept->second && kept->second->empty() : IsEmptyRegularFile(path);
+  if (!empty) return;
+  (*memoryFiles_)[path] = std::nullopt;
+  backend_.FileChanged("delete", path, nowUs_);
+}
+
+// A DOS file system has no letter case; a Linux one does. A name that two
+// files match in other case stays as typed: neither is the one meant.
+std::string Platform::FileNameAnyCase(std::string_view name) const {
+  std::string typed(name);
+  if (!IsPlainFileName(name)) return typed;
+  auto exists = [this](const std::string& path) {
+    if (memoryFiles_) {
+      const auto kept = memoryFiles_->find(path);
+      if (kept != memoryFiles_->end()) return kept->second.has_value();
+    }
+    return IsRegularFile(path);
+  };
+  const std::string path = FileSystemName(name);
+  if (exists(path)) return typed;
+  std::set<std::string> sameButCase;
+  if (DIR* directory = ::opendir(".")) {
+    while (const dirent* entry = ::readdir(directory)) {
+      if (SameIgnoringCase(entry->d_name, path)) sameButCase.insert(entry->d_name);
+    }
+    ::closedir(directory);
+  }
+  if (memoryFiles_) {
+    for (const auto& [file, contents] : *memoryFiles_) {
+      if (SameIgnoringCase(file, path)) sameButCase.insert(file);
+    }
+  }
+  std::erase_if(sameButCase, [&](const std::string& file) { return !exists(file); });
+  // The one file's name differs from the typed one only in the case of
+  // ASCII letters, so it is the UTF-8 spelling of the game's characters.
+  return sameButCase.size() == 1 ? GameName(*sameButCase.begin()).value_or(typed) : typed;
+}
+
 void Platform::EndProgram(int status) {
+  if (inputLog_) inputLog_->End(nowUs_);
   backend_.ProgramEnding(status, nowUs_);
   throw ProgramEnd{status};
 }

@@ -12,14 +12,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "platform/file_overlay.h"
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/machine_model.h"
+#include "platform/pointer.h"
 
 // Scan codes of the four arrow keys (keypad 8, 2, 4 and 6 give the same).
 inline constexpr int kScanUp = 72;
@@ -36,18 +38,38 @@ inline constexpr int kKeyWithoutCharacter = 256;  // function keys, Home, Insert
 inline constexpr int kKeyF1 = 257;                // F1, for a program that tells it apart (TellFunctionKeys)
 inline constexpr int kKeyQueueSize = 15;          // the PC's keyboard buffer
 
-// The pointer (a mouse): where it is on the screen, in pixels, and which of
-// its buttons are held.
-inline constexpr int kPointerLeft = 1;   // button bit
-inline constexpr int kPointerRight = 2;  // button bit
-struct PointerEvent {
-  int x = 0;
-  int y = 0;
-  int buttons = 0;  // kPointerLeft | kPointerRight while held
-  bool operator==(const PointerEvent&) const = default;
+class Platform;
+
+// What reached the game, each at the machine time of the step it was
+// delivered at: a recording (platform/recording.h) writes it down.
+class InputLog {
+ public:
+  virtual ~InputLog() = default;
+  virtual void Arrow(MachineUs atUs, int scanCode) = 0;
+  virtual void Key(MachineUs atUs, int key) = 0;
+  virtual void Screenshot(MachineUs atUs, std::string_view file) = 0;  // a window's F12
+  virtual void End(MachineUs atUs) = 0;
 };
 
-class Platform;
+// What the status line shows: the window backends draw it under the field
+// while a game runs, onto the presented picture, never into the framebuffer.
+struct StatusLine {
+  bool shown = false;   // a game runs
+  std::string level;    // the level's number ("003") or the typed name of a self-made level
+  int livesLeft = 0;    // lives left
+  int dotsEaten = 0;    // dots eaten since the game started
+  int ghostsEaten = 0;  // ghosts eaten since the game started
+  bool operator==(const StatusLine&) const = default;
+};
+
+// Where the line input types: the window backends blink a cursor there, onto
+// the presented picture, never into the framebuffer.
+struct LineCursor {
+  bool shown = false;       // a line input is waiting for keys
+  int row = 0, column = 0;  // text cell of the next typed character, from 1
+  int colour = 15;          // palette colour of the typed text
+  bool operator==(const LineCursor&) const = default;
+};
 
 class Backend {
  public:
@@ -112,7 +134,9 @@ class Platform {
   bool KeyQueued() const { return keyCount_ > 0; }  // a look for tests and backends; no step
   int QueuedKeys() const { return keyCount_; }      // a look, no step
   void PressArrow(int scanCode);                    // called by backends while delivering
-  void TypeKey(int key);  // called by backends while delivering; dropped when the queue is full
+  // Called by backends while delivering; false when the key was dropped
+  // because the queue is full.
+  bool TypeKey(int key);
   // The queue is full: a key typed now would be dropped.
   bool KeyQueueFull() const { return keyCount_ == kKeyQueueSize; }
   // Keys above kKeyWithoutCharacter (kKeyF1) reach the queue as they are
@@ -170,15 +194,46 @@ class Platform {
   bool WriteFile(std::string_view name, std::string_view contents);
   // Deletes an existing, empty, regular file of that name; nothing else.
   void DeleteEmptyFile(std::string_view name);
-  // While an overlay is in use, reads find its files first, and writes and
-  // deletions change the overlay alone: nothing reaches the directory.
-  // nullptr ends its use.
-  void UseFileOverlay(FileOverlay* overlay) { overlay_ = overlay; }
   // Fault injection for tests of the saves (see WriteStepHook).
   void SetWriteStepHook(WriteStepHook hook) { writeStepHook_ = std::move(hook); }
 
   // Ends the program with its status (throws ProgramEnd).
   [[noreturn]] void EndProgram(int status);
+
+  // What the window backends draw over the game's screen (StatusLine,
+  // LineCursor). Handing them over is no step and costs no machine time.
+  void SetStatusSource(std::function<StatusLine()> source) { statusSource_ = std::move(source); }
+  StatusLine Status() const { return statusSource_ ? statusSource_() : StatusLine{}; }
+  void SetLineCursor(const LineCursor& cursor) { cursor_ = cursor; }
+  const LineCursor& Cursor() const { return cursor_; }
+
+  // Recording: from now on every arrow, every key the queue took and the
+  // end go to the log at the machine time of their delivery; a window adds
+  // its screenshots.
+  void RecordTo(InputLog* log) { inputLog_ = log; }
+  InputLog* Recorder() const { return inputLog_; }
+
+  // Keeps the files the program writes in memory from now on: later reads
+  // see what was written (or deleted), and the directory stays as it was.
+  // The given files are read instead of the directory's (and instead of those
+  // kept before).
+  void KeepFilesInMemory(std::map<std::string, std::string> files = {});
+  // Forgets the files kept in memory: from now on the directory is read and
+  // written again (the level editor's test game ends).
+  void StopKeepingFilesInMemory();
+  bool KeepsFilesInMemory() const { return memoryFiles_.has_value(); }
+
+  // A typed file name as the directory spells it: the name itself when a
+  // file has it, else the one file that has it in other letter case, else
+  // the name. No step: the look is part of opening the file.
+  std::string FileNameAnyCase(std::string_view name) const;
+  // The machine's own files beside the game's (the window's preferences, a
+  // recording's copy of the saves), read and written as the game's files are
+  // but at no machine time, never traced nor kept in memory.
+  static FileRead ReadMachineFile(std::string_view name, std::size_t maxBytes) {
+    return ReadPlainFile(name, maxBytes);
+  }
+  static bool WriteMachineFile(std::string_view name, std::string_view contents);
 
  private:
   // Machine time runs on by cost, inside an operation: no delivery.
@@ -188,11 +243,10 @@ class Platform {
   // The work of the file operations, without their time.
   static FileRead ReadPlainFile(std::string_view name, std::size_t maxBytes);
   bool WritePlainFile(std::string_view name, std::string_view contents);
+  FileRead ReadKeptFile(std::string_view name, std::size_t maxBytes) const;
+  bool KeepInMemory(std::string_view name, std::string_view contents);
+  void ForgetInMemory(std::string_view name);
   void RemoveEmptyFile(std::string_view name);
-  bool InOverlay(std::string_view name) const;
-  FileRead ReadOverlayFile(std::string_view name, std::size_t maxBytes) const;
-  bool WriteOverlayFile(std::string_view name, std::string_view contents);
-  void DeleteOverlayFile(std::string_view name);
 
   Backend& backend_;
   Framebuffer screen_;
@@ -208,9 +262,14 @@ class Platform {
   std::function<void(const PointerEvent&)> pointerHandler_;
   bool tellFunctionKeys_ = false;
   bool unsavedWork_ = false;
-  FileOverlay* overlay_ = nullptr;
   bool timerOn_ = false;
   int timerPeriodTicks_ = 0;
   MachineUs timerDueUs_ = 0;  // machine time of the timer's next run
   WriteStepHook writeStepHook_;
+  std::function<StatusLine()> statusSource_;
+  LineCursor cursor_;
+  InputLog* inputLog_ = nullptr;
+  // The files kept in memory (KeepFilesInMemory): contents by name, nullopt
+  // for a deleted file; names not in it are read from the directory.
+  std::optional<std::map<std::string, std::optional<std::string>, std::less<>>> memoryFiles_;
 };

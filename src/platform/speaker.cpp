@@ -26,7 +26,7 @@ void Speaker::Fill(std::int16_t* out, int samples) {
     Tone& tone = tones[head];
     const double step = tone.hertz / sampleRate;
     // A tone beyond what the sound output can carry is inaudible on the speaker too.
-    out[i] = step >= 0.5 ? 0 : phase < 0.5 ? kSpeakerAmplitude : -kSpeakerAmplitude;
+    out[i] = muted || step >= 0.5 ? 0 : phase < 0.5 ? kSpeakerAmplitude : -kSpeakerAmplitude;
     phase += step;
     phase -= std::floor(phase);
     --tone.samples;

@@ -19,6 +19,7 @@ struct Speaker {
   int count = 0;
   double phase = 0;    // of the square wave, 0 to 1
   int sampleRate = 0;  // Hz; 0 while there is no sound output
+  bool muted = false;  // the player's mute: the tones play on, unheard
 
   // Queues a tone behind the others (dropped when the queue is full or there
   // is no sound output).

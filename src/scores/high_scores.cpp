@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kHighScoreFile = "hs.dat";
 constexpr const char* kLineEnd = "\r\n";
 constexpr char kQuote = '"';
 constexpr int kHighest16 = std::numeric_limits<std::int16_t>::max();  // 32,767

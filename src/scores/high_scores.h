@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+inline constexpr const char* kHighScoreFile = "hs.dat";
+
 void LoadHighScores();
 void SaveHighScores();
 void ShowHighScores();

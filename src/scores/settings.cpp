@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kSettingsFile = "datae01.dat";
 constexpr int kSettingCount = 5;   // blood, sound, lives, ghosts, turbo
 constexpr double kMostLives = 5;   // lives
 constexpr double kMostGhosts = 8;  // ghosts

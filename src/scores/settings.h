@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+inline constexpr const char* kSettingsFile = "datae01.dat";
+
 // Reads the file and bounds the values; a missing or unreadable file stops the
 // program with a file error.
 void LoadSettings();

@@ -28,7 +28,7 @@
 #include "maze/level_loader.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
-#include "replay_script.h"
+#include "platform/replay_script.h"
 #include "scores/high_scores.h"
 #include "scores/settings.h"
 
@@ -338,6 +338,25 @@ std::string FuzzReplayScript(std::string_view input) {
       case ScriptEvent::Kind::Close:
       case ScriptEvent::Kind::Stop: break;
     }
+  }
+  for (const ScriptFile& file : script.files) {
+    if (!Platform::IsPlainFileName(file.first)) return "a file line with the name " + file.first;
+  }
+  // A recording writes what it was given in the same lines: they parse back
+  // to the same seed, files and events.
+  std::string written = script.seed ? ScriptSeedLine(*script.seed) : std::string();
+  for (const ScriptFile& file : script.files) written += ScriptFileLines(file.first, file.second);
+  for (const ScriptEvent& event : script.events) written += ScriptEventLine(event);
+  const ScriptParse again = ParseReplayScript(written);
+  if (again.errorLine != 0) return "the script as written is refused: " + again.error;
+  if (again.seed != script.seed || again.files != script.files)
+    return "the written header reads back differently";
+  if (again.events.size() != script.events.size()) return "the written events read back as another number";
+  for (std::size_t i = 0; i < script.events.size(); ++i) {
+    const ScriptEvent& a = script.events[i];
+    const ScriptEvent& b = again.events[i];
+    if (a.kind != b.kind || a.atUs != b.atUs || a.code != b.code || a.file != b.file)
+      return "written event " + std::to_string(i + 1) + " reads back differently";
   }
   return {};
 }

@@ -83,6 +83,14 @@ run_launcher HOME="$home" XDG_DATA_HOME="$work/xdg"
 run_launcher HOME="$home" XDG_DATA_HOME="relative/xdg"
 [[ "$(last_run)" == "$game_dir|" ]] || fail "a relative XDG_DATA_HOME was used"
 
+# The game's options go to it with their files named from where the
+# launcher was started.
+(cd "$work" && env -i PATH="$PATH" HOME="$home" "$launcher" --record "my run.txt" --trace /tmp/t.txt) || true
+[[ "$(last_run)" == "$game_dir|--record $work/my run.txt --trace /tmp/t.txt" ]] ||
+  fail "the options reached the game as: $(last_run)"
+(cd "$work" && env -i PATH="$PATH" HOME="$home" "$launcher" --watch ../rec.txt) || true
+[[ "$(last_run)" == "$game_dir|--watch ${work%/*}/rec.txt" ]] || fail "--watch reached the game as: $(last_run)"
+
 # No HOME and no XDG_DATA_HOME, or an option the launcher does not know:
 # a message, and the game does not start.
 runs_before="$(wc -l <"$runs")"
@@ -90,6 +98,8 @@ run_launcher
 ((status == 1)) && grep -q 'HOME' "$work/out" || fail "no HOME: status $status: $(cat "$work/out")"
 env -i PATH="$PATH" HOME="$home" "$launcher" --fullscreen >"$work/out" 2>&1 && fail "an unknown option was taken"
 grep -q '^usage: zokii' "$work/out" || fail "an unknown option gave no usage"
+env -i PATH="$PATH" HOME="$home" "$launcher" --record >"$work/out" 2>&1 && fail "--record without a file was taken"
+grep -q 'needs a file name' "$work/out" || fail "--record without a file: $(cat "$work/out")"
 [[ "$(wc -l <"$runs")" == "$runs_before" ]] || fail "the game started after an error"
 
 # Links planted at the names the launcher's temporaries once had lead

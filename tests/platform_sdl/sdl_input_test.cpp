@@ -1,9 +1,13 @@
-// The SDL backend: what each key press becomes (an arrow event, a typed key or
-// nothing), and the game binary without a display and under Xvfb.
+// The SDL backend: what each key press and each game controller's press
+// becomes (an arrow event, a typed key or nothing), the window's own keys,
+// the pause in the background, the command line, and the game binary
+// without a display and under Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,9 +15,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/command_line.h"
+#include "platform/sdl/gamepads.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -132,6 +139,10 @@ TEST_F(SdlKeys, EachPressBecomesAnArrowATypedKeyOrNothing) {
        {KeyDown(SDL_SCANCODE_F11, SDLK_F11), KeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT)},
        {},
        {}},
+      {"F9 mutes and unmutes and types nothing",
+       {KeyDown(SDL_SCANCODE_F9, SDLK_F9), KeyDown(SDL_SCANCODE_F9, SDLK_F9)},
+       {},
+       {}},
   };
   for (const KeyCase& c : cases) {
     std::vector<int> arrows, keys;
@@ -145,9 +156,9 @@ TEST_F(SdlKeys, F1IsToldApartForAProgramThatAsks) {
   auto backend = std::make_unique<SdlBackend>();
   auto platform = std::make_unique<Platform>(*backend);
   platform->TellFunctionKeys(true);
-  SDL_Event f1 = KeyDown(SDL_SCANCODE_F1, SDLK_F1), f2 = KeyDown(SDL_SCANCODE_F2, SDLK_F2);
+  SDL_Event f1 = KeyDown(SDL_SCANCODE_F1, SDLK_F1), f3 = KeyDown(SDL_SCANCODE_F3, SDLK_F3);
   SDL_PushEvent(&f1);
-  SDL_PushEvent(&f2);
+  SDL_PushEvent(&f3);
   backend->PumpEvents();
   backend->Deliver(platform->NowUs(), *platform);
   EXPECT_EQ(platform->PopKey(), kKeyF1);
@@ -216,6 +227,264 @@ TEST_F(SdlKeys, KeysWaitForTheDeliveryPoint) {
   EXPECT_FALSE(platform->KeyQueued()) << "taken from SDL, held until delivery";
   backend->Deliver(platform->NowUs(), *platform);
   EXPECT_EQ(platform->PopKey(), 'y');
+}
+
+TEST_F(SdlKeys, TheWindowsOwnKeysActOnceAndNeverReachTheGame) {
+  const std::filesystem::path home = std::filesystem::current_path();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zokii-sdl-keys-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  {
+    auto backend = std::make_unique<SdlBackend>();
+    auto platform = std::make_unique<Platform>(*backend);
+    auto press = [&](SDL_Scancode scan, SDL_Keycode sym, Uint8 repeat) {
+      SDL_Event event = KeyDown(scan, sym, KMOD_NONE, repeat);
+      SDL_PushEvent(&event);
+      backend->PumpEvents();
+      backend->Deliver(platform->NowUs(), *platform);
+    };
+    press(SDL_SCANCODE_F2, SDLK_F2, 0);
+    EXPECT_TRUE(backend->WindowPreferences().statusLine);
+    std::ifstream kept(dir / kPreferencesFile);
+    std::stringstream text;
+    text << kept.rdbuf();
+    EXPECT_NE(text.str().find("status-line on\n"), std::string::npos) << text.str();
+    press(SDL_SCANCODE_F2, SDLK_F2, 1);
+    EXPECT_TRUE(backend->WindowPreferences().statusLine) << "a held key switches once";
+    press(SDL_SCANCODE_F9, SDLK_F9, 0);
+    EXPECT_TRUE(backend->Muted());
+    press(SDL_SCANCODE_F9, SDLK_F9, 1);
+    EXPECT_TRUE(backend->Muted());
+    press(SDL_SCANCODE_F9, SDLK_F9, 0);
+    EXPECT_FALSE(backend->Muted());
+    press(SDL_SCANCODE_F2, SDLK_F2, 0);
+    EXPECT_FALSE(backend->WindowPreferences().statusLine);
+    EXPECT_FALSE(platform->KeyQueued());
+  }
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(dir);
+}
+
+// In the background the machine waits inside the look at SDL's events, and
+// the real time it waited is taken out of the pace, so that machine time
+// resumes where it stood.
+TEST_F(SdlKeys, TheMachineWaitsWhileTheWindowIsInTheBackground) {
+  for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();  // a backend shuts SDL down when it goes
+    auto backend = std::make_unique<SdlBackend>();
+    std::atomic<bool> back{false};
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = away;
+    SDL_PushEvent(&event);
+    std::thread player([&back, away] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      back = true;
+      SDL_Event returned{};
+      returned.type = SDL_WINDOWEVENT;
+      returned.window.event =
+          away == SDL_WINDOWEVENT_MINIMIZED ? SDL_WINDOWEVENT_RESTORED : SDL_WINDOWEVENT_FOCUS_GAINED;
+      SDL_PushEvent(&returned);
+    });
+    const auto wallBefore = std::chrono::steady_clock::now();
+    const MachineUs realBefore = backend->RealElapsedUs();
+    backend->PumpEvents();
+    const bool cameBack = back;
+    const MachineUs realAfter = backend->RealElapsedUs();
+    const MachineUs wallUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - wallBefore)
+            .count();
+    player.join();
+    EXPECT_TRUE(cameBack) << "the look at the events waited for the window to come back";
+    EXPECT_FALSE(backend->Paused());
+    EXPECT_GT(backend->PausedUs(), 0) << int{away};
+    // Three clocks read to the whole microsecond: 2 µs of rounding at most.
+    constexpr MachineUs kRoundingUs = 2;
+    EXPECT_GE(wallUs - (realAfter - realBefore) + kRoundingUs, backend->PausedUs())
+        << "the wait is out of the pace";
+  }
+}
+
+// Game controllers ---------------------------------------------------------
+
+TEST(HeldArrow, RepeatsAfterTheDelayThenEveryPeriodAndNeverCatchesUp) {
+  HeldArrow held;
+  EXPECT_EQ(held.RepeatDue(0), SDL_SCANCODE_UNKNOWN);
+  held.Hold(SDL_SCANCODE_LEFT, 1'000'000);
+  const struct {
+    MachineUs atUs;
+    SDL_Scancode due;
+  } steps[] = {
+      {1'000'000 + kPadRepeatDelayUs - 1, SDL_SCANCODE_UNKNOWN},
+      {1'000'000 + kPadRepeatDelayUs, SDL_SCANCODE_LEFT},
+      {1'000'000 + kPadRepeatDelayUs + 1, SDL_SCANCODE_UNKNOWN},
+      {1'000'000 + kPadRepeatDelayUs + kPadRepeatPeriodUs, SDL_SCANCODE_LEFT},
+      {5'000'000, SDL_SCANCODE_LEFT},  // late: one repeat, not the missed ones
+      {5'000'001, SDL_SCANCODE_UNKNOWN},
+      {5'000'000 + kPadRepeatPeriodUs, SDL_SCANCODE_LEFT},
+  };
+  for (const auto& step : steps) EXPECT_EQ(held.RepeatDue(step.atUs), step.due) << step.atUs;
+  held.Hold(SDL_SCANCODE_UP, 6'000'000);
+  EXPECT_EQ(held.RepeatDue(6'000'000 + kPadRepeatDelayUs), SDL_SCANCODE_UP) << "a new arrow starts afresh";
+  held.Release();
+  EXPECT_EQ(held.RepeatDue(9'000'000), SDL_SCANCODE_UNKNOWN);
+}
+
+// SDL's virtual controller, plugged in and out while the backend runs.
+class SdlGamepad : public SdlKeys {
+ protected:
+  void SetUp() override {
+    SdlKeys::SetUp();
+    backend = std::make_unique<SdlBackend>();
+    platform = std::make_unique<Platform>(*backend);
+    platform->SetArrowHandler([this](int scan) { arrows.push_back(scan); });
+    backend->OpenGamepads();
+    Plug();
+  }
+  void TearDown() override {
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+    platform.reset();
+    backend.reset();
+  }
+  void Plug() {
+    index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Deliver();
+    joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joystick, nullptr) << "the backend opened the controller";
+  }
+  void Unplug() {
+    SDL_JoystickDetachVirtual(index);
+    index = -1;
+    Deliver();
+  }
+  void Deliver() {
+    backend->PumpEvents();
+    backend->Deliver(platform->NowUs(), *platform);
+  }
+  void Button(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
+    Deliver();
+  }
+  void Stick(int x, int y) {
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+    Deliver();
+  }
+  std::vector<int> Keys() {
+    std::vector<int> keys;
+    for (int key = platform->PopKey(); key != kNoKey; key = platform->PopKey()) keys.push_back(key);
+    return keys;
+  }
+  // The first and the last arrow since the last look (a slow machine may
+  // add a repeat; a stick moved on two axes passes the first on its way).
+  int FirstArrow() {
+    const int first = arrows.empty() ? 0 : arrows.front();
+    arrows.clear();
+    return first;
+  }
+  int LastArrow() {
+    const int last = arrows.empty() ? 0 : arrows.back();
+    arrows.clear();
+    return last;
+  }
+
+  std::unique_ptr<SdlBackend> backend;
+  std::unique_ptr<Platform> platform;
+  std::vector<int> arrows;
+  int index = -1;
+  SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(SdlGamepad, TheDpadAndTheLeftStickAreTheArrows) {
+  Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  EXPECT_EQ(FirstArrow(), kScanLeft);
+  Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  EXPECT_EQ(FirstArrow(), kScanUp) << "the button pressed last counts";
+  Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+  EXPECT_EQ(FirstArrow(), kScanLeft) << "back to the one still held";
+  Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+  EXPECT_EQ(FirstArrow(), 0);
+  const struct {
+    int x, y;
+    int arrow;  // 0: none
+  } sticks[] = {
+      {0, 30000, kScanDown},
+      {0, 0, 0},
+      {-30000, 0, kScanLeft},
+      {0, 0, 0},
+      {20000, -25000, kScanUp},
+      {0, 0, 0},
+      {kStickDeadZone - 1, -(kStickDeadZone - 1), 0},
+      {32767, 0, kScanRight},
+  };
+  for (const auto& stick : sticks) {
+    Stick(stick.x, stick.y);
+    EXPECT_EQ(LastArrow(), stick.arrow) << stick.x << "," << stick.y;
+  }
+  EXPECT_TRUE(Keys().empty()) << "arrows never enter the key queue";
+}
+
+TEST_F(SdlGamepad, AAndStartAreEnterBAndBackAreEscAndNoButtonTypesALetter) {
+  for (SDL_GameControllerButton button :
+       {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_B,
+        SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
+        SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_GUIDE}) {
+    Button(button, true);
+    Button(button, false);
+  }
+  EXPECT_EQ(Keys(), (std::vector<int>{kKeyEnter, kKeyEnter, kKeyEsc, kKeyEsc}));
+  EXPECT_TRUE(arrows.empty());
+}
+
+TEST_F(SdlGamepad, AControllerPluggedInLaterWorksAndOnePulledOutLetsGo) {
+  Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  EXPECT_EQ(FirstArrow(), kScanRight);
+  Unplug();
+  arrows.clear();
+  Plug();
+  Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  EXPECT_EQ(FirstArrow(), kScanDown);
+  Button(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_EQ(Keys(), std::vector<int>{kKeyEnter});
+}
+
+// The command line -----------------------------------------------------------
+
+TEST(CommandLine, TheGamesOptions) {
+  using A = CommandLine::Action;
+  const struct {
+    std::vector<std::string> args;
+    A action;
+    const char* record;
+    const char* watch;
+    const char* trace;
+    const char* problem;  // a part of it
+  } cases[] = {
+      {{}, A::Play, "", "", "", ""},
+      {{"--record", "run.txt"}, A::Play, "run.txt", "", "", ""},
+      {{"--watch", "run.txt", "--trace", "t.txt"}, A::Play, "", "run.txt", "t.txt", ""},
+      {{"--trace", "t.txt", "--record", "-r"}, A::Play, "-r", "", "t.txt", ""},
+      {{"--record"}, A::Wrong, "", "", "", "--record needs a file name"},
+      {{"--watch", ""}, A::Wrong, "", "", "", "--watch needs a file name"},
+      {{"--record", "a", "--record", "b"}, A::Wrong, "a", "", "", "--record given twice"},
+      {{"--record", "a", "--watch", "b"}, A::Wrong, "a", "b", "", "cannot go together"},
+      {{"--record", "a", "--help"}, A::Help, "a", "", "", ""},
+      {{"--fast"}, A::Wrong, "", "", "", "unknown option --fast"},
+      {{"run.txt"}, A::Wrong, "", "", "", "unexpected argument run.txt"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + " ";
+    EXPECT_EQ(line.action, c.action) << shown;
+    EXPECT_EQ(line.recordFile, c.record) << shown;
+    EXPECT_EQ(line.watchFile, c.watch) << shown;
+    EXPECT_EQ(line.traceFile, c.trace) << shown;
+    EXPECT_NE(line.problem.find(c.problem), std::string::npos) << shown << ": " << line.problem;
+  }
 }
 
 // The game binary -------------------------------------------------------

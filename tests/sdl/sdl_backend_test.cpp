@@ -1,6 +1,7 @@
 // The SDL backend in a real window (run under Xvfb): F12 saves the screen as
 // the next zokii-NNNN.png in the game directory and never reaches the game,
-// while other keys still do.
+// while other keys still do; a recording notes it; the status line is drawn
+// onto the window's picture, never into the game's screen.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -10,13 +11,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "flow/transfer.h"
 #include "platform/platform.h"
+#include "platform/recording.h"
+#include "platform/replay_script.h"
+#include "platform/screen_extras.h"
 
 namespace {
 
@@ -95,6 +102,32 @@ class SdlBackendTest : public ::testing::Test {
     return unlike;
   }
 
+  // The window's pixels that differ from the picture, read back from the
+  // window's surface at the backend's scale; -1 without a window.
+  static int WindowPixelsUnlike(const Framebuffer& picture) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) return -1;
+    const int scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
+    const int left = (surface->w - kScreenWidth * scale) / 2, top = (surface->h - kScreenHeight * scale) / 2;
+    int unlike = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(surface->pixels) + (top + y * scale) * surface->pitch;
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, row + (left + x * scale) * surface->format->BytesPerPixel,
+                    surface->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        const std::uint32_t shown = std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+        if (shown != kVgaPalette[picture.At(x, y)]) ++unlike;
+      }
+    }
+    return unlike;
+  }
+
   static inline SdlBackend* backend = nullptr;
   static inline std::string openError;
   fs::path home, dir;
@@ -129,6 +162,55 @@ TEST_F(SdlBackendTest, HeldF12SavesOnce) {
   Settle();
   EXPECT_EQ(Screenshots(), std::vector<std::string>{"zokii-0001.png"});
   EXPECT_FALSE(platform->KeyQueued());
+}
+
+TEST_F(SdlBackendTest, ARecordingNotesEachScreenshotAtTheMachineTimeItWasTaken) {
+  Recording recording;
+  ASSERT_TRUE(recording.Open((dir / "run.txt").string(), 5, {}));
+  platform->RecordTo(&recording);
+  PushKey(SDL_SCANCODE_F12, SDLK_F12);
+  Settle();
+  platform->RecordTo(nullptr);
+  std::ifstream in(dir / "run.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  const ScriptParse script = ParseReplayScript(text.str());
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  ASSERT_EQ(script.events.size(), 1u) << text.str();
+  EXPECT_EQ(script.events[0].kind, ScriptEvent::Kind::Screenshot);
+  EXPECT_EQ(script.events[0].file, "zokii-0001.png");
+  EXPECT_GT(script.events[0].atUs, 0);
+}
+
+// F2 shows the status line while a game runs: on the window, under the
+// field; the game's screen and its screenshots stay as the game drew them.
+TEST_F(SdlBackendTest, TheStatusLineIsOnTheWindowAndNeverInTheGamesScreen) {
+  platform->SetStatusSource([] { return StatusLine{true, "003", 2, 57, 1}; });
+  for (int colour = 1; colour < 16; ++colour) platform->Circle(320, 225, colour * 14, colour);
+  const bool wasOn = backend->WindowPreferences().statusLine;
+  if (wasOn) PushKey(SDL_SCANCODE_F2, SDLK_F2);
+  Settle();
+  EXPECT_EQ(WindowPixelsUnlike(platform->Screen()), 0) << "the line is off";
+
+  PushKey(SDL_SCANCODE_F2, SDLK_F2);
+  Settle();
+  ASSERT_TRUE(backend->WindowPreferences().statusLine);
+  Framebuffer picture;
+  PictureWithExtras(platform->Screen(), ScreenExtras{platform->Status(), {}}, picture);
+  EXPECT_EQ(WindowPixelsUnlike(picture), 0) << "the window shows the line";
+  EXPECT_GT(WindowPixelsUnlike(platform->Screen()), 0);
+  for (int y = kScreenHeight - kCharHeight; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(platform->Screen().At(x, y), 0) << x << "," << y;
+  }
+  PushKey(SDL_SCANCODE_F12, SDLK_F12);
+  Settle();
+  EXPECT_EQ(PixelsUnlikeScreen("zokii-0001.png"), 0) << "the screenshot is the game's screen";
+  EXPECT_FALSE(platform->KeyQueued());
+
+  PushKey(SDL_SCANCODE_F2, SDLK_F2);
+  Settle();
+  EXPECT_EQ(WindowPixelsUnlike(platform->Screen()), 0) << "the line is off again";
+  platform->SetStatusSource({});
 }
 
 // Closing the window ends the program at the next step; while the program

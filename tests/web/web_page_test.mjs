@@ -5,7 +5,9 @@
 //   left; the page reloaded and the setting still there; a game started and
 //   the player moved by an arrow key.
 // Also: the page's keyboard rules, at most 60 frames a second, the files the
-// game writes kept in the browser's storage, and a file error on the page.
+// game writes kept in the browser's storage, the status line (F2), the mute
+// (F9 and the sound button), a hidden tab resting the game, and a file error
+// on the page.
 //
 // node web_page_test.mjs --page DIR --replay ZOKII_REPLAY --data DATA_DIR
 import assert from 'node:assert/strict';
@@ -19,6 +21,8 @@ const kCellPixels = 30;   // the side of a maze cell
 const kFieldOrigin = 1;   // pixels: x and y of cell (1, 1)
 const kScreenWidth = 640;
 const kPlayerYellow = [0xFF, 0xFF, 0x55];  // palette colour 14
+const kStatusGrey = [0x55, 0x55, 0x55];    // palette colour 8
+const kStatusTop = 464;                    // pixels: the status line fills the last 16 rows
 
 function option(name) {
   const at = process.argv.indexOf(name);
@@ -60,16 +64,60 @@ const kGameScript = `
 9100 stop
 `;
 
-// Pixels of the player's yellow in a rectangle of the canvas.
-async function yellowPixels(page, left, top, width, height) {
-  return page.evaluate(({ left, top, width, height, yellow }) => {
+// Pixels of a colour in a rectangle of the canvas.
+async function pixelsOf(page, colour, left, top, width, height) {
+  return page.evaluate(({ left, top, width, height, colour }) => {
     const data = document.getElementById('screen').getContext('2d').getImageData(left, top, width, height).data;
     let count = 0;
     for (let i = 0; i < data.length; i += 4) {
-      if (data[i] === yellow[0] && data[i + 1] === yellow[1] && data[i + 2] === yellow[2]) ++count;
+      if (data[i] === colour[0] && data[i + 1] === colour[1] && data[i + 2] === colour[2]) ++count;
     }
     return count;
-  }, { left, top, width, height, yellow: kPlayerYellow });
+  }, { left, top, width, height, colour });
+}
+const yellowPixels = (page, left, top, width, height) => pixelsOf(page, kPlayerYellow, left, top, width, height);
+const statusPixels = (page) => pixelsOf(page, kStatusGrey, 0, kStatusTop, kScreenWidth, 480 - kStatusTop);
+
+async function until(page, what, condition) {
+  for (const end = Date.now() + kScreenTimeoutMs; !(await condition());) {
+    assert.ok(Date.now() < end, what);
+    await page.waitForTimeout(20);
+  }
+}
+
+// The tab hidden or shown, as the browser tells the page.
+async function setTabHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// F2, F9 and the sound button during a game; then a hidden tab.
+async function checkPageComforts(page) {
+  await press(page, 'F2');
+  await until(page, 'F2 showed no status line', async () => await statusPixels(page) > 0);
+  const kept = await page.evaluate(() => FS.readFile('/kept/preferences.txt', { encoding: 'utf8' }));
+  assert.match(kept, /^status-line on$/m, 'the status line is kept for the next visit');
+  await press(page, 'F2');
+  await until(page, 'F2 again left the status line', async () => await statusPixels(page) === 0);
+
+  const muted = () => page.getAttribute('#mute', 'aria-pressed');
+  await press(page, 'F9');
+  await until(page, 'F9 did not mute', async () => await muted() === 'true');
+  await page.click('#mute');
+  await until(page, 'the sound button did not unmute', async () => await muted() === 'false');
+
+  const waits = await page.evaluate(() => Module.zokiiPage.counts.hiddenWaits);
+  await setTabHidden(page, true);
+  await until(page, 'the game did not rest in a hidden tab',
+    async () => await page.evaluate(() => Module.zokiiPage.counts.hiddenWaits) > waits);
+  const counts = () => page.evaluate(() => [Module.zokiiPage.counts.presents, Module.zokiiPage.counts.turns]);
+  const hiddenCounts = await counts();
+  await page.waitForTimeout(600);
+  assert.deepEqual(await counts(), hiddenCounts, 'nothing runs while the tab is hidden');
+  await setTabHidden(page, false);
+  await until(page, 'the game did not go on in the shown tab', async () => (await counts())[0] > hiddenCounts[0]);
 }
 
 // A new visit: the page loaded again, its title, a key and the main menu.
@@ -101,6 +149,7 @@ async function checkKeyboardRules(page) {
     [{ key: 'F1', code: 'F1' }, 257], [{ key: 'Home', code: 'Home' }, 256],
     [{ key: 'Shift', code: 'ShiftLeft' }, null], [{ key: 'Dead', code: 'BracketLeft' }, null],
     [{ key: 'F5', code: 'F5' }, null], [{ key: 'F12', code: 'F12' }, null],
+    [{ key: 'F2', code: 'F2' }, 1001], [{ key: 'F9', code: 'F9' }, 1002], [{ key: 'F9', code: 'F9', repeat: true }, null],
   ];
   const got = await page.evaluate((cases) => cases.map(([init]) =>
     Module.zokiiPage.translateKey(new KeyboardEvent('keydown', init))), cases);
@@ -183,6 +232,8 @@ async function main() {
     assert.ok(await yellowPixels(page, rowRight, top, kScreenWidth - rowRight, kCellPixels) > 100,
       'the player is further right in its row');
     step('a game started, and the player moved right');
+    await checkPageComforts(page);
+    step('the status line, the mute and a hidden tab');
     const counts = await page.evaluate(() => Module.zokiiPage.counts);
     assert.ok(counts.loudCallbacks > 0, 'the speaker sounded through the page\'s sound output');
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/replay_script.h"
 #include "replay.h"
-#include "replay_script.h"
 
 namespace {
 
@@ -22,8 +22,9 @@ constexpr const char* kHelp =
     "       zokii-replay --help | --version\n"
     "Runs ZOKII from program start on a headless machine in the current directory, which holds\n"
     "the data files, driven by the script's timed events, one \"MS EVENT [ARG]\" a line: arrow,\n"
-    "key, type, screenshot, state and stop. The same script and seed give the same run.\n"
-    "  --seed N       the seed of the ghosts' random choices (0 to 4294967295)\n"
+    "key, type, screenshot, state and stop; before them, a \"seed N\" line and \"file NAME BYTES\"\n"
+    "lines, as zokii --record writes them. The same script and seed give the same run.\n"
+    "  --seed N       the seed of the ghosts' random choices (0 to 4294967295), over the script's\n"
     "  --trace FILE   a line per machine event: tones, files written and deleted, the end\n"
     "  --max-ms MS    ends the run after MS milliseconds of machine time\n";
 

@@ -10,37 +10,17 @@
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "replay_script.h"
+#include "platform/replay_script.h"
 #include "state_dump.h"
 
 namespace {
 
-constexpr std::streamoff kMaxScriptBytes = 16 << 20;  // bytes: a script larger than this is refused
-constexpr MachineUs kUsPerMs = 1000;                  // microseconds
-constexpr int kBadInputStatus = 2;                    // a malformed script or option, an unreadable script
+constexpr MachineUs kUsPerMs = 1000;    // microseconds
+constexpr int kBadInputStatus = 2;      // a malformed script or option, an unreadable script
 constexpr int kOutputFailedStatus = 3;  // a screenshot, state or trace file could not be written
 
 void Complain(const std::string& program, const std::string& message) {
   std::cerr << program << ": " << message << "\n";
-}
-
-bool ReadScript(const std::string& path, std::string& text, const std::string& program) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream contents;
-  char buffer[65536];
-  std::streamoff total = 0;
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    total += in.gcount();
-    if (total > kMaxScriptBytes) {
-      Complain(program, path + ": script larger than 16 MiB");
-      return false;
-    }
-    contents.write(buffer, in.gcount());
-  }
-  if (in.bad()) return false;
-  text = contents.str();
-  return true;
 }
 
 // Writes the file a screenshot or state event asks for, relative to the
@@ -57,14 +37,10 @@ int RunReplay(const ReplayOptions& options) {
 }
 
 int RunScripted(const ReplayOptions& options, const ScriptedProgram& program) {
-  std::string text;
-  if (!ReadScript(options.scriptFile, text, program.name)) {
-    Complain(program.name, "cannot read script " + options.scriptFile);
-    return kBadInputStatus;
-  }
-  ScriptParse script = ParseReplayScript(text);
-  if (script.errorLine != 0) {
-    Complain(program.name, options.scriptFile + ":" + std::to_string(script.errorLine) + ": " + script.error);
+  ScriptParse script;
+  std::string problem;
+  if (!LoadScriptFile(options.scriptFile, script, problem)) {
+    Complain(program.name, problem);
     return kBadInputStatus;
   }
   std::ofstream trace;
@@ -76,8 +52,10 @@ int RunScripted(const ReplayOptions& options, const ScriptedProgram& program) {
     }
   }
 
-  HeadlessBackend backend(std::move(script.events), options.seed, options.maxMs * kUsPerMs);
+  const std::uint32_t seed = options.seed.value_or(script.seed.value_or(kDefaultScriptSeed));
+  HeadlessBackend backend(std::move(script.events), seed, options.maxMs * kUsPerMs);
   Platform platform(backend);
+  if (!script.files.empty()) platform.KeepFilesInMemory({script.files.begin(), script.files.end()});
   if (trace.is_open()) backend.SetTrace(&trace);
   bool outputsWritten = true;
   backend.SetOutputHandler([&](const ScriptEvent& event) {

@@ -8,7 +8,10 @@
 struct CommandLine {
   enum class Action { Play, Help, Version, Wrong };
   Action action = Action::Play;
-  std::string problem;  // for Wrong: what is wrong with the command line
+  std::string problem;     // for Wrong: what is wrong with the command line
+  std::string recordFile;  // --record FILE: the run written as a replay script
+  std::string watchFile;   // --watch FILE: a recording shown instead of played
+  std::string traceFile;   // --trace FILE: a line per tone, file change and the end
 };
 
 // The program's arguments, without its name.

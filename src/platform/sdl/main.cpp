@@ -1,38 +1,95 @@
 // zokii: the game in an SDL2 window, in the current directory, which holds
 // the data files. Without a display it ends at once with a one-line message.
+//
+// With --record the run is written down as a replay script as it plays; with
+// --watch a recording plays in the window instead of the player, on its own
+// copies of the saves, and every file the game writes stays in memory.
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "flow/program.h"
 #include "platform/platform.h"
+#include "platform/recording.h"
+#include "platform/replay_script.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 constexpr int kNoDisplayStatus = 1;
-constexpr int kUsageStatus = 2;
+constexpr int kUsageStatus = 2;         // a wrong option, or a recording that cannot be watched
+constexpr int kOutputFailedStatus = 3;  // the recording or the trace could not be written whole
 
-int Play() {
+void Complain(const std::string& message) {
+  std::string line = message;
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::fprintf(stderr, "zokii: %s\n", line.c_str());
+}
+
+int Play(const CommandLine& line) {
+  // The recording to watch is read before a window opens.
+  std::optional<ScriptParse> watched;
+  if (!line.watchFile.empty()) {
+    std::string problem;
+    if (!LoadScriptFile(line.watchFile, watched.emplace(), problem)) {
+      Complain(problem);
+      return kUsageStatus;
+    }
+  }
+  std::ofstream trace;
+  if (!line.traceFile.empty()) {
+    trace.open(line.traceFile, std::ios::binary | std::ios::trunc);
+    if (!trace) {
+      Complain("cannot write the trace " + line.traceFile);
+      return kUsageStatus;
+    }
+  }
+
   SdlBackend backend;
   if (!backend.Open()) {
-    std::string reason = backend.Error();
-    for (char& c : reason) {
-      if (c == '\n' || c == '\r') c = ' ';
-    }
-    std::fprintf(stderr, "zokii: %s\n", reason.c_str());
+    Complain(backend.Error());
     return kNoDisplayStatus;
   }
   Platform platform(backend);
+  Recording recording;
+  if (watched) {
+    backend.SetSeed(watched->seed.value_or(kDefaultScriptSeed));
+    platform.KeepFilesInMemory({watched->files.begin(), watched->files.end()});
+    backend.Watch(std::move(watched->events));
+  } else if (!line.recordFile.empty()) {
+    const std::uint32_t seed = TimeOfDaySeed();
+    backend.SetSeed(seed);
+    if (!recording.Open(line.recordFile, seed, SavedFiles())) {
+      Complain(recording.Error());
+      return kUsageStatus;
+    }
+    platform.RecordTo(&recording);
+  }
+  if (trace.is_open()) backend.SetTrace(&trace);
   backend.Attach(platform);
-  return RunProgram(platform);
+  const int status = RunProgram(platform);
+
+  bool whole = true;
+  if (!line.recordFile.empty() && !recording.Whole()) {
+    Complain(recording.Error());
+    whole = false;
+  }
+  if (trace.is_open() && !trace.flush()) {
+    Complain("the trace " + line.traceFile + " could not be written whole");
+    whole = false;
+  }
+  return status == 0 && !whole ? kOutputFailedStatus : status;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine({argv + 1, argv + argc});
   switch (line.action) {
-    case CommandLine::Action::Play: return Play();
+    case CommandLine::Action::Play: return Play(line);
     case CommandLine::Action::Help: std::fputs(kGameUsage, stdout); return 0;
     case CommandLine::Action::Version: std::puts("zokii " ZOKII_VERSION); return 0;
     case CommandLine::Action::Wrong: break;

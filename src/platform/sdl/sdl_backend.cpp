@@ -9,6 +9,7 @@
 
 #include "flow/numbers.h"
 #include "platform/screenshot_file.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ constexpr int kPaletteMask = 15;               // the 16 palette entries
 constexpr int kFirstControlLetter = 1;         // Ctrl+A types character 1
 constexpr int kLatin1Limit = 256;              // character codes the game can show
 constexpr double kUsPerSecond = 1e6;           // microseconds per second
+constexpr int kPausedWaitMs = 100;             // milliseconds: longest wait for an event in the background
+constexpr const char* kWatchingTitle = "ZOKII (watching a recording)";
 
 bool IsArrowScanCode(SDL_Scancode scan, int& pcScan) {
   switch (scan) {
@@ -59,6 +62,9 @@ bool IsFullScreenToggle(const SDL_KeyboardEvent& key) {
 
 // F12 saves a screenshot; the game never sees it either.
 bool IsScreenshotKey(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F12; }
+
+bool IsStatusLineToggle(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F2; }
+bool IsMuteToggle(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F9; }
 
 // The character code of keys that have one but send no text: Enter, Esc,
 // Backspace, Tab and the Ctrl+letter control characters. 0 for others.
@@ -106,9 +112,13 @@ void ScaleRow(const std::uint8_t* pixels, int width, const std::uint32_t* colour
 }  // namespace
 
 SdlBackend::SdlBackend()
-    : shown_(std::make_unique<Framebuffer>()), epoch_(std::chrono::steady_clock::now()) {}
+    : shown_(std::make_unique<Framebuffer>()),
+      epoch_(std::chrono::steady_clock::now()),
+      seed_(TimeOfDaySeed()),
+      picture_(std::make_unique<Framebuffer>()) {}
 
 SdlBackend::~SdlBackend() {
+  gamepads_.Close();  // before SDL lets go of them
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);
@@ -144,6 +154,8 @@ bool SdlBackend::Open(const char* title) {
   }
   SDL_StartTextInput();
   OpenSpeaker();
+  OpenGamepads();
+  preferences_ = ReadPreferences();
   return true;
 }
 
@@ -186,6 +198,11 @@ void SdlBackend::Attach(Platform& platform) {
   lastNowUs_ = nextLookUs_ = realUs_ = lastPresentUs_ = lastPumpUs_ = nearNextTickUs_ = 0;
   lastTick_ = platform.Ticks();
   redraw_ = true;
+}
+
+void SdlBackend::Watch(std::vector<ScriptEvent> events) {
+  watched_.emplace(std::move(events));
+  if (window_) SDL_SetWindowTitle(window_, kWatchingTitle);
 }
 
 MachineUs SdlBackend::RealElapsedUs() const {
@@ -260,10 +277,16 @@ void SdlBackend::SleepUntil(MachineUs targetUs, const Framebuffer& screen) {
 // it after a resize or an exposure), scaled by the largest whole factor that
 // fits the window and centred on black. Each run of changed rows is shown
 // across the columns that changed in it.
-void SdlBackend::PresentIfChanged(const Framebuffer& screen) {
+void SdlBackend::PresentIfChanged(const Framebuffer& gameScreen) {
   lastPresentUs_ = realUs_;
+  const ScreenExtras extras =
+      platform_ ? ExtrasNow(*platform_, preferences_.statusLine, realUs_) : ScreenExtras{};
+  if (extras != shownExtras_) screenTouched_ = true;
   if (!screenTouched_ && !redraw_) return;
   screenTouched_ = false;
+  // The window's extras go onto the picture shown, never into the game's screen.
+  const Framebuffer& screen = PictureWithExtras(gameScreen, extras, *picture_);
+  shownExtras_ = extras;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   const int scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
@@ -378,31 +401,100 @@ void SdlBackend::PumpEvents() {
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    switch (event.type) {
-      case SDL_QUIT: closed_ = true; break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          redraw_ = true;  // show the whole screen again at the next present
-          lastPresentUs_ -= kFrameUs;
-        }
-        break;
-      case SDL_MOUSEMOTION:
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: BufferPointer(event); break;
-      case SDL_KEYDOWN:
-        if (IsFullScreenToggle(event.key)) {
-          ToggleFullScreen(event.key);
-          break;
-        }
-        [[fallthrough]];
-      case SDL_TEXTINPUT:
-        if (eventCount_ < kEventBufferSize) events_[eventCount_++] = event;
-        break;
-      default: break;
+    HandleEvent(event);
+    if (Paused()) WaitWhilePaused();
+  }
+  if (PadKey key; gamepads_.Repeat(RealElapsedUs(), key)) BufferPadKey(key);
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: closed_ = true; break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_KEYDOWN:
+      if (!TakeWindowKey(event.key)) BufferEvent(event);
+      break;
+    case SDL_TEXTINPUT: BufferEvent(event); break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: BufferPointer(event); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      if (PadKey key; gamepads_.Take(event, RealElapsedUs(), key)) BufferPadKey(key);
+      break;
+    default: break;
+  }
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      redraw_ = true;  // show the whole screen again at the next present
+      lastPresentUs_ -= kFrameUs;
+      break;
+    // In the background the machine waits: machine time stands still.
+    case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+    default: break;
+  }
+}
+
+// The window's own keys act at once and never reach the game.
+bool SdlBackend::TakeWindowKey(const SDL_KeyboardEvent& key) {
+  if (IsFullScreenToggle(key)) {
+    ToggleFullScreen(key);
+  } else if (IsStatusLineToggle(key)) {
+    ToggleStatusLine(key);
+  } else if (IsMuteToggle(key)) {
+    ToggleMute(key);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void SdlBackend::BufferEvent(const SDL_Event& event) {
+  if (eventCount_ < kEventBufferSize) events_[eventCount_++] = event;
+}
+
+// A controller's press, as the key press of the keyboard it stands for.
+void SdlBackend::BufferPadKey(const PadKey& key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.repeat = key.repeat ? 1 : 0;
+  event.key.keysym.scancode = key.scan;
+  event.key.keysym.sym = key.sym;
+  BufferEvent(event);
+}
+
+// Waits, showing the window when it needs it, until the window is back in
+// front or closed; then real time goes on from where machine time stood.
+// The sound waits too.
+void SdlBackend::WaitWhilePaused() {
+  const auto start = std::chrono::steady_clock::now();
+  if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
+  while (Paused() && !closed_) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kPausedWaitMs)) HandleEvent(event);
+    if (redraw_ && platform_) {
+      LookAtClock();
+      PresentIfChanged(platform_->Screen());
     }
   }
+  if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+  const auto paused = std::chrono::steady_clock::now() - start;
+  epoch_ += paused;
+  pausedUs_ += std::chrono::duration_cast<std::chrono::microseconds>(paused).count();
+  lastPumpUs_ = LookAtClock();
 }
 
 // The pointer's events enter SDL's queue only while the program follows it.
@@ -464,21 +556,49 @@ void SdlBackend::ToggleFullScreen(const SDL_KeyboardEvent& key) {
   redraw_ = true;
 }
 
-// A screenshot of the game's screen, as it stands at the end of a step, in
-// the current (game) directory. A held key saves one picture, not one per
-// repeat.
-void SdlBackend::SaveScreenshotOf(const SDL_KeyboardEvent& key, const Platform& platform) {
+// The status line on and off, kept in the preferences file (but not while a
+// recording is watched, which changes no file).
+void SdlBackend::ToggleStatusLine(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
-  if (SaveScreenshot(platform.Screen()).empty()) {
-    std::fprintf(stderr, "zokii: no screenshot saved: cannot write zokii-NNNN.png here\n");
+  preferences_.statusLine = !preferences_.statusLine;
+  if (!watched_ && !WritePreferences(preferences_)) {
+    std::fprintf(stderr, "zokii: cannot write %s here; the status line is not kept\n", kPreferencesFile);
   }
 }
 
+// The sound output on and off: the tones go on in silence, the game's own
+// sound setting stays as it is.
+void SdlBackend::ToggleMute(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return;
+  muted_ = !muted_;
+  if (audio_ != 0) SDL_LockAudioDevice(audio_);
+  speaker_.muted = muted_;
+  if (audio_ != 0) SDL_UnlockAudioDevice(audio_);
+}
+
+// A screenshot of the game's screen, as it stands at the end of a step, in
+// the current (game) directory; a recording notes it, so that its replay
+// writes the same picture. A held key saves one picture, not one per repeat.
+void SdlBackend::SaveScreenshotOf(const SDL_KeyboardEvent& key, Platform& platform) {
+  if (key.repeat) return;
+  const std::string name = SaveScreenshot(platform.Screen());
+  if (name.empty()) {
+    std::fprintf(stderr, "zokii: no screenshot saved: cannot write zokii-NNNN.png here\n");
+    return;
+  }
+  if (InputLog* log = platform.Recorder()) log->Screenshot(platform.NowUs(), name);
+}
+
 // The end of a step: the keys that arrived since the last one are handed
-// over, then a closed window ends the program. A step that finds nothing
-// buffered costs a comparison.
-void SdlBackend::Deliver(MachineUs, Platform& platform) {
+// over (or, watching, the recording's events that are due), then a closed
+// window ends the program. A step that finds nothing buffered costs a
+// comparison.
+void SdlBackend::Deliver(MachineUs nowUs, Platform& platform) {
   if (realUs_ - lastPumpUs_ >= kPumpIntervalUs) PumpEvents();
+  if (watched_) {
+    DeliverWatched(nowUs, platform);
+    return;
+  }
   for (std::size_t next = 0; next < eventCount_;) {
     const SDL_Event& event = events_[next++];
     if (event.type == SDL_KEYDOWN && IsScreenshotKey(event.key)) {
@@ -496,6 +616,18 @@ void SdlBackend::Deliver(MachineUs, Platform& platform) {
     closed_ = false;
     platform.RequestClose();
   }
+}
+
+// Watching, the player's keys only end the run: Esc, or B and Back of a
+// controller.
+void SdlBackend::DeliverWatched(MachineUs nowUs, Platform& platform) {
+  for (std::size_t next = 0; next < eventCount_; ++next) {
+    const SDL_Event& event = events_[next];
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) closed_ = true;
+  }
+  eventCount_ = 0;
+  if (closed_) platform.EndProgram(0);
+  watched_->Deliver(nowUs, platform, {});
 }
 
 // A key press. A key whose character arrives as the text event right after it
@@ -537,7 +669,8 @@ void SdlBackend::DeliverText(const char* text, Platform& platform) {
 
 // Speaker ---------------------------------------------------------------
 
-void SdlBackend::StartTone(double hertz, double ticks, MachineUs) {
+void SdlBackend::StartTone(double hertz, double ticks, MachineUs nowUs) {
+  if (trace_) TraceTone(*trace_, nowUs, hertz, ticks);
   if (audio_ == 0) return;
   SDL_LockAudioDevice(audio_);
   speaker_.Queue(hertz, ticks);
@@ -547,4 +680,14 @@ void SdlBackend::StartTone(double hertz, double ticks, MachineUs) {
 void SdlBackend::FillSpeaker(void* speaker, Uint8* stream, int bytes) {
   static_cast<Speaker*>(speaker)->Fill(reinterpret_cast<std::int16_t*>(stream),
                                        bytes / static_cast<int>(sizeof(std::int16_t)));
+}
+
+// Trace -------------------------------------------------------------------
+
+void SdlBackend::FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) {
+  if (trace_) TraceFileChange(*trace_, nowUs, what, name);
+}
+
+void SdlBackend::ProgramEnding(int status, MachineUs nowUs) {
+  if (trace_) TraceEnd(*trace_, nowUs, status);
 }

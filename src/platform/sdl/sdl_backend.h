@@ -1,7 +1,12 @@
 // The game's machine on a real desktop: an SDL2 window that shows the
-// framebuffer, the keyboard, and the speaker as a square wave on the sound
-// card. Real time follows machine time by sleeping whenever the machine has
-// run ahead, so the game keeps the pace of the PC it was made for.
+// framebuffer, the keyboard and game controllers, and the speaker as a square
+// wave on the sound card. Real time follows machine time by sleeping whenever
+// the machine has run ahead, so the game keeps the pace of the PC it was made
+// for. Machine time stands still while the window is in the background.
+//
+// The window's own keys never reach the game: F2 switches the status line,
+// F9 mutes the sound, F11 and Alt+Enter switch full screen, F12 saves a
+// screenshot.
 #pragma once
 
 #include <SDL.h>
@@ -9,9 +14,16 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/preferences.h"
+#include "platform/screen_extras.h"
+#include "platform/script_input.h"
+#include "platform/sdl/gamepads.h"
 #include "platform/speaker.h"
 
 inline constexpr int kEventBufferSize = 256;  // key and pointer events held between delivery points
@@ -34,17 +46,35 @@ class SdlBackend : public Backend {
   // Real time since machine time started, in microseconds.
   MachineUs RealElapsedUs() const;
 
+  // The seed of the run (the time of day unless set).
+  void SetSeed(std::uint32_t seed) { seed_ = seed; }
+  // Plays a recording instead of the player's input: its events are
+  // delivered at their machine times, Esc (or closing the window) ends it,
+  // other keys of the game are ignored and no screenshot is written.
+  void Watch(std::vector<ScriptEvent> events);
+  // A line per tone, file change and the end, as zokii-replay's --trace.
+  void SetTrace(std::ostream* trace) { trace_ = trace; }
+  // What the player has set in the window (F2, F9), and whether machine time
+  // stands still for the window being in the background.
+  const Preferences& WindowPreferences() const { return preferences_; }
+  bool Muted() const { return muted_; }
+  bool Paused() const { return focusLost_ || minimized_; }
+  MachineUs PausedUs() const { return pausedUs_; }  // real time the window spent in the background
+
   void MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) override;
   void Deliver(MachineUs nowUs, Platform& platform) override;
   void StartTone(double hertz, double ticks, MachineUs nowUs) override;
-  void FileChanged(std::string_view, std::string_view, MachineUs) override {}
-  void ProgramEnding(int, MachineUs) override {}
-  std::uint32_t RandomSeed() override { return TimeOfDaySeed(); }
+  void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) override;
+  void ProgramEnding(int status, MachineUs nowUs) override;
+  std::uint32_t RandomSeed() override { return seed_; }
 
   // Moves SDL's waiting events into the backend's buffer, where the keys
-  // wait for the next delivery point; window events take effect at once.
+  // wait for the next delivery point; window events and the window's own
+  // keys take effect at once, and a window in the background waits here.
   // Done on its own every few milliseconds.
   void PumpEvents();
+  // Starts the game controllers (Open does it for the game).
+  void OpenGamepads() { gamepads_.Open(); }
 
   // The sound card's callback: the speaker's next samples (the speaker is
   // shared with the sound card's thread, always under the device's lock).
@@ -56,11 +86,20 @@ class SdlBackend : public Backend {
   bool TickChanged(MachineUs nowUs);
   MachineUs LookAtClock();  // reads real time into realUs_
   void SleepUntil(MachineUs targetUs, const Framebuffer& screen);
+  void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_WindowEvent& window);
+  bool TakeWindowKey(const SDL_KeyboardEvent& key);
+  void BufferEvent(const SDL_Event& event);
+  void BufferPadKey(const PadKey& key);
+  void WaitWhilePaused();
   void FollowPointer(bool on);
   void BufferPointer(const SDL_Event& event);
   PointerEvent PointerOf(const SDL_MouseMotionEvent& motion) const;
   void ToggleFullScreen(const SDL_KeyboardEvent& key);
-  void SaveScreenshotOf(const SDL_KeyboardEvent& key, const Platform& platform);
+  void ToggleStatusLine(const SDL_KeyboardEvent& key);
+  void ToggleMute(const SDL_KeyboardEvent& key);
+  void SaveScreenshotOf(const SDL_KeyboardEvent& key, Platform& platform);
+  void DeliverWatched(MachineUs nowUs, Platform& platform);
   void DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Platform& platform);
   void DeliverText(const char* text, Platform& platform);
   void PresentIfChanged(const Framebuffer& screen);
@@ -96,4 +135,15 @@ class SdlBackend : public Backend {
   bool followPointer_ = false;  // the pointer's events are let into SDL's queue
   Uint32 pointerButtons_ = 0;   // SDL's mask of the pointer buttons held
   Platform* platform_ = nullptr;
+  std::uint32_t seed_;                    // the seed of the run
+  std::optional<ScriptInput> watched_;    // the recording being watched, if any
+  std::ostream* trace_ = nullptr;         // where the trace goes, if anywhere
+  Preferences preferences_;               // the player's window preferences
+  bool focusLost_ = false;                // the window lost the keyboard focus
+  bool minimized_ = false;                // the window is minimised
+  bool muted_ = false;                    // F9: the speaker plays unheard
+  MachineUs pausedUs_ = 0;                // real time spent paused, in all
+  Gamepads gamepads_;                     // the game controllers plugged in
+  std::unique_ptr<Framebuffer> picture_;  // the screen with the extras drawn over it
+  ScreenExtras shownExtras_;              // the extras as last presented
 };

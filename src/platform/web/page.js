@@ -1,6 +1,7 @@
 // The page's side of the web backend (web_backend.cpp calls it through
 // Module.zokiiPage): key presses turned into the game's arrows and typed
-// keys, the canvas, the sound output and the files kept between visits.
+// keys, the canvas, the sound output and its mute button, the tab's
+// visibility and the files kept between visits.
 Module.zokiiPage = (() => {
   const kScreenWidth = 640, kScreenHeight = 480;
   const kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
@@ -25,12 +26,18 @@ Module.zokiiPage = (() => {
     'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified']);
   // Keys the browser keeps: reload, full screen and its developer tools.
   const kBrowserKeys = new Set(['F5', 'F11', 'F12']);
+  // The page's own keys, as web_backend.h numbers them: the status line and
+  // the mute.
+  const kStatusLineKey = 1001, kMuteKey = 1002;
+  const kPageKeys = { F2: kStatusLineKey, F9: kMuteKey };
   const kControlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
 
   // What a key press becomes: a negative scan code for an arrow, a typed key
-  // (1 to 256), or null for nothing. The same rules as the desktop window.
+  // (1 to 256), one of the page's own keys, or null for nothing. The same
+  // rules as the desktop window.
   function translateKey(event) {
     if (event.code in kArrows) return -kArrows[event.code];
+    if (event.key in kPageKeys) return event.repeat ? null : kPageKeys[event.key];
     if (kSilentKeys.has(event.key) || kBrowserKeys.has(event.key)) return null;
     const altGraph = event.getModifierState ? event.getModifierState('AltGraph') : false;
     // On the PC a key with the left Alt held has no character.
@@ -47,7 +54,7 @@ Module.zokiiPage = (() => {
     return kKeyWithoutCharacter;
   }
 
-  let canvas = null, context = null, messages = null;
+  let canvas = null, context = null, messages = null, muteButton = null;
   let running = false;
   const keys = [];
   let speaker = 0, samples = 0, capacity = 0, sound = null;
@@ -55,7 +62,8 @@ Module.zokiiPage = (() => {
   let keeping = false;
   let wakeOnKey = null;  // ends the game's wait for a key press, while it waits
   // What the page has done, for the browser test and the benchmark.
-  const counts = { presents: 0, soundCallbacks: 0, loudCallbacks: 0, keptFiles: 0, turns: 0 };
+  const counts = { presents: 0, soundCallbacks: 0, loudCallbacks: 0, keptFiles: 0, turns: 0, hiddenWaits: 0 };
+  let shown = null;  // ends the game's wait for the tab to show again, while it waits
 
   function say(text) {
     if (!messages) return;
@@ -144,6 +152,21 @@ Module.zokiiPage = (() => {
     if (wakeOnKey) wakeOnKey(1);
   }
 
+  // A key of the page's own, handed over like the others, also from the
+  // sound button.
+  function pageKey(key) {
+    if (keys.length < kMostKeysWaiting) keys.push(key);
+    if (wakeOnKey) wakeOnKey(1);
+  }
+
+  // A hidden tab rests the game and its sound; shown again, both go on.
+  function onVisibilityChange() {
+    const hidden = document.visibilityState === 'hidden';
+    if (sound && hidden && sound.state === 'running') sound.suspend();
+    if (sound && !hidden && sound.state === 'suspended') sound.resume();
+    if (!hidden && shown) shown();
+  }
+
   function syncKept(populate) {
     return new Promise((resolve, reject) => FS.syncfs(populate, (error) => (error ? reject(error) : resolve())));
   }
@@ -169,7 +192,34 @@ Module.zokiiPage = (() => {
         event.preventDefault();
         event.returnValue = '';
       });
+      document.addEventListener('visibilitychange', onVisibilityChange);
+      muteButton = document.getElementById('mute');
+      if (muteButton) {
+        muteButton.addEventListener('click', () => {
+          startSound();
+          pageKey(kMuteKey);
+          muteButton.blur();  // Enter and Space go on to the game, not to the button
+        });
+      }
       running = true;
+    },
+
+    hidden() { return document.visibilityState === 'hidden'; },
+
+    // Resolves, once the tab shows again, to the milliseconds it was hidden.
+    waitUntilShown() {
+      ++counts.hiddenWaits;
+      const since = performance.now();
+      return new Promise((resolve) => {
+        shown = () => { shown = null; resolve(performance.now() - since); };
+        if (document.visibilityState !== 'hidden') shown();
+      });
+    },
+
+    showMuted(muted) {
+      if (!muteButton) return;
+      muteButton.textContent = muted ? 'Sound off (F9)' : 'Sound on (F9)';
+      muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
     },
 
     nextKey() { return keys.length > 0 ? keys.shift() : 0; },

@@ -22,6 +22,9 @@ EM_JS(void, page_ended, (int status), { Module.zokiiPage.ended(status); });
 EM_JS(void, page_tone_queued, (), { Module.zokiiPage.toneQueued(); });
 EM_JS(void, page_follow_pointer, (int on), { Module.zokiiPage.followPointer(on !== 0); });
 EM_JS(void, page_hold_unsaved_work, (int unsaved), { Module.zokiiPage.holdUnsavedWork(unsaved !== 0); });
+EM_JS(int, page_hidden, (), { return Module.zokiiPage.hidden() ? 1 : 0; });
+EM_JS(void, page_show_muted, (int muted), { Module.zokiiPage.showMuted(muted !== 0); });
+EM_ASYNC_JS(double, page_wait_until_shown, (), { return await Module.zokiiPage.waitUntilShown(); });
 EM_ASYNC_JS(int, page_sleep, (int milliseconds, int untilKey), {
   return await Module.zokiiPage.sleep(milliseconds, untilKey !== 0);
 });
@@ -76,12 +79,14 @@ constexpr std::uint32_t CanvasColour(std::uint32_t rgb) {
 
 WebBackend::WebBackend()
     : shown_(std::make_unique<Framebuffer>()),
-      rgba_(std::make_unique<std::uint32_t[]>(kScreenWidth * kScreenHeight)) {}
+      rgba_(std::make_unique<std::uint32_t[]>(kScreenWidth * kScreenHeight)),
+      picture_(std::make_unique<Framebuffer>()) {}
 
 void WebBackend::Open() {
   page_open(&speaker_, sound_, kWebSoundBufferSamples);
   page_bring_back_files(kGameDir);
   if (::chdir(kGameDir) != 0) std::perror("zokii: the game directory");
+  preferences_ = ReadPreferences();
 }
 
 void WebBackend::Attach(Platform& platform) {
@@ -105,6 +110,7 @@ void WebBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen)
   // once per millisecond of machine time.
   if (nowUs < nextLookUs_) return;
   nextLookUs_ = nowUs + kClockLookUs;
+  if (page_hidden()) WaitWhileHidden();
   MachineUs realUs = RealUs();
   // Time the machine could not keep up with (a hidden tab, a slow drawing)
   // is dropped rather than raced through afterwards.
@@ -144,12 +150,25 @@ void WebBackend::YieldUntil(MachineUs targetUs, const Framebuffer& screen, bool 
   keysMayWait_ = true;
 }
 
+// While the tab is hidden the machine waits for it: real time goes on from
+// where machine time stood.
+void WebBackend::WaitWhileHidden() {
+  epochMs_ += page_wait_until_shown();
+  lastYieldUs_ = RealUs();
+}
+
 // Screen ----------------------------------------------------------------
 
-void WebBackend::Present(const Framebuffer& screen) {
+void WebBackend::Present(const Framebuffer& gameScreen) {
   lastPresentUs_ = RealUs();
+  const ScreenExtras extras =
+      platform_ ? ExtrasNow(*platform_, preferences_.statusLine, lastPresentUs_) : ScreenExtras{};
+  if (extras != shownExtras_) screenTouched_ = true;
   if (!screenTouched_) return;
   screenTouched_ = false;
+  // The page's extras go onto the canvas, never into the game's screen.
+  const Framebuffer& screen = PictureWithExtras(gameScreen, extras, *picture_);
+  shownExtras_ = extras;
   if (std::memcmp(shown_->pixels, screen.pixels, sizeof screen.pixels) == 0) return;
   std::memcpy(shown_->pixels, screen.pixels, sizeof screen.pixels);
   std::uint32_t colours[kVgaPalette.size()];
@@ -186,6 +205,10 @@ void WebBackend::Deliver(MachineUs, Platform& platform) {
       platform.PressArrow(-key);
     } else if (key >= kPointerMark) {
       platform.MovePointer(PointerOfCode(key));
+    } else if (key == kPageStatusLineKey) {
+      ToggleStatusLine();
+    } else if (key == kPageMuteKey) {
+      ToggleMute();
     } else {
       platform.TypeKey(key);
     }
@@ -194,6 +217,19 @@ void WebBackend::Deliver(MachineUs, Platform& platform) {
 
 void WebBackend::UnsavedWorkChanged(bool unsaved) { page_hold_unsaved_work(unsaved); }
 
+// The status line on and off, kept in the preferences file, which the
+// browser's storage keeps.
+void WebBackend::ToggleStatusLine() {
+  preferences_.statusLine = !preferences_.statusLine;
+  if (WritePreferences(preferences_)) page_keep_file(1, kPreferencesFile);
+}
+
+// The tones go on in silence; the game's own sound setting stays as it is.
+void WebBackend::ToggleMute() {
+  speaker_.muted = !speaker_.muted;
+  page_show_muted(speaker_.muted ? 1 : 0);
+}
+
 // Speaker and files -------------------------------------------------------
 
 void WebBackend::StartTone(double hertz, double ticks, MachineUs) {
@@ -201,7 +237,10 @@ void WebBackend::StartTone(double hertz, double ticks, MachineUs) {
   page_tone_queued();
 }
 
+// Files kept in memory (the level editor's test game) never reach the disk,
+// nor the browser's storage.
 void WebBackend::FileChanged(std::string_view what, std::string_view name, MachineUs) {
+  if (platform_ && platform_->KeepsFilesInMemory()) return;
   const std::string file(name);
   page_keep_file(what == "write", file.c_str());
 }

@@ -4,15 +4,24 @@
 // machine has run ahead, so the game keeps the pace of the PC it was made
 // for and the page stays idle while the game waits. The files the game
 // writes are kept in the browser's storage and come back with the page.
+// Machine time stands still while the page's tab is hidden.
+//
+// The page's own keys never reach the game: F2 switches the status line and
+// F9 (or the page's sound button) mutes the sound.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/preferences.h"
+#include "platform/screen_extras.h"
 #include "platform/speaker.h"
 
 inline constexpr int kWebSoundBufferSamples = 1024;  // samples per WebAudio callback
+// What the page hands over for its own keys, beside arrows and typed keys.
+inline constexpr int kPageStatusLineKey = 1001;  // F2
+inline constexpr int kPageMuteKey = 1002;        // F9, or the sound button
 
 class WebBackend : public Backend {
  public:
@@ -39,6 +48,9 @@ class WebBackend : public Backend {
   MachineUs RealUs() const;  // real time since machine time started
   void YieldUntil(MachineUs targetUs, const Framebuffer& screen, bool untilKey);
   void Present(const Framebuffer& screen);
+  void WaitWhileHidden();
+  void ToggleStatusLine();
+  void ToggleMute();
 
   double epochMs_ = 0;           // the page's clock at machine time 0
   MachineUs lastNowUs_ = 0;      // machine time at the last advance
@@ -55,4 +67,7 @@ class WebBackend : public Backend {
   std::unique_ptr<std::uint32_t[]> rgba_;       // the canvas's pixels, RGBA in memory order
   Speaker speaker_;                             // read by the page's sound callback
   std::int16_t sound_[kWebSoundBufferSamples];  // the samples handed to it
+  Preferences preferences_;                     // the player's window preferences
+  std::unique_ptr<Framebuffer> picture_;        // the screen with the extras drawn over it
+  ScreenExtras shownExtras_;                    // the extras as last presented
 };

@@ -147,21 +147,25 @@ void Save(Platform& platform, Editor& editor) {
 
 // The test game ------------------------------------------------------------
 
-// Plays the field as it stands: the level reaches the game in an overlay of
-// files, and so does everything the game writes, so nothing of the test game
-// reaches the disk. Afterwards the editor has its screen and input back; keys
-// left over from the game are dropped.
+// Plays the field as it stands: the level reaches the game among files kept
+// in memory, and so does everything the game writes, so nothing of the test
+// game reaches the disk. Afterwards the editor has its screen and input back;
+// keys left over from the game are dropped.
+//
+// A run that keeps its files in memory already (a script with files of its
+// own) goes on keeping them there, the test game's with them.
 void PlayTheLevel(Platform& platform, Editor& editor) {
   const std::string name = PlayedFileName(editor.fileName);
-  FileOverlay overlay;
-  overlay.files[name] = BytesOfField(editor.field);
   const auto sprites = std::make_unique<Sprites>(game.sprites);
   struct EndOfPlay {
     Platform& platform;
-    ~EndOfPlay() { platform.UseFileOverlay(nullptr); }
-  } endOfPlay{platform};
+    bool keptBefore;
+    ~EndOfPlay() {
+      if (!keptBefore) platform.StopKeepingFilesInMemory();
+    }
+  } endOfPlay{platform, platform.KeepsFilesInMemory()};
   LendInputToTheGame(platform);
-  platform.UseFileOverlay(&overlay);
+  platform.KeepFilesInMemory({{FileSystemName(name), BytesOfField(editor.field)}});
   editor.playing = true;
   std::string stopped;
   bool closeAsked = false;
@@ -171,7 +175,9 @@ void PlayTheLevel(Platform& platform, Editor& editor) {
     closeAsked = true;
   }
   editor.playing = false;
-  platform.UseFileOverlay(nullptr);
+  if (!endOfPlay.keptBefore) platform.StopKeepingFilesInMemory();
+  platform.SetStatusSource({});  // the window draws nothing of the game over the editor
+  platform.SetLineCursor({});
   ResetGame(platform);
   game.sprites = *sprites;
   TakeInputHandlers(platform, editor);
