@@ -14,7 +14,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  findChromium, kScreenTimeoutMs, launchChromium, replayScripts, servePage, waitForScreen,
+  findChromium, kScreenTimeoutMs, launchChromium, pixelsOf, replayScripts, servePage, waitForScreen,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;   // the side of a maze cell
@@ -64,17 +64,6 @@ const kGameScript = `
 9100 stop
 `;
 
-// Pixels of a colour in a rectangle of the canvas.
-async function pixelsOf(page, colour, left, top, width, height) {
-  return page.evaluate(({ left, top, width, height, colour }) => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(left, top, width, height).data;
-    let count = 0;
-    for (let i = 0; i < data.length; i += 4) {
-      if (data[i] === colour[0] && data[i + 1] === colour[1] && data[i + 2] === colour[2]) ++count;
-    }
-    return count;
-  }, { left, top, width, height, colour });
-}
 const yellowPixels = (page, left, top, width, height) => pixelsOf(page, kPlayerYellow, left, top, width, height);
 const statusPixels = (page) => pixelsOf(page, kStatusGrey, 0, kStatusTop, kScreenWidth, 480 - kStatusTop);
 
