@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  findChromium, kScreenTimeoutMs, launchChromium, pixelsOf, replayScripts, servePage, waitForScreen,
+  findChromium, launchChromium, pixelsOf, replayScripts, servePage, until, waitForScreen,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;   // the side of a maze cell
@@ -126,10 +126,8 @@ async function main() {
     await press(page, 'Enter');
     const left = kCellPixels * (kHome.column - 1) + kFieldOrigin;
     const top = kCellPixels * (kHome.row - 1) + kFieldOrigin;
-    for (const until = Date.now() + kScreenTimeoutMs; await pixelsOf(page, kPlayerYellow, left, top, kCellPixels, kCellPixels) === 0;) {
-      assert.ok(Date.now() < until, 'the player never showed on the level\'s home cell');
-      await page.waitForTimeout(20);
-    }
+    await until(page, 'the player never showed on the level\'s home cell',
+      async () => await pixelsOf(page, kPlayerYellow, left, top, kCellPixels, kCellPixels) > 0);
     step('"q" back to the game, and the level played from the level selection');
 
     await page.goto(server.url.replace('zokii.html', `zokii-edit.html?level=${kLevel}`));

@@ -129,3 +129,12 @@ export async function pixelsOf(page, colour, left, top, width, height) {
     return count;
   }, { left, top, width, height, colour });
 }
+
+// Waits until condition() resolves to true; fails with what when a screen's
+// time has passed.
+export async function until(page, what, condition) {
+  for (const end = Date.now() + kScreenTimeoutMs; !(await condition());) {
+    if (Date.now() >= end) throw new Error(what);
+    await page.waitForTimeout(20);
+  }
+}

@@ -14,7 +14,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  findChromium, kScreenTimeoutMs, launchChromium, pixelsOf, replayScripts, servePage, waitForScreen,
+  findChromium, kScreenTimeoutMs, launchChromium, pixelsOf, replayScripts, servePage, until, waitForScreen,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;   // the side of a maze cell
@@ -66,13 +66,6 @@ const kGameScript = `
 
 const yellowPixels = (page, left, top, width, height) => pixelsOf(page, kPlayerYellow, left, top, width, height);
 const statusPixels = (page) => pixelsOf(page, kStatusGrey, 0, kStatusTop, kScreenWidth, 480 - kStatusTop);
-
-async function until(page, what, condition) {
-  for (const end = Date.now() + kScreenTimeoutMs; !(await condition());) {
-    assert.ok(Date.now() < end, what);
-    await page.waitForTimeout(20);
-  }
-}
 
 // The tab hidden or shown, as the browser tells the page.
 async function setTabHidden(page, hidden) {
@@ -203,10 +196,8 @@ async function main() {
     const start = JSON.parse(readFileSync(join(references.game, 'game.json'), 'utf8'));
     const left = kCellPixels * (start.playerCol - 1) + kFieldOrigin;
     const top = kCellPixels * (start.playerRow - 1) + kFieldOrigin;
-    for (const until = Date.now() + kScreenTimeoutMs; await yellowPixels(page, left, top, kCellPixels, kCellPixels) === 0;) {
-      assert.ok(Date.now() < until, 'the player never showed at its start');
-      await page.waitForTimeout(20);
-    }
+    await until(page, 'the player never showed at its start',
+      async () => await yellowPixels(page, left, top, kCellPixels, kCellPixels) > 0);
     const rowRight = left + kCellPixels;
     assert.equal(await yellowPixels(page, rowRight, top, kScreenWidth - rowRight, kCellPixels), 0,
       'nothing yellow right of the player before it moves');
