@@ -1,25 +1,37 @@
 // The web page's figures (a benchmark, not a test): what a first visit
 // transfers, the time from the page's load to the title picture in headless
-// Chromium, and the CPU share of the page idling in the main menu.
+// Chromium, and the CPU share of all of Chromium while the page idles in the
+// main menu. Each figure is taken in several runs, the pages' runs
+// interleaved, and printed as minimum, median and maximum.
 //
-// node tools/web_bench.mjs PAGE_DIR ZOKII_REPLAY DATA_DIR   (tools/bench runs it)
+// node tools/web_bench.mjs [--runs N] [--seconds S] ZOKII_REPLAY DATA_DIR LABEL=PAGE_DIR...
+// (tools/bench runs it)
 import { readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   findChromium, launchChromium, replayScripts, servePage, waitForScreen,
 } from '../tests/web/page_driver.mjs';
 
-const kLoads = 5;          // page loads timed
-const kIdleSeconds = 10;   // seconds of idling measured
-const kClockTicks = 100;   // of /proc/PID/stat per second (USER_HZ)
+const kClockTicks = 100;  // of /proc/PID/stat per second (USER_HZ)
 
-const [pageDir, replay, dataDir] = process.argv.slice(2);
+const argv = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = argv.indexOf(name);
+  return at < 0 ? fallback : Number(argv.splice(at, 2)[1]);
+};
+const runs = option('--runs', 5);
+const idleSeconds = option('--seconds', 20);
+const [replay, dataDir, ...pageArgs] = argv;
+const pages = pageArgs.map((arg) => {
+  const [label, dir] = arg.split('=');
+  return { label, dir, loads: [], idle: [], transferred: 0 };
+});
 const screens = replayScripts(replay, dataDir, {
   title: '100 screenshot picture.png\n3400 key x\n6000 screenshot menu.png\n6100 stop\n',
 });
 
 // CPU ticks of the descendants of a process (here: the browser Playwright
-// started): { total, processes: [[pid, name, ticks]] }.
+// started), the ended ones included as far as their parents have reaped them.
 function treeTicks(rootPid) {
   const stats = new Map();
   for (const entry of readdirSync('/proc')) {
@@ -27,60 +39,67 @@ function treeTicks(rootPid) {
     try {
       const text = readFileSync(`/proc/${entry}/stat`, 'utf8');
       const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
-      const cmdline = readFileSync(`/proc/${entry}/cmdline`, 'utf8');
-      const type = /--type=([a-z-]+)/.exec(cmdline);
-      stats.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]),
-        name: type ? type[1] : cmdline.split('\0')[0].split('/').pop() });
+      stats.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
     } catch {
       // the process has gone
     }
   }
   const below = (pid) => stats.has(pid) && pid > 1 && (stats.get(pid).parent === rootPid || below(stats.get(pid).parent));
-  const processes = [...stats].filter(([pid]) => below(pid)).map(([pid, s]) => [pid, s.name, s.ticks]);
-  return { total: processes.reduce((sum, [, , ticks]) => sum + ticks, 0), processes };
+  return [...stats].filter(([pid]) => below(pid)).reduce((sum, [, s]) => sum + s.ticks, 0);
 }
 
-const server = await servePage(pageDir, { '/expected/': screens.title });
+function summary(values, unit, digits) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const median = sorted.length % 2 ? sorted[sorted.length >> 1]
+    : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
+  return `min ${sorted[0].toFixed(digits)}${unit}, median ${median.toFixed(digits)}${unit}, `
+    + `max ${sorted[sorted.length - 1].toFixed(digits)}${unit}`;
+}
+
+// One visit: the time to the title picture, what was sent, and, when
+// idleSeconds is set, the CPU share of the idle main menu.
+async function visit(browser, server, page, measureIdle) {
+  const tab = await browser.newPage();
+  const before = server.sent.bytes;
+  await tab.goto(server.url);
+  page.loads.push(await waitForScreen(tab, '/expected/picture.png'));
+  await tab.waitForLoadState('networkidle');
+  page.transferred = server.sent.bytes - before;
+  if (measureIdle) {
+    await tab.waitForTimeout(3600);
+    await tab.keyboard.press('x');
+    await waitForScreen(tab, '/expected/menu.png');
+    await tab.waitForTimeout(1000);
+    const ticks = treeTicks(process.pid);
+    await new Promise((done) => setTimeout(done, idleSeconds * 1000));
+    page.idle.push((treeTicks(process.pid) - ticks) / kClockTicks / idleSeconds * 100);
+  }
+  await tab.close();
+}
+
 const browser = await launchChromium(findChromium());
 try {
-  const files = readdirSync(pageDir).map((name) => [name, statSync(join(pageDir, name)).size]);
-  const loads = [];
-  let transferred = 0;
-  for (let i = 0; i < kLoads; ++i) {
-    const page = await browser.newPage();
-    const before = server.sent.bytes;
-    await page.goto(server.url);
-    loads.push(await waitForScreen(page, '/expected/picture.png'));
-    await page.waitForLoadState('networkidle');
-    transferred = server.sent.bytes - before;
-    await page.close();
+  for (let run = 0; run < runs; ++run) {
+    for (const page of pages) {
+      const server = await servePage(page.dir, { '/expected/': screens.title });
+      try {
+        await visit(browser, server, page, false);
+        await visit(browser, server, page, true);
+      } finally {
+        await server.close();
+      }
+    }
   }
-  loads.sort((a, b) => a - b);
-  console.log(`page files: ${files.map(([name, size]) => `${name} ${(size / 1024).toFixed(0)} KiB`).join(', ')}`);
-  console.log(`transferred on a visit (uncompressed, without the reference picture): ${
-    ((transferred - statSync(join(screens.title, 'picture.png')).size) / 1048576).toFixed(2)} MB`);
-  console.log(`load to the title picture: median ${loads[kLoads >> 1].toFixed(0)} ms, `
-    + `worst ${loads[kLoads - 1].toFixed(0)} ms of ${kLoads} loads`);
-
-  const page = await browser.newPage();
-  await page.goto(server.url);
-  await page.waitForTimeout(3600);
-  await page.keyboard.press('x');
-  await waitForScreen(page, '/expected/menu.png');
-  await page.waitForTimeout(1000);
-  const pid = process.pid;
-  const before = treeTicks(pid);
-  await new Promise((done) => setTimeout(done, kIdleSeconds * 1000));
-  const after = treeTicks(pid);
-  const share = (ticks) => `${(ticks / kClockTicks / kIdleSeconds * 100).toFixed(1)} %`;
-  const each = after.processes.map(([p, name, ticks]) => {
-    const earlier = before.processes.find(([q]) => q === p);
-    return [name, ticks - (earlier ? earlier[2] : 0)];
-  }).filter(([, ticks]) => ticks > 0);
-  console.log(`idle in the main menu for ${kIdleSeconds} s: ${share(after.total - before.total)} of one core `
-    + `for all of Chromium (${each.map(([name, ticks]) => `${name} ${share(ticks)}`).join(', ')})`);
+  const reference = statSync(join(screens.title, 'picture.png')).size;
+  for (const page of pages) {
+    const files = readdirSync(page.dir).map((name) => `${name} ${(statSync(join(page.dir, name)).size / 1024).toFixed(0)} KiB`);
+    console.log(`  ${page.label}: page files ${files.join(', ')}; a visit transfers `
+      + `${((page.transferred - reference) / 1048576).toFixed(2)} MB (uncompressed)`);
+    console.log(`  ${page.label}: load to the title picture (${page.loads.length} loads): ${summary(page.loads, ' ms', 0)}`);
+    console.log(`  ${page.label}: idle ${idleSeconds} s in the main menu, all of Chromium: `
+      + `${summary(page.idle, ' % of one core', 2)}`);
+  }
 } finally {
   await browser.close();
-  await server.close();
   rmSync(screens.dir, { recursive: true, force: true });
 }
