@@ -11,9 +11,10 @@ constexpr int kLastIndex = kGridSize - 1;  // cells: rows and columns 0 to 30
 }  // namespace
 
 int GridIndex(double position) {
-  if (!std::isfinite(position)) return -1;
-  int index = RoundHalfEven(position);
-  return (index >= 0 && index <= kLastIndex) ? index : -1;
+  // Only -0.5 to 30.5 round into the table (halves to even); this test also
+  // turns away what is not finite.
+  if (!(position >= -0.5 && position <= kLastIndex + 0.5)) return -1;
+  return RoundHalfEven(position);
 }
 
 char CellCode(double column, double row) {

@@ -1,7 +1,8 @@
 // The drawing primitives of the indexed screen. Every primitive works in
-// 64-bit coordinates internally and clips pixel by pixel, so any int input
-// is safe: nothing is ever written outside the 640 x 480 array, and the
-// loops of lines are bounded by the screen, not by the line's length.
+// 64-bit coordinates internally and clips to the screen (shapes pixel by
+// pixel, images once per image), so any int input is safe: nothing is ever
+// written outside the 640 x 480 array, and the loops of lines are bounded by
+// the screen, not by the line's length.
 #include "platform/framebuffer.h"
 
 #include <algorithm>
@@ -16,8 +17,10 @@
 
 namespace {
 
-constexpr int kColourMask = 0x0F;    // 16 colours: four bit planes
-constexpr double kFullTurn = 360.0;  // degrees
+constexpr int kColourMask = 0x0F;                                 // 16 colours: four bit planes
+constexpr std::uint64_t kColourMaskWord = 0x0F0F0F0F0F0F0F0FULL;  // kColourMask in each byte of a word
+constexpr std::uint8_t kFilledMark = 0x80;  // marks a pixel a flood fill has reached, while it runs
+constexpr double kFullTurn = 360.0;         // degrees
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kAngleSlack = 1e-9;  // degrees, tolerance of the arc's range test
 
@@ -108,27 +111,75 @@ int DrawLine(Framebuffer& fb, Coord x1, Coord y1, Coord x2, Coord y2, std::uint8
   return touched;
 }
 
+// Copies the colour indices of one word (of 8, 4, 2 or 1 pixels) onto the
+// screen, replacing what is there or exclusive-or with it.
+template <CopyMode mode, typename Word>
+void CopyWord(const std::uint8_t* from, std::uint8_t* to) {
+  Word word, under;
+  std::memcpy(&word, from, sizeof word);
+  word &= static_cast<Word>(kColourMaskWord);
+  if constexpr (mode == CopyMode::ExclusiveOr) {
+    std::memcpy(&under, to, sizeof under);
+    word ^= under;
+  }
+  std::memcpy(to, &word, sizeof word);
+}
+
+// Copies count colour indices onto a screen row: eight at a time, then the
+// rest in one word each of four, two and one.
+template <CopyMode mode>
+void CopyColours(const std::uint8_t* from, std::uint8_t* to, int count) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8) CopyWord<mode, std::uint64_t>(from + i, to + i);
+  if (count & 4) CopyWord<mode, std::uint32_t>(from + i, to + i), i += 4;
+  if (count & 2) CopyWord<mode, std::uint16_t>(from + i, to + i), i += 2;
+  if (count & 1) CopyWord<mode, std::uint8_t>(from + i, to + i);
+}
+
+// The rows of an image onto the screen, from its column firstColumn on.
+// Whole rows, the usual case, have a fixed width that the compiler unrolls.
+template <CopyMode mode>
+void CopyRows(const Image& image, int firstRow, int lastRow, int firstColumn, int width, std::uint8_t* to) {
+  for (int row = firstRow; row < lastRow; ++row, to += kScreenWidth) {
+    if (width == kImageSize) {
+      CopyColours<mode>(image.px[row], to, kImageSize);
+    } else {
+      CopyColours<mode>(&image.px[row][firstColumn], to, width);
+    }
+  }
+}
+
 }  // namespace
 
 std::uint8_t Framebuffer::At(int x, int y) const { return OnScreen(x, y) ? pixels[y][x] : 0; }
 
-void Framebuffer::Clear() { std::memset(pixels, 0, sizeof pixels); }
+void Framebuffer::Clear() {
+  std::memset(pixels, 0, sizeof pixels);
+  MarkRows(0, kScreenHeight);
+}
 
-int Framebuffer::Plot(int x, int y, int colour) { return PutPixel(*this, x, y, PaletteIndex(colour)); }
+int Framebuffer::Plot(int x, int y, int colour) {
+  const int touched = PutPixel(*this, x, y, PaletteIndex(colour));
+  if (touched) MarkRows(y, Coord{y} + 1);
+  return touched;
+}
 
 int Framebuffer::Line(int x1, int y1, int x2, int y2, int colour) {
-  return DrawLine(*this, x1, y1, x2, y2, PaletteIndex(colour));
+  const int touched = DrawLine(*this, x1, y1, x2, y2, PaletteIndex(colour));
+  if (touched) MarkRows(std::min(y1, y2), Coord{std::max(y1, y2)} + 1);
+  return touched;
 }
 
 // The midpoint circle: the pixels nearest the true circle, 8-connected.
 int Framebuffer::Circle(int cx, int cy, int radius, int colour) {
   if (radius < 0) return 0;
+  if (radius == 0) return Plot(cx, cy, colour);
   const std::uint8_t index = PaletteIndex(colour);
-  if (radius == 0) return PutPixel(*this, cx, cy, index);
   if (BoxMissesScreen(cx, cy, radius)) return 0;
   int touched = 0;
   ForEachCirclePixel(radius,
                      [&](Coord dx, Coord dy) { touched += PutPixel(*this, cx + dx, cy + dy, index); });
+  MarkRows(Coord{cy} - radius, Coord{cy} + radius + 1);
   return touched;
 }
 
@@ -138,8 +189,8 @@ int Framebuffer::Circle(int cx, int cy, int radius, int colour) {
 // gap that a fill could leak through. Equal angles give the whole circle.
 int Framebuffer::Arc(int cx, int cy, int radius, double startDegrees, double endDegrees, int colour) {
   if (radius < 0 || !std::isfinite(startDegrees) || !std::isfinite(endDegrees)) return 0;
+  if (radius == 0) return Plot(cx, cy, colour);
   const std::uint8_t index = PaletteIndex(colour);
-  if (radius == 0) return PutPixel(*this, cx, cy, index);
   if (BoxMissesScreen(cx, cy, radius)) return 0;
   double sweep = SweepFrom(startDegrees, endDegrees);
   if (sweep == 0) sweep = kFullTurn;
@@ -167,24 +218,27 @@ int Framebuffer::Arc(int cx, int cy, int radius, double startDegrees, double end
   touched += DrawLine(*this, cx, cy, sx, sy, index) - OnScreen(sx, sy);
   touched += DrawLine(*this, cx, cy, ex, ey, index) - OnScreen(ex, ey);
   touched -= OnScreen(cx, cy);
+  MarkRows(Coord{cy} - radius, Coord{cy} + radius + 1);
   return touched;
 }
 
 // A 4-connected scanline fill over every pixel that is not the border
 // colour, kept to the screen. Pixels already in the fill colour are crossed
-// like any other, so a visited map (not the colour) marks the work done.
+// like any other, so a mark in the pixel's spare high bit (not the colour)
+// tells the work done; the marks are cleared from the fill's box at the end.
 int Framebuffer::FloodFill(int x, int y, int fillColour, int borderColour) {
   const std::uint8_t fill = PaletteIndex(fillColour);
   const std::uint8_t border = PaletteIndex(borderColour);
   if (!OnScreen(x, y) || pixels[y][x] == border) return 0;
 
-  std::vector<std::uint8_t> visited(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
-  auto open = [&](int px, int py) { return pixels[py][px] != border && !visited[py * kScreenWidth + px]; };
+  // A marked pixel never equals the border colour, so one test serves both.
+  auto open = [&](int px, int py) { return pixels[py][px] != border && !(pixels[py][px] & kFilledMark); };
   struct Seed {
     int x, y;
   };
   std::vector<Seed> seeds{{x, y}};
   int touched = 0;
+  int boxLeft = x, boxRight = x, boxTop = y, boxBottom = y;
   while (!seeds.empty()) {
     const Seed seed = seeds.back();
     seeds.pop_back();
@@ -192,11 +246,10 @@ int Framebuffer::FloodFill(int x, int y, int fillColour, int borderColour) {
     int left = seed.x, right = seed.x;
     while (left > 0 && open(left - 1, seed.y)) --left;
     while (right < kScreenWidth - 1 && open(right + 1, seed.y)) ++right;
-    for (int px = left; px <= right; ++px) {
-      pixels[seed.y][px] = fill;
-      visited[seed.y * kScreenWidth + px] = 1;
-    }
+    std::memset(&pixels[seed.y][left], fill | kFilledMark, right - left + 1);
     touched += right - left + 1;
+    boxLeft = std::min(boxLeft, left), boxRight = std::max(boxRight, right);
+    boxTop = std::min(boxTop, seed.y), boxBottom = std::max(boxBottom, seed.y);
     // One seed for each run of open pixels in the rows above and below.
     for (int py : {seed.y - 1, seed.y + 1}) {
       if (py < 0 || py >= kScreenHeight) continue;
@@ -205,6 +258,10 @@ int Framebuffer::FloodFill(int x, int y, int fillColour, int borderColour) {
       }
     }
   }
+  for (int py = boxTop; py <= boxBottom; ++py) {
+    for (int px = boxLeft; px <= boxRight; ++px) pixels[py][px] &= kColourMask;
+  }
+  MarkRows(boxTop, Coord{boxBottom} + 1);
   return touched;
 }
 
@@ -219,16 +276,23 @@ Image Framebuffer::Capture(int left, int top) const {
   return image;
 }
 
+// The part of the image on the screen, clipped once and copied a row at a
+// time, eight pixels a word.
 void Framebuffer::PutImage(int left, int top, const Image& image, CopyMode mode) {
-  for (int row = 0; row < kImageSize; ++row) {
-    for (int col = 0; col < kImageSize; ++col) {
-      const Coord x = Coord{left} + col, y = Coord{top} + row;
-      if (!OnScreen(x, y)) continue;
-      const std::uint8_t colour = PaletteIndex(image.px[row][col]);
-      pixels[y][x] =
-          mode == CopyMode::ExclusiveOr ? static_cast<std::uint8_t>(pixels[y][x] ^ colour) : colour;
-    }
+  const Coord firstX = std::max<Coord>(left, 0),
+              lastX = std::min<Coord>(Coord{left} + kImageSize, kScreenWidth);
+  const Coord firstY = std::max<Coord>(top, 0),
+              lastY = std::min<Coord>(Coord{top} + kImageSize, kScreenHeight);
+  if (firstX >= lastX || firstY >= lastY) return;
+  const int firstRow = static_cast<int>(firstY - top), lastRow = static_cast<int>(lastY - top);
+  const int firstColumn = static_cast<int>(firstX - left), width = static_cast<int>(lastX - firstX);
+  std::uint8_t* to = &pixels[firstY][firstX];
+  if (mode == CopyMode::ExclusiveOr) {
+    CopyRows<CopyMode::ExclusiveOr>(image, firstRow, lastRow, firstColumn, width, to);
+  } else {
+    CopyRows<CopyMode::Replace>(image, firstRow, lastRow, firstColumn, width, to);
   }
+  MarkRows(firstY, lastY);
 }
 
 void Framebuffer::DrawChar(int row, int column, unsigned char character, int colour) {
@@ -242,4 +306,23 @@ void Framebuffer::DrawChar(int row, int column, unsigned char character, int col
       PutPixel(*this, left + glyphCol, top + glyphRow, ink ? index : 0);
     }
   }
+  MarkRows(top, top + kCharHeight);
+}
+
+RowBand Framebuffer::TakeChangedRows() {
+  const RowBand band = changed_;
+  changed_ = {};
+  return band;
+}
+
+void Framebuffer::MarkRows(Coord first, Coord last) {
+  first = std::max<Coord>(first, 0);
+  last = std::min<Coord>(last, kScreenHeight);
+  if (first >= last) return;
+  if (changed_.Empty()) {
+    changed_ = {static_cast<int>(first), static_cast<int>(last)};
+    return;
+  }
+  changed_.first = std::min(changed_.first, static_cast<int>(first));
+  changed_.last = std::max(changed_.last, static_cast<int>(last));
 }

@@ -26,8 +26,16 @@ struct Image {
 
 enum class CopyMode { Replace, ExclusiveOr };
 
+// Screen rows first to last (exclusive); empty when first >= last.
+struct RowBand {
+  int first = 0;
+  int last = 0;
+  bool Empty() const { return first >= last; }
+};
+
 // Each primitive returns the number of pixels it touched, which the platform
-// turns into machine time.
+// turns into machine time. The framebuffer also keeps the band of rows that
+// its primitives have drawn on, so that a window shows only what changed.
 class Framebuffer {
  public:
   std::uint8_t At(int x, int y) const;  // 0 outside the screen
@@ -46,5 +54,18 @@ class Framebuffer {
   // glyph in the colour on black.
   void DrawChar(int row, int column, unsigned char character, int colour);
 
-  std::uint8_t pixels[kScreenHeight][kScreenWidth] = {};
+  // The rows drawn on since the last TakeChangedRows (at first: all of them).
+  // Rows in the band may have been drawn back to what they were.
+  RowBand ChangedRows() const { return changed_; }
+  // Returns the band and starts a new, empty one.
+  RowBand TakeChangedRows();
+
+  std::uint8_t pixels[kScreenHeight][kScreenWidth] = {};  // colour indices 0 to 15, pixels[y][x]
+
+ private:
+  // Adds rows first to last (exclusive) to the band, as far as they are on
+  // the screen.
+  void MarkRows(std::int64_t first, std::int64_t last);
+
+  RowBand changed_{0, kScreenHeight};
 };

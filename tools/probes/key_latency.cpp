@@ -10,8 +10,8 @@
 // key changes something (the main menu's cursor, say).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <time.h>
 
@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr int kShortestGapMs = 60;    // between presses, at least
-constexpr int kLongestGapMs = 200;    // and at most, so presses fall at every phase of the game's clock
-constexpr int kGiveUpMs = 1000;       // a press whose answer takes longer counts as lost
-constexpr double kNsPerMs = 1e6;      // nanoseconds per millisecond
+constexpr int kShortestGapMs = 60;  // between presses, at least
+constexpr int kLongestGapMs = 200;  // and at most, so presses fall at every phase of the game's clock
+constexpr int kGiveUpMs = 1000;     // a press whose answer takes longer counts as lost
+constexpr double kNsPerMs = 1e6;    // nanoseconds per millisecond
 constexpr unsigned long kAllPlanes = ~0UL;
 
 double NowMs() {
@@ -174,9 +174,12 @@ int main(int argc, char** argv) {
   }
   std::sort(answers.begin(), answers.end());
   auto at = [&](double share) {
-    return answers.empty() ? 0.0 : answers[std::min(answers.size() - 1, static_cast<std::size_t>(share * answers.size()))];
+    return answers.empty()
+               ? 0.0
+               : answers[std::min(answers.size() - 1, static_cast<std::size_t>(share * answers.size()))];
   };
-  std::fprintf(stderr, "key_latency: %zu presses, median %.1f ms, p90 %.1f ms, p99 %.1f ms, worst %.1f ms, %d lost\n",
+  std::fprintf(stderr,
+               "key_latency: %zu presses, median %.1f ms, p90 %.1f ms, p99 %.1f ms, worst %.1f ms, %d lost\n",
                answers.size(), at(0.5), at(0.9), at(0.99), answers.empty() ? 0.0 : answers.back(), lost);
   XCloseDisplay(probe.display);
   return lost == 0 ? 0 : 1;
