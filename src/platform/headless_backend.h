@@ -25,7 +25,7 @@ class HeadlessBackend : public Backend {
   // Adds events to the end of the script (tests feed input as they go).
   void Append(ScriptEvent event) { script_.Append(std::move(event)); }
 
-  void MachineTimeAdvanced(MachineUs, const Framebuffer&) override {}
+  void MachineTimeAdvanced(MachineUs, Framebuffer&) override {}
   void Deliver(MachineUs nowUs, Platform& platform) override;
   void StartTone(double hertz, double ticks, MachineUs nowUs) override;
   void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) override;

@@ -75,9 +75,11 @@ class Backend {
  public:
   virtual ~Backend() = default;
   // Machine time has moved on to nowUs (inside or between operations). The
-  // SDL backend sleeps until real time has caught up and presents the
-  // framebuffer at most 60 times a second; the headless one does nothing.
-  virtual void MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) = 0;
+  // window backends sleep until real time has caught up and present the
+  // rows of the framebuffer drawn on since their last present (taking its
+  // band of changed rows), at most 60 times a second; the headless one does
+  // nothing.
+  virtual void MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) = 0;
   // A step of the program's work has ended at machine time nowUs: hand over
   // the input whose time has come, in order, through platform.PressArrow,
   // platform.TypeKey, platform.MovePointer and platform.RequestClose (and,

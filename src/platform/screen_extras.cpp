@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -18,6 +19,11 @@ ScreenExtras ExtrasNow(const Platform& platform, bool statusLineOn, MachineUs re
       cursor.column <= kTextColumns)
     extras.cursor = cursor;
   return extras;
+}
+
+MachineUs NextBlinkChangeUs(const Platform& platform, MachineUs realUs) {
+  if (!platform.Cursor().shown) return std::numeric_limits<MachineUs>::max();
+  return (realUs / kCursorBlinkUs + 1) * kCursorBlinkUs;
 }
 
 std::string StatusText(const StatusLine& status) {

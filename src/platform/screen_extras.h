@@ -24,6 +24,9 @@ struct ScreenExtras {
 // The extras a window shows at real time realUs: the status line when the
 // player has it on, the cursor in the lit half of its blink.
 ScreenExtras ExtrasNow(const Platform& platform, bool statusLineOn, MachineUs realUs);
+// The real time after realUs at which the cursor's blink next changes the
+// extras (a window's sleep ends then); never while no cursor is shown.
+MachineUs NextBlinkChangeUs(const Platform& platform, MachineUs realUs);
 
 // The picture to present: the screen itself without extras, else a copy of
 // it in picture with the extras drawn over it.

@@ -32,3 +32,10 @@ void Speaker::Fill(std::int16_t* out, int samples) {
     --tone.samples;
   }
 }
+
+bool Speaker::Silent() const {
+  for (int i = 0; i < count; ++i) {
+    if (tones[(head + i) % kToneQueueSize].samples > 0) return false;
+  }
+  return true;
+}

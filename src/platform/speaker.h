@@ -26,4 +26,6 @@ struct Speaker {
   void Queue(double hertz, double ticks);
   // The next samples of the queued tones.
   void Fill(std::int16_t* out, int samples);
+  // No tone has samples left to play.
+  bool Silent() const;
 };

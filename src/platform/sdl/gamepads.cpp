@@ -1,6 +1,7 @@
 #include "platform/sdl/gamepads.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -42,6 +43,10 @@ SDL_Scancode HeldArrow::RepeatDue(MachineUs nowUs) {
   dueUs_ += kPadRepeatPeriodUs;
   if (dueUs_ <= nowUs) dueUs_ = nowUs + kPadRepeatPeriodUs;
   return arrow_;
+}
+
+MachineUs HeldArrow::DueUs() const {
+  return arrow_ == SDL_SCANCODE_UNKNOWN ? std::numeric_limits<MachineUs>::max() : dueUs_;
 }
 
 Gamepads::~Gamepads() { Close(); }

@@ -31,6 +31,8 @@ class HeldArrow {
   // The held arrow when a repeat has come due by nowUs (one per call; a late
   // call does not make up for the repeats it missed), else UNKNOWN.
   SDL_Scancode RepeatDue(MachineUs nowUs);
+  // When the next repeat comes due; never while no arrow is held.
+  MachineUs DueUs() const;
 
  private:
   SDL_Scancode arrow_ = SDL_SCANCODE_UNKNOWN;
@@ -55,6 +57,8 @@ class Gamepads {
   bool Take(const SDL_Event& event, MachineUs nowUs, PadKey& pressed);
   // The repeat of the held arrow, when one is due.
   bool Repeat(MachineUs nowUs, PadKey& pressed);
+  // When the held arrow next repeats (a sleep ends then); never while none is held.
+  MachineUs NextRepeatUs() const { return held_.DueUs(); }
 
  private:
   struct Pad {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "flow/numbers.h"
 #include "platform/screenshot_file.h"
@@ -17,10 +16,12 @@ constexpr int kDefaultScale = 2;               // window scale when the display 
 constexpr int kWindowFrame = 64;               // pixels kept free for the title bar and panel
 constexpr MachineUs kFrameUs = 16'667;         // microseconds: present at most 60 times a second
 constexpr MachineUs kSleepLeadUs = 15'000;     // microseconds ahead of real time before sleeping
-constexpr MachineUs kSleepSliceUs = 15'000;    // microseconds: longest sleep between looks at events
 constexpr MachineUs kClockLookUs = 1'000;      // microseconds of machine time between looks at the clock
-constexpr MachineUs kPumpIntervalUs = 15'000;  // microseconds between looks at SDL's events
+constexpr MachineUs kPumpIntervalUs = 15'000;  // microseconds between looks at SDL's events while awake
 constexpr MachineUs kMostLagUs = 100'000;      // microseconds the machine may fall behind real time
+constexpr MachineUs kQuietUs = 2'000'000;      // microseconds of silence before the sound output rests
+constexpr MachineUs kFrameSlackUs = 4'000;     // microseconds a frame may wait for the end of a sleep
+constexpr double kUsPerMs = 1000;              // microseconds per millisecond
 constexpr int kSampleRate = 44'100;            // Hz asked of the sound card
 constexpr int kAudioBufferSamples = 512;       // samples per sound-card callback
 constexpr std::uint32_t kOpaque = 0xFF000000;  // ARGB alpha
@@ -119,6 +120,7 @@ SdlBackend::SdlBackend()
 
 SdlBackend::~SdlBackend() {
   gamepads_.Close();  // before SDL lets go of them
+  if (soundCloser_.joinable()) soundCloser_.join();
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);
@@ -174,6 +176,10 @@ bool SdlBackend::OpenWindow(const char* title) {
 
 void SdlBackend::OpenSpeaker() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (!OpenSoundDevice()) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // no sound card: the game runs silent
+}
+
+bool SdlBackend::OpenSoundDevice() {
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -183,21 +189,19 @@ void SdlBackend::OpenSpeaker() {
   want.userdata = &speaker_;
   SDL_AudioSpec have{};
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (audio_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);  // no sound card: the game runs silent
-    return;
-  }
+  if (audio_ == 0) return false;
   speaker_.sampleRate = have.freq;
   SDL_PauseAudioDevice(audio_, 0);
+  return true;
 }
 
 void SdlBackend::Attach(Platform& platform) {
   platform_ = &platform;
   epoch_ = std::chrono::steady_clock::now();
   // Every mark of real and machine time counts from now.
-  lastNowUs_ = nextLookUs_ = realUs_ = lastPresentUs_ = lastPumpUs_ = nearNextTickUs_ = 0;
+  lastNowUs_ = nextLookUs_ = realUs_ = lastPresentUs_ = lastPumpUs_ = nearNextTickUs_ = quietFromUs_ = 0;
   lastTick_ = platform.Ticks();
-  redraw_ = true;
+  busy_ = redraw_ = true;
 }
 
 void SdlBackend::Watch(std::vector<ScriptEvent> events) {
@@ -212,23 +216,32 @@ MachineUs SdlBackend::RealElapsedUs() const {
 
 // Time ------------------------------------------------------------------
 
-void SdlBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) {
-  if (nowUs - lastNowUs_ != kKeyPollUs) screenTouched_ = true;
+// Between two tick changes a machine that only polls the keyboard can meet
+// nothing but a key press: it runs on to its next tick change and waits
+// there for real time or a key (WaitForTickOrKey). A machine that does more
+// keeps pace with real time: it looks at the clock once per millisecond of
+// machine time, sleeps when it is well ahead, and sleeps at every tick change
+// so that waits end when their last tick does.
+void SdlBackend::MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) {
+  // A step of exactly one key poll's cost draws nothing (machine_model.h).
+  const bool poll = nowUs - lastNowUs_ == kKeyPollUs;
   lastNowUs_ = nowUs;
+  busy_ = busy_ || !poll;
   const bool tickChanged = TickChanged(nowUs);
-  // Poll loops advance the machine in small steps; the clock is looked at
-  // once per millisecond of machine time and at every tick change.
+  if (!busy_) {
+    if (tickChanged) WaitForTickOrKey(nowUs, screen);
+    return;
+  }
   if (!tickChanged && nowUs < nextLookUs_) return;
   nextLookUs_ = nowUs + kClockLookUs;
-  MachineUs realUs = LookAtClock();
-  if (realUs - lastPumpUs_ >= kPumpIntervalUs) PumpEvents();
-  if (realUs - lastPresentUs_ >= kFrameUs) PresentIfChanged(screen);
-  // Time the machine could not keep up with (a stalled window, a slow
-  // drawing) is dropped rather than raced through afterwards.
-  if (realUs - nowUs > kMostLagUs) epoch_ += std::chrono::microseconds(realUs - nowUs);
-  realUs = LookAtClock();
-  // Sleep when the machine is well ahead, and at every tick change so that
-  // waits end when their last tick does.
+  MachineUs realUs = KeepUp(nowUs);
+  if (realUs - lastPumpUs_ >= kPumpIntervalUs) {
+    PumpEvents();
+    realUs = LookAtClock();  // a pause in the background has moved real time on
+  }
+  // What is drawn is shown once the game waits for a key, and while the
+  // machine is behind real time; a drawing ahead of it is shown by the sleep.
+  if (FrameDue(realUs) && (poll || nowUs <= realUs)) Present(screen);
   if (nowUs - realUs >= kSleepLeadUs || (tickChanged && nowUs > realUs)) SleepUntil(nowUs, screen);
 }
 
@@ -249,46 +262,82 @@ MachineUs SdlBackend::LookAtClock() {
   return realUs_;
 }
 
-// Sleeps until real time reaches machine time, looking at events and showing
-// a pending change of the screen on the way; the last sleep ends the call.
-void SdlBackend::SleepUntil(MachineUs targetUs, const Framebuffer& screen) {
+// Real time now. Time the machine could not keep up with (a stalled window, a
+// slow drawing) is dropped rather than raced through afterwards.
+MachineUs SdlBackend::KeepUp(MachineUs nowUs) {
+  const MachineUs realUs = LookAtClock();
+  if (realUs - nowUs <= kMostLagUs) return realUs;
+  epoch_ += std::chrono::microseconds(realUs - nowUs);
+  return LookAtClock();
+}
+
+// A polling machine at its tick change sleeps until real time gets there.
+// A key that ends the sleep early brings real time forward to the machine's:
+// the polls that ran ahead found nothing, and the game's answer to the key is
+// then drawn and shown at once instead of a tick later.
+void SdlBackend::WaitForTickOrKey(MachineUs nowUs, Framebuffer& screen) {
+  KeepUp(nowUs);
+  if (SleepUntil(nowUs, screen)) epoch_ = std::chrono::steady_clock::now() - std::chrono::microseconds(nowUs);
+}
+
+// Sleeps until real time reaches targetUs, or until a key press (of the
+// keyboard or a controller) or the window's close arrives (then true): the
+// one place where the program sleeps, apart from the background. A pending
+// change of the screen is shown as soon as the frame rate allows (nothing
+// draws meanwhile), window events take effect as they come, and a silent
+// speaker rests its sound output.
+bool SdlBackend::SleepUntil(MachineUs targetUs, Framebuffer& screen) {
+  busy_ = false;
   for (;;) {
     const MachineUs realUs = LookAtClock();
-    if (realUs >= targetUs) return;
-    // Nothing draws while the machine sleeps: a pending change is shown once.
-    const bool pending = screenTouched_ || redraw_;
-    if (pending && realUs - lastPresentUs_ >= kFrameUs) {
-      PresentIfChanged(screen);
+    if (realUs >= targetUs) return false;
+    const bool pending = redraw_ || !screen.ChangedRows().Empty() || ExtrasChanged(realUs);
+    if (pending && FrameDue(realUs)) {
+      Present(screen);
       continue;
     }
-    if (realUs - lastPumpUs_ >= kPumpIntervalUs) {
-      PumpEvents();
-      continue;
-    }
-    MachineUs wakeUs = std::min({targetUs, realUs + kSleepSliceUs, lastPumpUs_ + kPumpIntervalUs});
-    if (pending) wakeUs = std::min(wakeUs, lastPresentUs_ + kFrameUs);
-    std::this_thread::sleep_until(epoch_ + std::chrono::microseconds(wakeUs));
+    // A frame due just before the end of the sleep waits for it: a wake-up
+    // less, and the present that follows shows it.
+    const MachineUs frameUs = lastPresentUs_ + kFrameUs;
+    MachineUs wakeUs = pending && frameUs + kFrameSlackUs < targetUs ? frameUs : targetUs;
+    if (platform_)
+      wakeUs = std::min({wakeUs, gamepads_.NextRepeatUs(), NextBlinkChangeUs(*platform_, realUs)});
+    RestSoundIfQuiet(realUs);
+    if (AwaitEvents(std::max<MachineUs>(wakeUs - realUs, 0))) return true;
   }
+}
+
+bool SdlBackend::FrameDue(MachineUs realUs) const { return realUs - lastPresentUs_ >= kFrameUs; }
+
+// Whether the window's extras (the status line, the blinking cursor) would
+// look other than as last presented.
+bool SdlBackend::ExtrasChanged(MachineUs realUs) const {
+  return platform_ && ExtrasNow(*platform_, preferences_.statusLine, realUs) != shownExtras_;
 }
 
 // Screen ----------------------------------------------------------------
 
-// Shows the parts of the screen that changed since the last present (all of
-// it after a resize or an exposure), scaled by the largest whole factor that
-// fits the window and centred on black. Each run of changed rows is shown
-// across the columns that changed in it.
-void SdlBackend::PresentIfChanged(const Framebuffer& gameScreen) {
+// Shows the rows of the screen drawn on since the last present (all of it
+// after a resize or an exposure, and every row the window's extras changed),
+// scaled by the largest whole factor that fits the window and centred on
+// black. Each run of changed rows is shown across the columns that changed in
+// it.
+void SdlBackend::Present(Framebuffer& screen) { Show(screen, screen.TakeChangedRows()); }
+
+void SdlBackend::Show(const Framebuffer& gameScreen, RowBand band) {
   lastPresentUs_ = realUs_;
   const ScreenExtras extras =
       platform_ ? ExtrasNow(*platform_, preferences_.statusLine, realUs_) : ScreenExtras{};
-  if (extras != shownExtras_) screenTouched_ = true;
-  if (!screenTouched_ && !redraw_) return;
-  screenTouched_ = false;
+  if (extras != shownExtras_) band = {0, kScreenHeight};  // what the extras covered shows again
+  if (band.Empty() && !redraw_) return;
   // The window's extras go onto the picture shown, never into the game's screen.
   const Framebuffer& screen = PictureWithExtras(gameScreen, extras, *picture_);
   shownExtras_ = extras;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
+  if (!surface) {
+    redraw_ = true;  // the band is gone: show everything once there is a surface again
+    return;
+  }
   const int scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
   const int left = (surface->w - kScreenWidth * scale) / 2;
   const int top = (surface->h - kScreenHeight * scale) / 2;
@@ -296,20 +345,17 @@ void SdlBackend::PresentIfChanged(const Framebuffer& gameScreen) {
   scale_ = scale;
   left_ = left;
   top_ = top;
-  if (redraw_) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  } else if (std::memcmp(shown_->pixels, screen.pixels, sizeof screen.pixels) == 0) {
-    return;
-  }
+  const RowBand rows = redraw_ ? RowBand{0, kScreenHeight} : band;
+  if (redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   int runs = 0;
-  for (int y = 0; y < kScreenHeight;) {
+  for (int y = rows.first; y < rows.last;) {
     Span span;
     if (!RowChange(screen, y, span)) {
       ++y;
       continue;
     }
     const int first = y;
-    for (Span more; ++y < kScreenHeight && RowChange(screen, y, more);) {
+    for (Span more; ++y < rows.last && RowChange(screen, y, more);) {
       span.first = std::min(span.first, more.first);
       span.last = std::max(span.last, more.last);
     }
@@ -400,11 +446,37 @@ void SdlBackend::PumpEvents() {
   if (platform_ && platform_->WantsPointer() != followPointer_) FollowPointer(platform_->WantsPointer());
   SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    HandleEvent(event);
-    if (Paused()) WaitWhilePaused();
-  }
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) TakeEvent(event);
+  TakePadRepeat();
+}
+
+void SdlBackend::TakePadRepeat() {
   if (PadKey key; gamepads_.Repeat(RealElapsedUs(), key)) BufferPadKey(key);
+}
+
+// Waits up to waitUs for events and takes them; true when a key press (of the
+// keyboard or a controller) or the window's close came. The wait ends on the
+// millisecond at or after waitUs.
+bool SdlBackend::AwaitEvents(MachineUs waitUs) {
+  SDL_Event event;
+  const int waitMs = static_cast<int>(std::ceil(static_cast<double>(waitUs) / kUsPerMs));
+  const bool woken = SDL_WaitEventTimeout(&event, std::max(1, waitMs)) != 0;
+  const std::size_t keysBefore = eventCount_;
+  const bool closedBefore = closed_;
+  LookAtClock();
+  if (woken) {
+    TakeEvent(event);
+    PumpEvents();
+  } else {
+    lastPumpUs_ = realUs_;  // the wait has looked at SDL's events
+    TakePadRepeat();
+  }
+  return eventCount_ > keysBefore || closed_ != closedBefore;
+}
+
+void SdlBackend::TakeEvent(const SDL_Event& event) {
+  HandleEvent(event);
+  if (Paused()) WaitWhilePaused();
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& event) {
@@ -487,7 +559,7 @@ void SdlBackend::WaitWhilePaused() {
     if (SDL_WaitEventTimeout(&event, kPausedWaitMs)) HandleEvent(event);
     if (redraw_ && platform_) {
       LookAtClock();
-      PresentIfChanged(platform_->Screen());
+      Show(platform_->Screen(), {});
     }
   }
   if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
@@ -671,10 +743,45 @@ void SdlBackend::DeliverText(const char* text, Platform& platform) {
 
 void SdlBackend::StartTone(double hertz, double ticks, MachineUs nowUs) {
   if (trace_) TraceTone(*trace_, nowUs, hertz, ticks);
-  if (audio_ == 0) return;
+  if (!WakeSound()) return;
   SDL_LockAudioDevice(audio_);
   speaker_.Queue(hertz, ticks);
   SDL_UnlockAudioDevice(audio_);
+  // Tones play one after another: the speaker is silent from the end of the last.
+  const MachineUs toneUs = static_cast<MachineUs>(ticks / kTicksPerSecond * kUsPerSecond);
+  quietFromUs_ = std::max(quietFromUs_, LookAtClock()) + toneUs;
+}
+
+// After kQuietUs of silence the sound output rests: its device is closed, so
+// that SDL's sound thread no longer wakes to play silence. Closing waits for
+// that thread to finish its buffer, tens of milliseconds, so it is done on a
+// thread of its own while the game goes on. The next tone opens the device
+// again (WakeSound).
+void SdlBackend::RestSoundIfQuiet(MachineUs realUs) {
+  if (audio_ == 0 || realUs - quietFromUs_ < kQuietUs) return;
+  SDL_LockAudioDevice(audio_);
+  const bool silent = speaker_.Silent();
+  SDL_UnlockAudioDevice(audio_);
+  if (!silent) {
+    quietFromUs_ = realUs;  // the sound card plays behind: look again later
+    return;
+  }
+  SDL_PauseAudioDevice(audio_, 1);
+  if (soundCloser_.joinable()) soundCloser_.join();
+  soundCloser_ = std::thread(SDL_CloseAudioDevice, audio_);
+  audio_ = 0;
+  soundResting_ = true;
+}
+
+// Whether there is a sound output for a tone, opening a resting one. One that
+// cannot be opened again leaves the game silent.
+bool SdlBackend::WakeSound() {
+  if (audio_ == 0 && soundResting_) {
+    soundResting_ = false;
+    if (soundCloser_.joinable()) soundCloser_.join();
+    OpenSoundDevice();
+  }
+  return audio_ != 0;
 }
 
 void SdlBackend::FillSpeaker(void* speaker, Uint8* stream, int bytes) {

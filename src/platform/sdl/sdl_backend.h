@@ -2,7 +2,10 @@
 // framebuffer, the keyboard and game controllers, and the speaker as a square
 // wave on the sound card. Real time follows machine time by sleeping whenever
 // the machine has run ahead, so the game keeps the pace of the PC it was made
-// for. Machine time stands still while the window is in the background.
+// for. A sleep lasts until the next tick change or window event, and the
+// sound output rests while the speaker is silent, so an idle game costs next
+// to nothing. Machine time stands still while the window is in the
+// background.
 //
 // The window's own keys never reach the game: F2 switches the status line,
 // F9 mutes the sound, F11 and Alt+Enter switch full screen, F12 saves a
@@ -17,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -45,6 +49,9 @@ class SdlBackend : public Backend {
   void Attach(Platform& platform);
   // Real time since machine time started, in microseconds.
   MachineUs RealElapsedUs() const;
+  // The sound output is open: there is a sound card, and the speaker has not
+  // been silent long enough for the output to rest.
+  bool SoundOpen() const { return audio_ != 0; }
 
   // The seed of the run (the time of day unless set).
   void SetSeed(std::uint32_t seed) { seed_ = seed; }
@@ -61,7 +68,7 @@ class SdlBackend : public Backend {
   bool Paused() const { return focusLost_ || minimized_; }
   MachineUs PausedUs() const { return pausedUs_; }  // real time the window spent in the background
 
-  void MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) override;
+  void MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) override;
   void Deliver(MachineUs nowUs, Platform& platform) override;
   void StartTone(double hertz, double ticks, MachineUs nowUs) override;
   void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) override;
@@ -71,7 +78,7 @@ class SdlBackend : public Backend {
   // Moves SDL's waiting events into the backend's buffer, where the keys
   // wait for the next delivery point; window events and the window's own
   // keys take effect at once, and a window in the background waits here.
-  // Done on its own every few milliseconds.
+  // Done on its own every few milliseconds while the machine is awake.
   void PumpEvents();
   // Starts the game controllers (Open does it for the game).
   void OpenGamepads() { gamepads_.Open(); }
@@ -83,9 +90,17 @@ class SdlBackend : public Backend {
  private:
   bool OpenWindow(const char* title);
   void OpenSpeaker();
+  bool OpenSoundDevice();
   bool TickChanged(MachineUs nowUs);
-  MachineUs LookAtClock();  // reads real time into realUs_
-  void SleepUntil(MachineUs targetUs, const Framebuffer& screen);
+  MachineUs LookAtClock();            // reads real time into realUs_
+  MachineUs KeepUp(MachineUs nowUs);  // real time, after dropping a lag beyond kMostLagUs
+  void WaitForTickOrKey(MachineUs nowUs, Framebuffer& screen);
+  bool SleepUntil(MachineUs targetUs, Framebuffer& screen);
+  bool FrameDue(MachineUs realUs) const;
+  bool ExtrasChanged(MachineUs realUs) const;
+  bool AwaitEvents(MachineUs waitUs);
+  void TakeEvent(const SDL_Event& event);
+  void TakePadRepeat();
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& window);
   bool TakeWindowKey(const SDL_KeyboardEvent& key);
@@ -102,21 +117,27 @@ class SdlBackend : public Backend {
   void DeliverWatched(MachineUs nowUs, Platform& platform);
   void DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Platform& platform);
   void DeliverText(const char* text, Platform& platform);
-  void PresentIfChanged(const Framebuffer& screen);
+  void Present(Framebuffer& screen);
+  void Show(const Framebuffer& gameScreen, RowBand band);
   struct Span {
     int first, last;  // columns first to last (exclusive)
   };
   bool RowChange(const Framebuffer& screen, int y, Span& span) const;
   void DrawArea(const Framebuffer& screen, SDL_Surface* surface, int first, int last, Span span);
   void DrawAreaConverted(const Framebuffer& screen, SDL_Surface* surface, int first, int last, Span span);
+  void RestSoundIfQuiet(MachineUs realUs);
+  bool WakeSound();
 
   std::string error_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* staging_ = nullptr;  // 640 x 480 ARGB, for windows of other pixel formats
   SDL_AudioDeviceID audio_ = 0;
   Speaker speaker_;
-  std::unique_ptr<Framebuffer> shown_;           // the screen as last presented
-  bool screenTouched_ = true;                    // the screen may have changed since the last present
+  bool soundResting_ = false;                    // the sound output is closed while the speaker is silent
+  std::thread soundCloser_;                      // closes the resting sound output's device
+  MachineUs quietFromUs_ = 0;                    // real time from which the speaker is silent
+  std::unique_ptr<Framebuffer> shown_;           // the picture as last presented
+  bool busy_ = true;                             // the machine did more than poll since its last sleep
   MachineUs lastNowUs_ = 0;                      // machine time at the last advance
   bool redraw_ = true;                           // present the whole screen, changed or not
   int scale_ = 1;                                // window pixels per screen pixel

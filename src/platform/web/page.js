@@ -250,9 +250,10 @@ Module.zokiiPage = (() => {
       });
     },
 
-    present(rgba, width, height) {
+    // Rows first to last (exclusive) of the screen's RGBA pixels onto the canvas.
+    present(rgba, width, height, first, last) {
       const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-      context.putImageData(new ImageData(pixels, width, height), 0, 0);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width, last - first);
       ++counts.presents;
     },
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 // The page's side of the backend lives in page.js, as Module.zokiiPage.
@@ -15,8 +14,8 @@ EM_JS(void, page_open, (Speaker* speaker, std::int16_t* samples, int capacity), 
   Module.zokiiPage.open(speaker, samples, capacity);
 });
 EM_JS(int, page_next_key, (), { return Module.zokiiPage.nextKey(); });
-EM_JS(void, page_present, (const std::uint32_t* rgba, int width, int height), {
-  Module.zokiiPage.present(rgba, width, height);
+EM_JS(void, page_present, (const std::uint32_t* rgba, int width, int height, int first, int last), {
+  Module.zokiiPage.present(rgba, width, height, first, last);
 });
 EM_JS(void, page_ended, (int status), { Module.zokiiPage.ended(status); });
 EM_JS(void, page_tone_queued, (), { Module.zokiiPage.toneQueued(); });
@@ -78,8 +77,7 @@ constexpr std::uint32_t CanvasColour(std::uint32_t rgb) {
 }  // namespace
 
 WebBackend::WebBackend()
-    : shown_(std::make_unique<Framebuffer>()),
-      rgba_(std::make_unique<std::uint32_t[]>(kScreenWidth * kScreenHeight)),
+    : rgba_(std::make_unique<std::uint32_t[]>(kScreenWidth * kScreenHeight)),
       picture_(std::make_unique<Framebuffer>()) {}
 
 void WebBackend::Open() {
@@ -102,10 +100,11 @@ MachineUs WebBackend::RealUs() const {
 
 // Time ------------------------------------------------------------------
 
-void WebBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) {
-  // A step of exactly one key poll's cost draws nothing.
-  if (nowUs - lastNowUs_ != kKeyPollUs) screenTouched_ = drawnSinceYield_ = true;
+void WebBackend::MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) {
+  // A step of exactly one key poll's cost draws nothing (machine_model.h).
+  const bool poll = nowUs - lastNowUs_ == kKeyPollUs;
   lastNowUs_ = nowUs;
+  drawnSinceYield_ = drawnSinceYield_ || !poll;
   // Poll loops advance the machine in small steps; the clock is looked at
   // once per millisecond of machine time.
   if (nowUs < nextLookUs_) return;
@@ -118,29 +117,41 @@ void WebBackend::MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen)
     epochMs_ += static_cast<double>(realUs - nowUs) / kUsPerMs;
     realUs = nowUs;
   }
-  if (realUs - lastPresentUs_ >= kFrameUs) Present(screen);
+  // What is drawn is shown once the game waits for a key, and while the
+  // machine is behind real time; a drawing ahead of it is shown by the turn.
+  if (FrameDue(realUs) && (poll || nowUs <= realUs)) Present(screen);
   if (nowUs - realUs >= kYieldLeadUs) {
     // A machine that has only polled the keyboard since its last turn runs on
     // to its next tick change, then waits for it or for a key: nothing else
     // can change what the game does. Each turn costs the browser a timer.
     const bool polling = !drawnSinceYield_;
-    if (!polling || platform_->Ticks() != yieldTick_) YieldUntil(nowUs, screen, polling);
+    if (!polling) {
+      YieldUntil(nowUs, screen, false);
+    } else if (platform_->Ticks() != yieldTick_ && YieldUntil(nowUs, screen, true)) {
+      // A key ended the wait: real time comes forward to the machine's, as
+      // the polls that ran ahead found nothing, and the answer shows at once.
+      epochMs_ = emscripten_get_now() - static_cast<double>(nowUs) / kUsPerMs;
+    }
   } else if (realUs - lastYieldUs_ >= kLongestRunUs) {
     YieldUntil(realUs, screen, false);  // a machine behind time still lets the page breathe
   }
 }
 
 // Hands the browser its turn until real time reaches targetUs, or until a
-// key is pressed when untilKey: it shows the canvas, takes key presses and
-// plays sound meanwhile. Nothing draws while the machine waits, so a pending
-// change of the screen is shown once, as soon as the frame rate allows.
-void WebBackend::YieldUntil(MachineUs targetUs, const Framebuffer& screen, bool untilKey) {
+// key is pressed when untilKey (then true): it shows the canvas, takes key
+// presses and plays sound meanwhile. Nothing draws while the machine waits,
+// so a pending change of the screen is shown once, as soon as the frame rate
+// allows.
+bool WebBackend::YieldUntil(MachineUs targetUs, Framebuffer& screen, bool untilKey) {
+  bool keyPressed = false;
   for (;;) {
     const MachineUs realUs = RealUs();
-    if (screenTouched_ && realUs - lastPresentUs_ >= kFrameUs) Present(screen);
-    const MachineUs wakeUs = screenTouched_ ? std::min(targetUs, lastPresentUs_ + kFrameUs) : targetUs;
+    const bool pending = !screen.ChangedRows().Empty() || ExtrasChanged(realUs);
+    if (pending && FrameDue(realUs)) Present(screen);
+    MachineUs wakeUs = pending ? std::min(targetUs, lastPresentUs_ + kFrameUs) : targetUs;
+    if (platform_) wakeUs = std::min(wakeUs, NextBlinkChangeUs(*platform_, realUs));
     const MachineUs waitUs = std::max<MachineUs>(0, wakeUs - realUs);
-    const bool keyPressed =
+    keyPressed =
         page_sleep(static_cast<int>(std::ceil(static_cast<double>(waitUs) / kUsPerMs)), untilKey) != 0;
     if (keyPressed || wakeUs >= targetUs) break;
   }
@@ -148,6 +159,15 @@ void WebBackend::YieldUntil(MachineUs targetUs, const Framebuffer& screen, bool 
   yieldTick_ = platform_->Ticks();
   drawnSinceYield_ = false;
   keysMayWait_ = true;
+  return keyPressed;
+}
+
+bool WebBackend::FrameDue(MachineUs realUs) const { return realUs - lastPresentUs_ >= kFrameUs; }
+
+// Whether the page's extras (the status line, the blinking cursor) would look
+// other than as last presented.
+bool WebBackend::ExtrasChanged(MachineUs realUs) const {
+  return platform_ && ExtrasNow(*platform_, preferences_.statusLine, realUs) != shownExtras_;
 }
 
 // While the tab is hidden the machine waits for it: real time goes on from
@@ -159,30 +179,32 @@ void WebBackend::WaitWhileHidden() {
 
 // Screen ----------------------------------------------------------------
 
-void WebBackend::Present(const Framebuffer& gameScreen) {
+// Shows the rows drawn on since the last present, and every row when the
+// page's extras changed.
+void WebBackend::Present(Framebuffer& screen) {
   lastPresentUs_ = RealUs();
+  Show(screen, screen.TakeChangedRows());
+}
+
+void WebBackend::Show(const Framebuffer& gameScreen, RowBand rows) {
   const ScreenExtras extras =
       platform_ ? ExtrasNow(*platform_, preferences_.statusLine, lastPresentUs_) : ScreenExtras{};
-  if (extras != shownExtras_) screenTouched_ = true;
-  if (!screenTouched_) return;
-  screenTouched_ = false;
+  if (extras != shownExtras_) rows = {0, kScreenHeight};
+  if (rows.Empty()) return;
   // The page's extras go onto the canvas, never into the game's screen.
   const Framebuffer& screen = PictureWithExtras(gameScreen, extras, *picture_);
   shownExtras_ = extras;
-  if (std::memcmp(shown_->pixels, screen.pixels, sizeof screen.pixels) == 0) return;
-  std::memcpy(shown_->pixels, screen.pixels, sizeof screen.pixels);
   std::uint32_t colours[kVgaPalette.size()];
   for (std::size_t i = 0; i < kVgaPalette.size(); ++i) colours[i] = CanvasColour(kVgaPalette[i]);
-  std::uint32_t* out = rgba_.get();
-  for (int y = 0; y < kScreenHeight; ++y) {
+  std::uint32_t* out = rgba_.get() + static_cast<std::ptrdiff_t>(rows.first) * kScreenWidth;
+  for (int y = rows.first; y < rows.last; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) *out++ = colours[screen.pixels[y][x] & kPaletteMask];
   }
-  page_present(rgba_.get(), kScreenWidth, kScreenHeight);
+  page_present(rgba_.get(), kScreenWidth, kScreenHeight, rows.first, rows.last);
 }
 
 void WebBackend::ShowEnd(const Framebuffer& screen, int status) {
-  screenTouched_ = true;
-  Present(screen);
+  Show(screen, {0, kScreenHeight});
   page_ended(status);
 }
 

@@ -36,7 +36,7 @@ class WebBackend : public Backend {
   // The program has ended: the last screen stays, and the page says so.
   void ShowEnd(const Framebuffer& screen, int status);
 
-  void MachineTimeAdvanced(MachineUs nowUs, const Framebuffer& screen) override;
+  void MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) override;
   void Deliver(MachineUs nowUs, Platform& platform) override;
   void StartTone(double hertz, double ticks, MachineUs nowUs) override;
   void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) override;
@@ -46,8 +46,11 @@ class WebBackend : public Backend {
 
  private:
   MachineUs RealUs() const;  // real time since machine time started
-  void YieldUntil(MachineUs targetUs, const Framebuffer& screen, bool untilKey);
-  void Present(const Framebuffer& screen);
+  bool YieldUntil(MachineUs targetUs, Framebuffer& screen, bool untilKey);
+  bool FrameDue(MachineUs realUs) const;
+  bool ExtrasChanged(MachineUs realUs) const;
+  void Present(Framebuffer& screen);
+  void Show(const Framebuffer& gameScreen, RowBand rows);
   void WaitWhileHidden();
   void ToggleStatusLine();
   void ToggleMute();
@@ -57,13 +60,11 @@ class WebBackend : public Backend {
   MachineUs nextLookUs_ = 0;     // machine time of the next look at the clock
   MachineUs lastPresentUs_ = 0;  // real time of the last present
   MachineUs lastYieldUs_ = 0;    // real time the browser last had a turn
-  bool screenTouched_ = true;    // the screen may have changed since the last present
   bool drawnSinceYield_ = true;  // the machine did more than poll the keyboard since its last turn
   bool keysMayWait_ = true;      // the browser has had a turn since the page's keys were last taken
   bool followPointer_ = false;   // the page reports the pointer
   std::int64_t yieldTick_ = 0;   // the tick counter at the last turn
   Platform* platform_ = nullptr;
-  std::unique_ptr<Framebuffer> shown_;          // the screen as last presented
   std::unique_ptr<std::uint32_t[]> rgba_;       // the canvas's pixels, RGBA in memory order
   Speaker speaker_;                             // read by the page's sound callback
   std::int16_t sound_[kWebSoundBufferSamples];  // the samples handed to it
