@@ -35,7 +35,12 @@ TEST(Speaker, TonesPlayOneAfterAnotherAsSquareWavesThenSilence) {
   speaker->Queue(441, 1);    // 2,422 samples of 100-sample periods
   speaker->Queue(882, 0.5);  // then 1,211 samples of 50-sample periods
   const int first = 2422, second = 1211;
-  const std::vector<std::int16_t> samples = Play(*speaker, 5000);
+  EXPECT_FALSE(speaker->Silent());
+  std::vector<std::int16_t> samples = Play(*speaker, first + second - 1);
+  EXPECT_FALSE(speaker->Silent()) << "one sample left";
+  const std::vector<std::int16_t> end = Play(*speaker, 5000 - (first + second - 1));
+  EXPECT_TRUE(speaker->Silent());
+  samples.insert(samples.end(), end.begin(), end.end());
 
   auto halves = [](const std::vector<std::pair<int, int>>& runs, int half) {
     for (std::size_t i = 1; i + 1 < runs.size(); ++i) {  // the ends may be cut

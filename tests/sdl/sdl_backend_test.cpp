@@ -1,7 +1,9 @@
 // The SDL backend in a real window (run under Xvfb): F12 saves the screen as
 // the next zokii-NNNN.png in the game directory and never reaches the game,
 // while other keys still do; a recording notes it; the status line is drawn
-// onto the window's picture, never into the game's screen.
+// onto the window's picture, never into the game's screen; the window shows
+// every row drawn; a polling machine waits at its tick change until a key
+// comes; the sound output rests in silence and wakes with the next tone.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -224,6 +226,51 @@ TEST_F(SdlBackendTest, ACloseAsksFirstWhileWorkIsUnsaved) {
   platform->HoldUnsavedWork(false);
   ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
   EXPECT_THROW(Settle(), ProgramEnd);
+}
+
+// The window's picture, pixel for pixel, against the screen: the presents
+// that showed only the rows drawn on since the one before left nothing out.
+TEST_F(SdlBackendTest, TheWindowShowsEveryRowThatWasDrawn) {
+  platform->ClearScreen();
+  for (int y = 100; y < 140; ++y) platform->Line(0, y, 639, y, 4 + y % 3);
+  Settle();
+  EXPECT_TRUE(platform->Screen().ChangedRows().Empty()) << "presented";
+  EXPECT_EQ(WindowPixelsUnlike(platform->Screen()), 0);
+  // Two bands apart, one of them drawn back to what it was.
+  platform->Circle(320, 400, 50, 14);
+  platform->Line(10, 20, 600, 30, 9);
+  platform->Line(10, 20, 600, 30, 0);
+  Settle();
+  EXPECT_EQ(WindowPixelsUnlike(platform->Screen()), 0);
+}
+
+// A machine that only polls the keyboard runs on to its next tick change and
+// sleeps there; a key ends the sleep at once, and real time comes forward to
+// the machine's, so that the answer to the key is not a tick late.
+TEST_F(SdlBackendTest, APollingMachineWaitsAtItsTickChangeForAKey) {
+  platform->IdleUntilNextTick();  // a sleep: SDL's events have just been looked at
+  const std::int64_t tick = platform->Ticks();
+  PushKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  int key = kNoKey;
+  for (int polls = 0; key == kNoKey && polls < 10'000; ++polls) key = platform->PopKey();
+  EXPECT_EQ(key, kKeyEsc);
+  EXPECT_EQ(platform->Ticks(), tick + 1) << "the key came at the tick change the polls ran on to";
+  // A slow machine only brings real time closer; without the key, the
+  // machine would have slept at its tick change a whole tick ahead.
+  EXPECT_LT(platform->NowUs() - backend->RealElapsedUs(), 20'000);
+}
+
+// A speaker silent for two seconds rests the sound output (SDL's sound thread
+// then no longer wakes to play silence); the next tone opens it again.
+TEST_F(SdlBackendTest, TheSoundOutputRestsInSilenceAndWakesWithTheNextTone) {
+  platform->Tone(440, 2);
+  if (!backend->SoundOpen()) GTEST_SKIP() << "no sound output (SDL_AUDIODRIVER=dummy gives one)";
+  const MachineUs until = platform->NowUs() + 10'000'000;
+  while (backend->SoundOpen() && platform->NowUs() < until) platform->Spend(kStepUs);
+  EXPECT_FALSE(backend->SoundOpen());
+  EXPECT_GE(backend->RealElapsedUs(), 2'000'000) << "two seconds of silence first";
+  platform->Tone(440, 2);
+  EXPECT_TRUE(backend->SoundOpen());
 }
 
 }  // namespace
