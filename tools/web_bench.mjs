@@ -27,7 +27,7 @@ const pages = pageArgs.map((arg) => {
   return { label, dir, loads: [], idle: [], transferred: 0 };
 });
 const screens = replayScripts(replay, dataDir, {
-  title: '100 screenshot picture.png\n3400 key x\n6000 screenshot menu.png\n6100 stop\n',
+  title: '500 screenshot picture.png\n3400 key x\n6000 screenshot menu.png\n6100 stop\n',
 });
 
 // CPU ticks of the descendants of a process (here: the browser Playwright
