@@ -223,10 +223,11 @@ MachineUs SdlBackend::RealElapsedUs() const {
 // machine time, sleeps when it is well ahead, and sleeps at every tick change
 // so that waits end when their last tick does.
 void SdlBackend::MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) {
-  // A step of exactly one key poll's cost draws nothing (machine_model.h).
+  // A step of exactly one key poll's cost draws nothing (machine_model.h). A
+  // recording being watched has keys of its own to come: it keeps pace always.
   const bool poll = nowUs - lastNowUs_ == kKeyPollUs;
   lastNowUs_ = nowUs;
-  busy_ = busy_ || !poll;
+  busy_ = busy_ || !poll || watched_;
   const bool tickChanged = TickChanged(nowUs);
   if (!busy_) {
     if (tickChanged) WaitForTickOrKey(nowUs, screen);
