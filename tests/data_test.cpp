@@ -111,10 +111,7 @@ char Reverse(char direction) {
   }
 }
 
-bool Blocked(int column, int row) {
-  CheckCellBlocked(column, row);
-  return game.player.cellBlocked == 1;
-}
+bool Blocked(int column, int row) { return CheckCellBlocked(column, row); }
 
 class ShippedLevelTest : public GameTest {
  protected:
@@ -129,7 +126,7 @@ class ShippedLevelTest : public GameTest {
   // One step of the player in a direction, as the level run makes it.
   void Walk(char direction) {
     game.player.currentDirection = game.player.nextDirection = direction;
-    MovePlayer(game.player.playerCol, game.player.playerRow);
+    game.player.playerMoved = MovePlayer(game.player) ? 1 : 0;
   }
 };
 

@@ -68,8 +68,7 @@ class GhostsTest : public GameplayTest {
   std::map<char, int> Choices(double column, double row, char direction, int draws) {
     std::map<char, int> counts;
     for (int draw = 0; draw < draws; ++draw) {
-      ChooseGhostDirection(column, row, direction);
-      ++counts[game.ghosts.ghostChoice];
+      ++counts[ChooseGhostDirection(column, row, direction)];
     }
     return counts;
   }
@@ -85,8 +84,7 @@ TEST_F(GhostsTest, RandomInRangeDrawsEveryValueEquallyOften) {
     std::map<int, double> shares;
     for (int value = c.low; value <= c.high; ++value) shares[value] = 1.0 / (c.high - c.low + 1);
     for (int draw = 0; draw < c.draws; ++draw) {
-      RandomInRange(c.low, c.high);
-      ++counts[game.ghosts.randomValue];
+      ++counts[RandomInRange(game.ghosts.random, c.low, c.high)];
     }
     ExpectShares(counts, shares, c.draws);
   }
@@ -102,12 +100,12 @@ TEST_F(GhostsTest, IsBlockedForGhostKnowsEveryCodeAndTheFieldsBounds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
     SetCellCode(4, 4, c.code);
-    EXPECT_EQ(IsBlockedForGhost(4, 4), c.blocked);
+    EXPECT_EQ(IsBlockedForGhost(4, 4), c.blocked == 1);
   }
   const double outside[][2] = {{0, 4}, {22, 4}, {4, 0}, {4, 16}, {30, 30}, {-1, -1}};
   for (const auto& cell : outside) {
     SetCellCode(cell[0], cell[1], 'D');
-    EXPECT_EQ(IsBlockedForGhost(cell[0], cell[1]), 1);
+    EXPECT_TRUE(IsBlockedForGhost(cell[0], cell[1]));
   }
 }
 
@@ -135,8 +133,7 @@ TEST_F(GhostsTest, TheDirectionRuleWithoutChance) {
     LoadMaze(c.rows);
     game.level.occupancy[2][3] = 0;
     if (c.occupantColumn != 0) game.level.occupancy[2][c.occupantColumn] = c.occupant;
-    ChooseGhostDirection(2, 2, c.direction);
-    EXPECT_EQ(game.ghosts.ghostChoice, c.choice);
+    EXPECT_EQ(ChooseGhostDirection(2, 2, c.direction), c.choice);
   }
 }
 
@@ -148,10 +145,8 @@ TEST_F(GhostsTest, AGhostNeverStepsBeyondTheField) {
   rows[kFieldRows - 1] = "1D1";
   rows.push_back("1D1");
   LoadMaze(rows);
-  ChooseGhostDirection(21, 1, kRight);
-  EXPECT_EQ(game.ghosts.ghostChoice, kLeft);
-  ChooseGhostDirection(2, 15, kDown);
-  EXPECT_EQ(game.ghosts.ghostChoice, kUp);
+  EXPECT_EQ(ChooseGhostDirection(21, 1, kRight), kLeft);
+  EXPECT_EQ(ChooseGhostDirection(2, 15, kDown), kUp);
 }
 
 TEST_F(GhostsTest, AForkSplitsEvenly) {

@@ -21,7 +21,8 @@ class PlayerTest : public GameplayTest {
     GameplayTest::SetUp();
     FillSpritesWithPatterns();
   }
-  void Move() { MovePlayer(game.player.playerCol, game.player.playerRow); }
+  // One step as the level run takes it, which keeps the result in playerMoved.
+  void Move() { game.player.playerMoved = MovePlayer(game.player) ? 1 : 0; }
   bool ShowsAt(double column, double row, const Image& image) const {
     return flow_test::ShowsImage(platform.Screen(), 30 * (static_cast<int>(column) - 1) + 1,
                                  30 * (static_cast<int>(row) - 1) + 1, image);
@@ -309,15 +310,13 @@ TEST_F(PlayerTest, CheckCellBlockedKnowsEveryCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
     SetCellCode(3, 3, c.code);
-    CheckCellBlocked(3, 3);
-    EXPECT_EQ(game.player.cellBlocked, c.blocked);
+    EXPECT_EQ(CheckCellBlocked(3, 3), c.blocked == 1);
   }
   SetCellCode(22, 3, 'D');
   SetCellCode(3, 16, 'D');
   const double outside[][2] = {{0, 3}, {22, 3}, {3, 0}, {3, 16}};
   for (const auto& cell : outside) {
-    CheckCellBlocked(cell[0], cell[1]);
-    EXPECT_EQ(game.player.cellBlocked, 1);
+    EXPECT_TRUE(CheckCellBlocked(cell[0], cell[1]));
   }
 }
 

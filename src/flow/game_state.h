@@ -1,8 +1,9 @@
 // The whole state of the game: one instance, `game`, alive from program start
-// to program end and shared by every subsystem. Routines talk through it, and
-// several leave their result in a named field (randomValue, ghostChoice,
-// cellBlocked, tunnelExitCol and tunnelExitRow) that the caller reads right
-// after the call. Only the settings file and the high-score file outlive a run.
+// to program end and shared by every subsystem. Helpers return what they
+// decide; where a result has a name of its own in the state (randomValue,
+// ghostChoice, cellBlocked, tunnelExitCol and tunnelExitRow), the caller keeps
+// it there, so that a state dump shows the last one. Only the settings file
+// and the high-score file outlive a run.
 //
 // Numbers the game may meet as fractions (settings read from a file,
 // positions, lives) are doubles; counters that only ever hold whole values are
@@ -84,13 +85,18 @@ struct Progress {
   double frameDelay = 0;        // seconds waited at the end of a pass without a player move
 };
 
+// What occupancy records of a cell: the figure drawn on it.
+inline constexpr int kNoFigure = 0;
+inline constexpr int kPlayerFigure = 1;
+inline constexpr int kGhostFigure = 2;
+
 struct Level {
   char grid[kGridSize][kGridSize] = {};      // cell codes by [row][column]; '\0' = never written
   int dotsLeft = 0;                          // dots still to eat
   double homeCol = 0, homeRow = 0;           // the "H" cell; homeCol 0 = none
   double tunnelACol = 0, tunnelARow = 0;     // first tunnel end; tunnelACol 0 = none seen
   double tunnelBCol = 0, tunnelBRow = 0;     // second tunnel end
-  int occupancy[kGridSize][kGridSize] = {};  // figure drawn on a cell: 0 none, 1 player, 2 ghost
+  int occupancy[kGridSize][kGridSize] = {};  // figure drawn on a cell: kNoFigure, kPlayerFigure, kGhostFigure
   int dotBlinkPhase = 0;                     // phase 0 or 1 of the dot blink
 };
 
@@ -100,20 +106,25 @@ struct Player {
   char currentDirection = kNoDirection;         // direction the player moves in; none = standing
   char nextDirection = kNoDirection;            // direction asked for while the player moves
   int playerMoved = 0;                          // 1 if the player's cell changed in this pass
-  int cellBlocked = 0;                          // result of CheckCellBlocked: 1 = may not be entered
-  double tunnelExitCol = 0, tunnelExitRow = 0;  // result of FindTunnelExit
+  int cellBlocked = 0;                          // last result of CheckCellBlocked: 1 = may not be entered
+  double tunnelExitCol = 0, tunnelExitRow = 0;  // last result of FindTunnelExit, for the player or a ghost
 };
+
+// ghostCol and ghostRow of a ghost waiting to be put on the start cell by its
+// next step, and of an eaten one waiting to return.
+inline constexpr double kGhostUnplaced = 0;
+inline constexpr double kGhostEaten = -1;
 
 struct Ghosts {
   int ghostKind = 0;                     // 9 hunting, 10 power mode (edible)
   int powerTimer = 0;                    // passes of power mode left
   int permanentPower = 0;                // 1 = power mode never runs out
-  double ghostCol[kMaxGhosts + 1] = {};  // ghost g's cell; 0 = not placed, -1 = eaten
+  double ghostCol[kMaxGhosts + 1] = {};  // ghost g's cell; kGhostUnplaced, kGhostEaten
   double ghostRow[kMaxGhosts + 1] = {};
   char ghostDir[kMaxGhosts + 1] = {};          // ghost g's direction code
   int ghostRespawnTimer[kMaxGhosts + 1] = {};  // passes until eaten ghost g returns
-  char ghostChoice = kNoDirection;             // result of ChooseGhostDirection
-  int randomValue = 0;                         // result of RandomInRange
+  char ghostChoice = kNoDirection;             // last result of ChooseGhostDirection
+  int randomValue = 0;                         // last result of RandomInRange
   int playerRedrawKind = 0;                    // image kind of the player drawn over an eaten ghost
   std::mt19937 random;                         // the game's random generator, seeded at start-up
 };

@@ -34,6 +34,8 @@
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "maze/level_loader.h"
+#include "maze/level_names.h"
+#include "maze/occupancy.h"
 #include "platform/platform.h"
 #include "player/move_player.h"
 #include "player/place_player.h"
@@ -142,17 +144,6 @@ void EatDotUnderPlayer() {
   SetCellCode(player.playerCol, player.playerRow, kCellFloor);
 }
 
-void ClearOccupancy() {
-  for (int row = 1; row < kGridSize; ++row) {
-    for (int column = 1; column < kGridSize; ++column) game.level.occupancy[row][column] = 0;
-  }
-}
-
-std::string NumberedLevelFileName() {
-  const Progress& p = game.progress;
-  return std::string("level") + p.levelDigitHundreds + p.levelDigitTens + p.levelDigitOnes + ".zml";
-}
-
 // The steps of one pass ------------------------------------------------------
 
 void ReadTypedKey() {
@@ -191,7 +182,7 @@ void TakeArrowInput() {
 
 void MovePlayerIfGoing() {
   Player& player = game.player;
-  if (player.currentDirection != kNoDirection) MovePlayer(player.playerCol, player.playerRow);
+  if (player.currentDirection != kNoDirection) player.playerMoved = MovePlayer(player) ? 1 : 0;
 }
 
 void MeetPlayerAgain() {
@@ -231,12 +222,7 @@ void StartGame() {
   Progress& p = game.progress;
   p.ghostsEaten = 0;
   p.dotsEaten = 0;
-  if (IsFullGame()) {
-    p.levelDigitHundreds = '0';
-    p.levelDigitTens = '0';
-    p.levelDigitOnes = '1';
-    p.levelIndex = 1;
-  }
+  if (IsFullGame()) SetFirstLevel(p);
   EnterSetUpLevel();
 }
 
@@ -245,7 +231,7 @@ void SetUpLevel() {
   ClearOccupancy();
   if (game.ghosts.permanentPower == 0) game.ghosts.ghostKind = kGhostsHunting;
   std::string& fileName = game.progress.levelFileName;
-  if (IsFullGame()) fileName = NumberedLevelFileName();
+  if (IsFullGame()) fileName = NumberedLevelFileName(game.progress);
   if (fileName.empty()) fileName = kFirstLevelFile;
   Machine().ClearScreen();
   LoadLevel(fileName);
@@ -258,7 +244,7 @@ void SetUpLevel() {
 
 void ResumeLevel() {
   game.run.screen = ScreenId::Game;
-  for (int ghost = 1; ghost <= GhostCount(); ++ghost) game.ghosts.ghostCol[ghost] = 0;
+  for (int ghost = 1; ghost <= GhostCount(); ++ghost) game.ghosts.ghostCol[ghost] = kGhostUnplaced;
   Player& player = game.player;
   player.requestedDirection = kNoDirection;
   player.currentDirection = kNoDirection;

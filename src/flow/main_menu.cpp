@@ -13,6 +13,7 @@
 #include "flow/transfer.h"
 #include "maze/draw_maze.h"
 #include "maze/level_loader.h"
+#include "maze/level_names.h"
 #include "maze/level_select.h"
 #include "platform/platform.h"
 #include "scores/high_scores.h"
@@ -58,12 +59,6 @@ double CursorRow(MenuItem item) { return kCursorRows[static_cast<int>(item)]; }
 
 MenuItem Neighbour(MenuItem item, int step) {
   return static_cast<MenuItem>((static_cast<int>(item) + step + kItemCount) % kItemCount);
-}
-
-std::string NumberedLevelFileName() {
-  const Progress& progress = game.progress;
-  return std::string("level") + progress.levelDigitHundreds + progress.levelDigitTens +
-         progress.levelDigitOnes + ".zml";
 }
 
 // A missing or empty backdrop leaves the screen black: LoadLevel would send
@@ -153,7 +148,7 @@ void ActOnChoice() {
 void RunMainMenu() {
   game.run.screen = ScreenId::MainMenu;
   game.progress.livesLeft = game.settings.livesSetting;
-  if (game.progress.customLevel == 0) game.progress.levelFileName = NumberedLevelFileName();
+  if (game.progress.customLevel == 0) game.progress.levelFileName = NumberedLevelFileName(game.progress);
   DrawBackdrop();
   StartBlinkTimer();
   PrintMenuTexts();

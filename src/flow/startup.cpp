@@ -18,6 +18,7 @@
 #include "flow/transfer.h"
 #include "maze/draw_maze.h"
 #include "maze/level_loader.h"
+#include "maze/level_names.h"
 #include "platform/item_reader.h"
 #include "platform/platform.h"
 #include "scores/high_scores.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-constexpr char kDigitZero = '0';     // the level number starts as "001"
-constexpr char kDigitOne = '1';      // character code
-constexpr int kFirstLevelIndex = 1;  // level number
 constexpr const char* kTitlePictureFile = "datae04.dat";
 constexpr const char* kTitleBackdropFile = "data003.dat";
 constexpr const char* kLevelTitlesFile = "datae02.dat";
@@ -44,10 +42,7 @@ constexpr double kTitleSeconds = 2;     // seconds of title before the key wait
 
 void SetInitialValues() {
   game.ghosts.ghostKind = kGhostsHunting;
-  game.progress.levelDigitHundreds = kDigitZero;
-  game.progress.levelDigitTens = kDigitZero;
-  game.progress.levelDigitOnes = kDigitOne;
-  game.progress.levelIndex = kFirstLevelIndex;
+  SetFirstLevel(game.progress);
 }
 
 void ShowTitlePicture() {

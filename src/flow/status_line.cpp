@@ -4,11 +4,10 @@
 
 #include "flow/game_state.h"
 #include "flow/numbers.h"
+#include "maze/level_names.h"
 #include "platform/platform.h"
 
 namespace {
-
-constexpr std::string_view kLevelExtension = ".zml";
 
 bool GameRuns(ScreenId screen) {
   return screen == ScreenId::Game || screen == ScreenId::QuitDialog || screen == ScreenId::Caught;

@@ -66,7 +66,7 @@ const Door& WalkToDoor() {
     }
     ReadKey();
     if (player.currentDirection != kNoDirection) {
-      MovePlayer(player.playerCol, player.playerRow);
+      player.playerMoved = MovePlayer(player) ? 1 : 0;
       player.currentDirection = kNoDirection;
     }
     if (const Door* door = DoorUnderPlayer()) return *door;

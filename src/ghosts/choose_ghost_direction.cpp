@@ -13,12 +13,10 @@
 
 #include "flow/game_state.h"
 #include "maze/grid.h"
+#include "maze/occupancy.h"
 
 namespace {
 
-constexpr unsigned char kFirstOpenCode = ':';  // cell codes below this (walls, blank, never written) block
-constexpr int kPlayerOnCell = 1;               // occupancy: the player is drawn there
-constexpr int kGhostOnCell = 2;                // occupancy: a ghost is drawn there
 constexpr int kWayCount = 4;
 
 constexpr int kPercentLow = 1;  // the draws "from 1 to 100"
@@ -55,8 +53,7 @@ char Reverse(char direction) {
 }
 
 // A uniform double in [0, 1), the same on every platform for one seed.
-double UniformUnit() {
-  std::mt19937& random = game.ghosts.random;
+double UniformUnit(std::mt19937& random) {
   const double high = static_cast<double>(random() >> kHighPartShift);
   const double low = static_cast<double>(random() >> kLowPartShift);
   return (high * kHighPartScale + low) / kUnitScale;
@@ -74,28 +71,24 @@ OpenWays FindOpenWays(double column, double row, char closed) {
     if (way.direction == closed) continue;
     const double c = column + way.dc;
     const double r = row + way.dr;
-    if (IsBlockedForGhost(c, r) == 0 && GetCellOccupant(c, r) != kGhostOnCell)
+    if (!IsBlockedForGhost(c, r) && GetCellOccupant(c, r) != kGhostFigure)
       open.ways[open.count++] = way.direction;
   }
   return open;
 }
 
 char ChooseAtPair(const OpenWays& open) {
-  RandomInRange(kPercentLow, kPercentHigh);
-  return game.ghosts.randomValue < kForkFirstBelow ? open.ways[0] : open.ways[1];
+  return DrawGhostRandom(kPercentLow, kPercentHigh) < kForkFirstBelow ? open.ways[0] : open.ways[1];
 }
 
 char ChooseAtTriple(const OpenWays& open) {
-  RandomInRange(kThirdsLow, kThirdsHigh);
-  return open.ways[(game.ghosts.randomValue - kThirdsLow) / kValuesPerThird];
+  return open.ways[(DrawGhostRandom(kThirdsLow, kThirdsHigh) - kThirdsLow) / kValuesPerThird];
 }
 
 // All four ways open: mostly straight on, else any of the four.
 char ChooseAtCrossing(char direction) {
-  RandomInRange(kPercentLow, kPercentHigh);
-  if (game.ghosts.randomValue < kStraightOnBelow) return direction;
-  RandomInRange(kPercentLow, kPercentHigh);
-  const int value = game.ghosts.randomValue;
+  if (DrawGhostRandom(kPercentLow, kPercentHigh) < kStraightOnBelow) return direction;
+  const int value = DrawGhostRandom(kPercentLow, kPercentHigh);
   if (value < kCrossingLeftBelow) return kLeft;
   if (value < kCrossingDownBelow) return kDown;
   if (value < kCrossingRightBelow) return kRight;
@@ -104,37 +97,27 @@ char ChooseAtCrossing(char direction) {
 
 }  // namespace
 
-void RandomInRange(int low, int high) {
-  game.ghosts.randomValue = low + static_cast<int>(std::floor(UniformUnit() * (high - low + 1)));
+int RandomInRange(std::mt19937& random, int low, int high) {
+  return low + static_cast<int>(std::floor(UniformUnit(random) * (high - low + 1)));
 }
 
-int IsBlockedForGhost(double column, double row) {
-  if (!IsInField(column, row)) return 1;
-  const unsigned char code = static_cast<unsigned char>(CellCode(column, row));
-  return (code < kFirstOpenCode || code == kCellGhostStart || code == kCellBlock) ? 1 : 0;
+int DrawGhostRandom(int low, int high) {
+  Ghosts& ghosts = game.ghosts;
+  ghosts.randomValue = RandomInRange(ghosts.random, low, high);
+  return ghosts.randomValue;
 }
 
-int GetCellOccupant(double column, double row) {
-  const int c = GridIndex(column);
-  const int r = GridIndex(row);
-  if (c < 0 || r < 0) return 0;
-  const int occupant = game.level.occupancy[r][c];
-  return (occupant == kPlayerOnCell || occupant == kGhostOnCell) ? occupant : 0;
-}
+bool IsBlockedForGhost(double column, double row) { return !IsOpenCell(column, row); }
 
-void ChooseGhostDirection(double column, double row, char direction) {
-  char& choice = game.ghosts.ghostChoice;
+char ChooseGhostDirection(double column, double row, char direction) {
   OpenWays open = FindOpenWays(column, row, kNoDirection);
-  if (open.count == 1) {  // a dead end turns the ghost back
-    choice = open.ways[0];
-    return;
-  }
+  if (open.count == 1) return open.ways[0];  // a dead end turns the ghost back
   if (open.count < kWayCount) open = FindOpenWays(column, row, Reverse(direction));
   switch (open.count) {
-    case 0: choice = kStay; break;
-    case 1: choice = open.ways[0]; break;
-    case 2: choice = ChooseAtPair(open); break;
-    case 3: choice = ChooseAtTriple(open); break;
-    default: choice = ChooseAtCrossing(direction); break;
+    case 0: return kStay;
+    case 1: return open.ways[0];
+    case 2: return ChooseAtPair(open);
+    case 3: return ChooseAtTriple(open);
+    default: return ChooseAtCrossing(direction);
   }
 }

@@ -1,11 +1,15 @@
-// The ghosts' random walk with momentum, its cell tests and the random draw.
+// The ghosts' random walk with momentum, its cell test and the random draw.
 #pragma once
 
-// Sets ghostChoice to the direction of the ghost's next step, or '-' to stay.
-void ChooseGhostDirection(double column, double row, char direction);
-// 1 when a ghost may not enter the cell, else 0.
-int IsBlockedForGhost(double column, double row);
-// The figure drawn on the cell: 1 player, 2 ghost, else 0.
-int GetCellOccupant(double column, double row);
-// Sets randomValue to a uniformly drawn whole number from low to high.
-void RandomInRange(int low, int high);
+#include <random>
+
+// The direction of the ghost's next step from its cell and its current
+// direction, or kStay when no way is open.
+char ChooseGhostDirection(double column, double row, char direction);
+// True when a ghost may not enter the cell: the player's rule, the same cells.
+bool IsBlockedForGhost(double column, double row);
+// A uniformly drawn whole number from low to high.
+int RandomInRange(std::mt19937& random, int low, int high);
+// A draw of RandomInRange from the ghosts' generator, kept in randomValue as
+// the state shows it.
+int DrawGhostRandom(int low, int high);

@@ -15,8 +15,6 @@ constexpr double kCaughtHertz = 37;    // Hz, the low tone of a catch
 constexpr double kCaughtTicks = 6;     // ticks
 constexpr double kClickHertz = 37;     // Hz, the click of an eaten ghost
 constexpr double kClickTicks = 0.001;  // ticks (the speaker plays its shortest tone)
-constexpr double kEaten = -1;          // ghostCol and ghostRow of an eaten ghost
-constexpr double kUnplaced = 0;        // ghostCol and ghostRow of a ghost to be placed
 constexpr int kReturnPasses = 20;      // passes until an eaten ghost comes back
 
 // The player's image facing its way; right while it has not moved yet.
@@ -41,8 +39,8 @@ void EatGhost(int ghost) {
   }
   DrawCell(column, row, ghosts.playerRedrawKind);
   ++game.progress.ghostsEaten;
-  ghosts.ghostCol[ghost] = kEaten;
-  ghosts.ghostRow[ghost] = kEaten;
+  ghosts.ghostCol[ghost] = kGhostEaten;
+  ghosts.ghostRow[ghost] = kGhostEaten;
   ghosts.ghostRespawnTimer[ghost] = kReturnPasses;
 }
 
@@ -54,7 +52,7 @@ void ResolveGhostEncounter(int ghost) {
   if (ghost < 1 || ghost > kMaxGhosts) return;
   Ghosts& ghosts = game.ghosts;
   const Player& player = game.player;
-  if (ghosts.ghostCol[ghost] == kEaten || ghosts.ghostCol[ghost] == kUnplaced) return;
+  if (ghosts.ghostCol[ghost] == kGhostEaten || ghosts.ghostCol[ghost] == kGhostUnplaced) return;
   if (ghosts.ghostCol[ghost] != player.playerCol || ghosts.ghostRow[ghost] != player.playerRow) return;
   if (ghosts.ghostKind == kGhostsHunting) {
     SoundTone(kCaughtHertz, kCaughtTicks);
@@ -76,9 +74,9 @@ void CountDownPowerMode() {
 void CountDownGhostRespawns() {
   Ghosts& ghosts = game.ghosts;
   for (int ghost = 1; ghost <= GhostCount(); ++ghost) {
-    if (ghosts.ghostCol[ghost] != kEaten) continue;
+    if (ghosts.ghostCol[ghost] != kGhostEaten) continue;
     if (--ghosts.ghostRespawnTimer[ghost] > 0) continue;
-    ghosts.ghostCol[ghost] = kUnplaced;
-    ghosts.ghostRow[ghost] = kUnplaced;
+    ghosts.ghostCol[ghost] = kGhostUnplaced;
+    ghosts.ghostRow[ghost] = kGhostUnplaced;
   }
 }

@@ -8,12 +8,10 @@
 #include "ghosts/choose_ghost_direction.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
-#include "player/move_player.h"
+#include "maze/tunnels.h"
 
 namespace {
 
-constexpr double kUnplaced = 0;           // ghostCol: waits to be put on the start cell
-constexpr double kEaten = -1;             // ghostCol: eaten, waits to return
 constexpr int kStartScanLastColumn = 22;  // cells: start cells are sought up to column 22
 constexpr int kPercentLow = 1;            // the draw of the first direction, 1 to 100
 constexpr int kPercentHigh = 100;
@@ -52,8 +50,7 @@ bool FindStartCell(double& column, double& row) {
 }
 
 char FirstDirection() {
-  RandomInRange(kPercentLow, kPercentHigh);
-  const int value = game.ghosts.randomValue;
+  const int value = DrawGhostRandom(kPercentLow, kPercentHigh);
   if (value < kFirstRightBelow) return kRight;
   if (value < kFirstUpBelow) return kUp;
   if (value < kFirstDownBelow) return kDown;
@@ -90,12 +87,13 @@ void UseTunnel(int ghost) {
   const double column = ghosts.ghostCol[ghost];
   const double row = ghosts.ghostRow[ghost];
   if (CellCode(column, row) != kCellTunnel) return;
-  FindTunnelExit(column, row);
-  const Player& player = game.player;
-  if (player.tunnelExitCol == column && player.tunnelExitRow == row) return;  // a tunnel to nowhere
+  const Position exit = FindTunnelExit(column, row);
+  game.player.tunnelExitCol = exit.column;  // the last exit found, whoever found it
+  game.player.tunnelExitRow = exit.row;
+  if (exit == Position{column, row}) return;  // a tunnel to nowhere
   DrawCell(column, row, kKindBlank);
-  ghosts.ghostCol[ghost] = player.tunnelExitCol;
-  ghosts.ghostRow[ghost] = player.tunnelExitRow;
+  ghosts.ghostCol[ghost] = exit.column;
+  ghosts.ghostRow[ghost] = exit.row;
 }
 
 void TakeStep(int ghost, int kind) {
@@ -121,9 +119,10 @@ void TakeStep(int ghost, int kind) {
 void MoveGhost(int ghost, int kind) {
   if (ghost < 1 || ghost > kMaxGhosts) return;
   Ghosts& ghosts = game.ghosts;
-  if (ghosts.ghostCol[ghost] == kEaten) return;  // the idle wait of an eaten ghost takes no machine time
-  if (ghosts.ghostCol[ghost] == kUnplaced && !Place(ghost)) return;
-  ChooseGhostDirection(ghosts.ghostCol[ghost], ghosts.ghostRow[ghost], ghosts.ghostDir[ghost]);
+  if (ghosts.ghostCol[ghost] == kGhostEaten) return;  // the idle wait of an eaten ghost takes no machine time
+  if (ghosts.ghostCol[ghost] == kGhostUnplaced && !Place(ghost)) return;
+  ghosts.ghostChoice =
+      ChooseGhostDirection(ghosts.ghostCol[ghost], ghosts.ghostRow[ghost], ghosts.ghostDir[ghost]);
   if (ghosts.ghostChoice == kStay) return;
   ghosts.ghostDir[ghost] = ghosts.ghostChoice;
   TakeStep(ghost, kind);

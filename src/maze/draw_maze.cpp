@@ -17,9 +17,6 @@ constexpr int kCellPixels = 30;               // pixels, the side of a cell
 constexpr int kFieldOriginPixel = 1;          // pixels, x and y of cell (1, 1)
 constexpr int kLastKind = kKindBloodSplat;    // image kinds run from 0 to 14
 constexpr int kOffScreenPixel = -kImageSize;  // pixels, a place from which nothing shows
-constexpr int kFreeCell = 0;                  // occupancy: nothing drawn on the cell
-constexpr int kPlayerOnCell = 1;              // occupancy: the player
-constexpr int kGhostOnCell = 2;               // occupancy: a ghost
 
 // The pixel of a cell coordinate; a position that is not finite gives a
 // place wholly off the screen.
@@ -57,10 +54,10 @@ const Image* ImageOfCode(char code) {
 // What a kind records in occupancy: the player images 1 to 8, the ghost
 // images 9 and 10, nothing for every other value (also one that drew nothing).
 int OccupantOfKind(double kind) {
-  if (ImageOfKind(kind) == nullptr) return kFreeCell;
-  if (kind >= kKindPlayerRight && kind <= kKindPlayerLeftStep) return kPlayerOnCell;
-  if (kind == kKindGhost || kind == kKindEdibleGhost) return kGhostOnCell;
-  return kFreeCell;
+  if (ImageOfKind(kind) == nullptr) return kNoFigure;
+  if (kind >= kKindPlayerRight && kind <= kKindPlayerLeftStep) return kPlayerFigure;
+  if (kind == kKindGhost || kind == kKindEdibleGhost) return kGhostFigure;
+  return kNoFigure;
 }
 
 // Copies an image to the cell's place; the screen clips what lies off it.

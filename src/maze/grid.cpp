@@ -8,6 +8,7 @@
 
 namespace {
 constexpr int kLastIndex = kGridSize - 1;  // cells: rows and columns 0 to 30
+constexpr char kFirstOpenCode = ':';       // codes below (walls, blank, never written) block
 }  // namespace
 
 int GridIndex(double position) {
@@ -33,4 +34,13 @@ void SetCellCode(double column, double row, char code) {
 
 bool IsInField(double column, double row) {
   return column >= 1 && column <= kFieldColumns && row >= 1 && row <= kFieldRows;
+}
+
+bool IsOpenCode(char code) {
+  return static_cast<unsigned char>(code) >= static_cast<unsigned char>(kFirstOpenCode) &&
+         code != kCellGhostStart && code != kCellBlock;
+}
+
+bool IsOpenCell(double column, double row) {
+  return IsInField(column, row) && IsOpenCode(CellCode(column, row));
 }

@@ -18,6 +18,14 @@ inline constexpr char kCellNeverWritten = '\0';
 inline constexpr char kFirstCellCode = '0';  // the loader stores '0' to 'H' (48 to 72)
 inline constexpr char kLastCellCode = 'H';
 
+// A position on the grid, (column, row): whole numbers for a cell, a half
+// while a figure is between two cells.
+struct Position {
+  double column = 0;
+  double row = 0;
+  bool operator==(const Position&) const = default;
+};
+
 // The table index (0 to 30) of a coordinate rounded halves to even; -1 when
 // it is not finite or names no row or column of the table.
 int GridIndex(double position);
@@ -27,3 +35,9 @@ char CellCode(double column, double row);
 void SetCellCode(double column, double row, char code);
 // True for columns 1 to 21 and rows 1 to 15 (the position taken as it is).
 bool IsInField(double column, double row);
+// Whether a figure may enter a cell of this code: floor and what lies on it,
+// not a wall digit, a blank, a cell never written, the ghost start or a block.
+bool IsOpenCode(char code);
+// Whether a figure may enter the cell: an open code inside the playing field.
+// The one rule for the player's and the ghosts' steps.
+bool IsOpenCell(double column, double row);

@@ -9,6 +9,7 @@
 #include "flow/game_state.h"
 #include "flow/input.h"
 #include "flow/numbers.h"
+#include "maze/level_names.h"
 #include "platform/platform.h"
 
 namespace {
@@ -31,8 +32,6 @@ constexpr const char* kHeadingText = "Temporary Level";
 constexpr const char* kArrowsText = "<<     >>";
 constexpr const char* kHintText = "Press S for self-made Levels";
 constexpr const char* kPromptText = "Enter name without extension.";
-constexpr const char* kLevelPrefix = "level";
-constexpr const char* kLevelExtension = ".zml";
 
 // The title of the current level; levels without one (021 after a full game
 // won with few ghosts) show an empty title.
@@ -82,8 +81,7 @@ void PageLeft() {
 
 void ChooseNumberedLevel() {
   Progress& p = game.progress;
-  p.levelFileName = std::string(kLevelPrefix) + p.levelDigitHundreds + p.levelDigitTens + p.levelDigitOnes +
-                    kLevelExtension;
+  p.levelFileName = NumberedLevelFileName(p);
   p.customLevel = 0;
 }
 
@@ -93,7 +91,8 @@ void ChooseNumberedLevel() {
 void ChooseTypedLevel() {
   const std::string_view prompt = kPromptText;
   Machine().PrintText(kPromptRow, CentredColumn(static_cast<int>(prompt.size())), prompt);
-  game.progress.levelFileName = Machine().FileNameAnyCase(ReadLine(kNameRow, kNameColumn) + kLevelExtension);
+  game.progress.levelFileName =
+      Machine().FileNameAnyCase(ReadLine(kNameRow, kNameColumn) + std::string(kLevelExtension));
   game.progress.customLevel = 1;
 }
 

@@ -7,17 +7,16 @@
 #include "flow/input.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
+#include "maze/tunnels.h"
 
 namespace {
 
-constexpr unsigned char kFirstOpenCode = ':';  // cell codes below this (walls, blank, never written) block
-constexpr double kChirpHighHertz = 8000;       // Hz, first tone of the dot chirp
-constexpr double kChirpLowHertz = 7800;        // Hz, second tone
-constexpr double kChirpTicks = 0.01;           // ticks, each tone (the speaker's shortest)
-constexpr double kHalfStepSeconds = 0.095;     // seconds the half-way frame shows (2 ticks)
-constexpr double kHalfCell = 0.5;              // cells, the half-way position
-constexpr int kPowerPasses = 50;               // passes of power mode after a pill
-constexpr int kTunnelLevelIndex = 3;           // the level whose tunnel passages open the warp room
+constexpr double kChirpHighHertz = 8000;    // Hz, first tone of the dot chirp
+constexpr double kChirpLowHertz = 7800;     // Hz, second tone
+constexpr double kChirpTicks = 0.01;        // ticks, each tone (the speaker's shortest)
+constexpr double kHalfStepSeconds = 0.095;  // seconds the half-way frame shows (2 ticks)
+constexpr double kHalfCell = 0.5;           // cells, the half-way position
+constexpr int kPowerPasses = 50;            // passes of power mode after a pill
 
 // One way the player can go: the neighbour cell and the images of a step.
 struct Way {
@@ -38,15 +37,15 @@ const Way* WayOf(char direction) {
   return nullptr;
 }
 
-bool IsFree(double column, double row) {
-  CheckCellBlocked(column, row);
-  return game.player.cellBlocked == 0;
+// The player's look at a cell, kept in cellBlocked as the state shows it.
+bool IsFree(Player& player, double column, double row) {
+  player.cellBlocked = CheckCellBlocked(column, row) ? 1 : 0;
+  return player.cellBlocked == 0;
 }
 
-void TakeFreeTurn(double column, double row) {
-  Player& player = game.player;
+void TakeFreeTurn(Player& player) {
   const Way* way = WayOf(player.nextDirection);
-  if (way != nullptr && IsFree(column + way->dc, row + way->dr))
+  if (way != nullptr && IsFree(player, player.playerCol + way->dc, player.playerRow + way->dr))
     player.currentDirection = player.nextDirection;
 }
 
@@ -68,12 +67,14 @@ void EraseAt(double atColumn, double atRow, double column, double row) {
   if (CellCode(column, row) == kCellBloodStain) DrawCell(column, row, kKindBloodStain);
 }
 
-void Step(double& column, double& row) {
-  const Way* way = WayOf(game.player.currentDirection);
+void Step(Player& player) {
+  const Way* way = WayOf(player.currentDirection);
   if (way == nullptr) return;
+  double& column = player.playerCol;
+  double& row = player.playerRow;
   const double targetColumn = column + way->dc;
   const double targetRow = row + way->dr;
-  const bool free = IsFree(targetColumn, targetRow);
+  const bool free = IsFree(player, targetColumn, targetRow);
   EatDot(targetColumn, targetRow);
   if (!free) return;
   EraseAt(column, row, column, row);
@@ -90,62 +91,36 @@ void Step(double& column, double& row) {
 }
 
 // The player's image already covers the pill: nothing is drawn.
-void TakePowerPill(double column, double row) {
-  if (CellCode(column, row) != kCellPowerPill) return;
+void TakePowerPill(const Player& player) {
+  if (CellCode(player.playerCol, player.playerRow) != kCellPowerPill) return;
   game.ghosts.ghostKind = kGhostsEdible;
   game.ghosts.powerTimer = kPowerPasses;
-  SetCellCode(column, row, kCellFloor);
+  SetCellCode(player.playerCol, player.playerRow, kCellFloor);
 }
 
-void UseTunnel(double& column, double& row) {
-  if (CellCode(column, row) != kCellTunnel) return;
-  FindTunnelExit(column, row);
-  const Player& player = game.player;
-  if (player.tunnelExitCol == column && player.tunnelExitRow == row) return;  // a tunnel to nowhere
+void UseTunnel(Player& player) {
+  if (CellCode(player.playerCol, player.playerRow) != kCellTunnel) return;
+  const Position exit = FindTunnelExit(player.playerCol, player.playerRow);
+  player.tunnelExitCol = exit.column;
+  player.tunnelExitRow = exit.row;
+  if (exit == Position{player.playerCol, player.playerRow}) return;  // a tunnel to nowhere
   const Way* way = WayOf(player.currentDirection);
   const int kind = way != nullptr ? way->fullStepKind : kKindPlayerRight;
-  DrawCell(column, row, kKindBlank);
-  column = player.tunnelExitCol;
-  row = player.tunnelExitRow;
-  DrawCell(column, row, kind);
+  DrawCell(player.playerCol, player.playerRow, kKindBlank);
+  player.playerCol = exit.column;
+  player.playerRow = exit.row;
+  DrawCell(player.playerCol, player.playerRow, kind);
 }
 
 }  // namespace
 
-void MovePlayer(double& column, double& row) {
-  const double startColumn = column;
-  const double startRow = row;
-  TakeFreeTurn(column, row);
-  Step(column, row);
-  TakePowerPill(column, row);
-  UseTunnel(column, row);
-  game.player.playerMoved = (column == startColumn && row == startRow) ? 0 : 1;
+bool MovePlayer(Player& player) {
+  const Position start{player.playerCol, player.playerRow};
+  TakeFreeTurn(player);
+  Step(player);
+  TakePowerPill(player);
+  UseTunnel(player);
+  return !(Position{player.playerCol, player.playerRow} == start);
 }
 
-void CheckCellBlocked(double column, double row) {
-  const unsigned char code = static_cast<unsigned char>(CellCode(column, row));
-  const bool blocked =
-      code < kFirstOpenCode || code == kCellGhostStart || code == kCellBlock || !IsInField(column, row);
-  game.player.cellBlocked = blocked ? 1 : 0;
-}
-
-// A tunnel end whose partner lies outside the playing field (a level with a
-// single "E", or one beyond the field's edge) leads nowhere: its exit is the
-// end itself and no passage is counted, so no figure is ever carried off the
-// field.
-void FindTunnelExit(double column, double row) {
-  const Level& level = game.level;
-  Player& player = game.player;
-  const bool atEndA = column == level.tunnelACol && row == level.tunnelARow;
-  const double exitColumn = atEndA ? level.tunnelBCol : level.tunnelACol;
-  const double exitRow = atEndA ? level.tunnelBRow : level.tunnelARow;
-  if (!IsInField(exitColumn, exitRow)) {
-    player.tunnelExitCol = column;
-    player.tunnelExitRow = row;
-    return;
-  }
-  int& passages = game.progress.teleportCount;
-  passages = game.progress.levelIndex == kTunnelLevelIndex ? passages + 1 : 0;
-  player.tunnelExitCol = exitColumn;
-  player.tunnelExitRow = exitRow;
-}
+bool CheckCellBlocked(double column, double row) { return !IsOpenCell(column, row); }

@@ -2,12 +2,11 @@
 // power pills and tunnels.
 #pragma once
 
-// One pass of the player: moves by at most one cell, updates column and row
-// in place and sets playerMoved.
-void MovePlayer(double& column, double& row);
-// Sets cellBlocked to 1 when the player may not enter the cell, else 0.
-void CheckCellBlocked(double column, double row);
-// Sets tunnelExitCol and tunnelExitRow to the other tunnel end and counts the
-// passage in teleportCount. An end whose partner lies outside the playing
-// field leads nowhere: its exit is the end itself, and nothing is counted.
-void FindTunnelExit(double column, double row);
+#include "flow/game_state.h"
+
+// One pass of the player: moves it by at most one cell in its direction (or
+// the one it asked for, where that way is free), eating what it walks into.
+// True when its cell changed (a tunnel's jump counts).
+bool MovePlayer(Player& player);
+// True when the player may not enter the cell.
+bool CheckCellBlocked(double column, double row);

@@ -12,6 +12,7 @@
 #include "flow/transfer.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
+#include "maze/occupancy.h"
 #include "platform/platform.h"
 #include "player/place_player.h"
 #include "scores/high_scores.h"
@@ -33,10 +34,9 @@ constexpr double kLivesRow = 7;              // cells
 constexpr double kFirstLifeColumn = 9;       // cells
 constexpr double kFewestFigures = 1;         // figures in the lives display
 constexpr double kMostFigures = 5;
-constexpr int kGameOverRow = 15;     // text row
-constexpr int kGameOverColumn = 32;  // text column
-constexpr int kWhiteText = 15;       // colour
-constexpr int kOccupancyLast = 30;   // rows and columns cleared from 1 to here
+constexpr int kGameOverRow = 15;                                         // text row
+constexpr int kGameOverColumn = 32;                                      // text column
+constexpr int kWhiteText = 15;                                           // colour
 constexpr int kHighestScore = std::numeric_limits<std::int16_t>::max();  // dots: the table holds 16 bits
 constexpr int kSceneGhosts = 4;
 
@@ -101,12 +101,10 @@ void ShowLives() {
 
 [[noreturn]] void ResumeAfterCatch() {
   PlacePlayer(kResumeCells);
-  for (int row = 1; row <= kOccupancyLast; ++row) {
-    for (int column = 1; column <= kOccupancyLast; ++column) game.level.occupancy[row][column] = 0;
-  }
+  ClearOccupancy();
   for (int g = 1; g <= GhostCount(); ++g) {
-    game.ghosts.ghostCol[g] = 0;
-    game.ghosts.ghostRow[g] = 0;
+    game.ghosts.ghostCol[g] = kGhostUnplaced;
+    game.ghosts.ghostRow[g] = kGhostUnplaced;
   }
   game.run.screen = ScreenId::Game;
   Machine().ClearScreen();

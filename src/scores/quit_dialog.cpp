@@ -7,9 +7,9 @@
 #include "flow/game_state.h"
 #include "flow/input.h"
 #include "flow/transfer.h"
-#include "ghosts/choose_ghost_direction.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
+#include "maze/occupancy.h"
 #include "platform/platform.h"
 
 namespace {
@@ -69,7 +69,7 @@ void StainEveryFloorCell() {
     for (int row = 1; row <= kFieldRows; ++row) {
       if (game.level.grid[row][column] != kCellFloor) continue;
       game.level.grid[row][column] = kCellBloodStain;
-      if (GetCellOccupant(column, row) == 0) DrawCellByCode(column, row, kCellBloodStain);
+      if (GetCellOccupant(column, row) == kNoFigure) DrawCellByCode(column, row, kCellBloodStain);
     }
   }
 }

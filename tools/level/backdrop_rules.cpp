@@ -69,7 +69,7 @@ void CheckWarpRoom(const ScannedFile& scan, Findings& findings) {
       }
     }
   }
-  if (!IsPassable(CodeAt(kWarpEntrance))) {
+  if (!IsOpenCode(CodeAt(kWarpEntrance))) {
     return findings.ErrorAt(kWarpEntrance, "the player enters the warp room here: it must be floor, not " +
                                                Describe(CodeAt(kWarpEntrance)));
   }

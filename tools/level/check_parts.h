@@ -63,7 +63,6 @@ void CheckBackdropScreen(std::string_view baseName, const ScannedFile& scan, Fin
 // Grid questions shared by the rule groups.
 std::optional<Cell> GhostStart();  // the cell the ghosts enter on, if the grid has one
 char CodeAt(Cell cell);            // the field cell's code; '\0' outside the field
-bool IsPassable(char code);        // a figure may enter a cell of this code
 bool IsWallPiece(char code);       // "0" to "9"
 bool IsDrawnByMaze(char code);     // the maze drawing shows an image for it
 std::string Describe(char code);   // "\"A\" (a dot)" and the like

@@ -78,11 +78,6 @@ char CodeAt(Cell cell) {
   return game.level.grid[cell.row][cell.column];
 }
 
-bool IsPassable(char code) {
-  constexpr char kFirstFloorCode = ':';  // ":" to "@" and the letters are floor, but for "C" and "G"
-  return code >= kFirstFloorCode && code != kCellGhostStart && code != kCellBlock;
-}
-
 bool IsWallPiece(char code) { return code >= '0' && code <= '9'; }
 
 bool IsDrawnByMaze(char code) {
@@ -128,7 +123,7 @@ Reach WalkFrom(Cell start, const ScannedFile& scan) {
     for (Step step : kSteps) {
       Cell next{here.column + step.dc, here.row + step.dr};
       char code = CodeAt(next);
-      if (!IsPassable(code)) continue;
+      if (!IsOpenCode(code)) continue;
       MarkReached(next, steps, reach);
       if (code == kCellTunnel && paired) next = TunnelExit(next, scan.tunnelEnds);
       if (!IsInField(next.column, next.row) || stood[next.row][next.column]) continue;

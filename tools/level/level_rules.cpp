@@ -48,7 +48,7 @@ std::vector<Cell> WaysOut(Cell start) {
   std::vector<Cell> ways;
   for (Step step : kSteps) {
     Cell next{start.column + step.dc, start.row + step.dr};
-    if (IsPassable(CodeAt(next))) ways.push_back(next);
+    if (IsOpenCode(CodeAt(next))) ways.push_back(next);
   }
   return ways;
 }

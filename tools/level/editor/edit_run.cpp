@@ -14,13 +14,13 @@
 #include "level_check.h"
 #include "level_file.h"
 #include "maze/level_loader.h"
+#include "maze/level_names.h"
 #include "platform/files.h"
 #include "sprites/build_sprites.h"
 
 namespace {
 
 constexpr std::size_t kMostHandedInputs = 64;  // arrows and pointer events waiting; more are dropped
-constexpr std::string_view kLevelExtension = ".zml";
 
 std::string NameOfThing(char thing) {
   switch (thing) {
