@@ -11,12 +11,12 @@
 #include "flow/picture_file.h"
 #include "maze/draw_maze.h"
 #include "maze/level_loader.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr int kCreditsColour = 8;  // palette: dark grey
-constexpr int kTextColour = 15;    // palette: white
+constexpr int kCreditsColour = kDarkGrey;
 
 struct ScreenText {
   int row, column;  // text grid; column kCentred: centred on the row
@@ -107,14 +107,14 @@ void ShowCredits() {
   Machine().ClearScreen();
   Machine().SetTextColour(kCreditsColour);
   for (const ScreenText& text : kCreditsTexts) Print(text);
-  Machine().SetTextColour(kTextColour);
+  Machine().SetTextColour(kWhite);
   while (ReadKey() != kKeyEsc) {
   }
 }
 
 void ShowEnding() {
   game.run.screen = ScreenId::Ending;
-  Machine().SetTextColour(kTextColour);
+  Machine().SetTextColour(kWhite);
   RunIn();
   for (int jump = 0; jump < kJumps; ++jump) Jump();
   WaitSeconds(kPauseSeconds);

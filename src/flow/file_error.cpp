@@ -6,12 +6,12 @@
 #include "flow/game_state.h"
 #include "flow/input.h"
 #include "flow/numbers.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace {
 constexpr int kMessageRow = 14;
 constexpr double kMessageSeconds = 3;  // long enough to read before the program ends
-constexpr int kWhite = 15;             // text colour
 }  // namespace
 
 void StopWithFileError(std::string_view fileName, std::string_view problem) {

@@ -36,6 +36,7 @@
 #include "maze/level_loader.h"
 #include "maze/level_names.h"
 #include "maze/occupancy.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "player/move_player.h"
 #include "player/place_player.h"
@@ -55,7 +56,6 @@ constexpr double kEndingGhostsAbove = 2;          // ghosts: with this many or f
 constexpr double kRetryGhosts = 4;                // ghosts the game offers after a won game
 constexpr double kTransitionRow = 8;              // cells: the row the player runs along
 constexpr double kTransitionFrameSeconds = 0.05;  // seconds (1 tick) per cell of the run
-constexpr int kWhite = 15;                        // text colour
 
 struct Message {
   int row;  // text row; the text is centred

@@ -15,6 +15,7 @@
 #include "maze/level_loader.h"
 #include "maze/level_names.h"
 #include "maze/level_select.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "scores/high_scores.h"
 #include "scores/options_menu.h"
@@ -22,9 +23,8 @@
 namespace {
 
 constexpr const char* kMenuBackdropFile = "data002.dat";
-constexpr int kTextColour = 15;           // palette: white
-constexpr int kChosenColour = 14;         // palette: yellow, for "Play the Game"
-constexpr int kFarewellColour = 8;        // palette: dark grey
+constexpr int kChosenColour = kYellow;  // "Play the Game"
+constexpr int kFarewellColour = kDarkGrey;
 constexpr double kCursorColumn = 15;      // cells
 constexpr int kItemCount = 5;             // menu items
 constexpr int kCreditsKey = 'r';          // character code; lower case only
@@ -71,12 +71,12 @@ void DrawBackdrop() {
 void Print(const MenuText& text) { Machine().PrintText(text.row, text.column, text.text); }
 
 void PrintMenuTexts() {
-  Machine().SetTextColour(kTextColour);
+  Machine().SetTextColour(kWhite);
   Print(kHeading);
   for (const MenuText& item : kWhiteItems) Print(item);
   Machine().SetTextColour(kChosenColour);
   Print(kFirstItem);
-  Machine().SetTextColour(kTextColour);
+  Machine().SetTextColour(kWhite);
 }
 
 void OpenCredits() {

@@ -10,12 +10,13 @@
 #include "flow/game_state.h"
 #include "flow/numbers.h"
 #include "platform/item_reader.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace {
 constexpr int kPictureNumbers = kPictureSize * kPictureSize;  // colour numbers in a file
-constexpr double kLowestColour = 0;                           // palette index: black
-constexpr double kHighestColour = 15;                         // palette index: white
+constexpr double kLowestColour = kBlack;
+constexpr double kHighestColour = kWhite;
 }  // namespace
 
 bool ParsePicture(std::string_view text) {

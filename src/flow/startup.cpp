@@ -20,6 +20,7 @@
 #include "maze/level_loader.h"
 #include "maze/level_names.h"
 #include "platform/item_reader.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "scores/high_scores.h"
 #include "scores/settings.h"
@@ -33,10 +34,9 @@ constexpr const char* kLevelTitlesFile = "datae02.dat";
 constexpr int kPictureLeft = 295;  // pixels: picture pixel x is plotted at 295 + x
 constexpr int kPictureTop = 225;   // pixels: picture pixel y is plotted at 225 + y
 constexpr const char* kPresentsText = "presents";
-constexpr int kPresentsRow = 20;        // text row
-constexpr int kPresentsColumn = 37;     // text column, one right of centred
-constexpr int kPresentsColour = 8;      // palette: dark grey
-constexpr int kTextColour = 15;         // palette: white
+constexpr int kPresentsRow = 20;     // text row
+constexpr int kPresentsColumn = 37;  // text column, one right of centred
+constexpr int kPresentsColour = kDarkGrey;
 constexpr double kPresentsSeconds = 1;  // seconds "presents" stands alone
 constexpr double kTitleSeconds = 2;     // seconds of title before the key wait
 
@@ -54,7 +54,7 @@ void ShowTitlePicture() {
   }
   Machine().SetTextColour(kPresentsColour);
   Machine().PrintText(kPresentsRow, kPresentsColumn, kPresentsText);
-  Machine().SetTextColour(kTextColour);
+  Machine().SetTextColour(kWhite);
   WaitSeconds(kPresentsSeconds);
 }
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/palette.h"
+
 inline constexpr int kScreenWidth = 640;   // pixels
 inline constexpr int kScreenHeight = 480;  // pixels
 inline constexpr int kImageSize = 30;      // pixels, the side of every sprite image
@@ -13,11 +15,6 @@ inline constexpr int kTextColumns = 80;    // character cells across
 inline constexpr int kTextRows = 30;       // character cells down
 inline constexpr int kCharWidth = 8;       // pixels
 inline constexpr int kCharHeight = 16;     // pixels
-
-// RGB of the 16 palette colours, 0 black to 15 white.
-inline constexpr std::array<std::uint32_t, 16> kVgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // A captured 30 x 30 block of colour indices, px[y][x].
 struct Image {

@@ -67,7 +67,7 @@ struct StatusLine {
 struct LineCursor {
   bool shown = false;       // a line input is waiting for keys
   int row = 0, column = 0;  // text cell of the next typed character, from 1
-  int colour = 15;          // palette colour of the typed text
+  int colour = kWhite;      // palette colour of the typed text
   bool operator==(const LineCursor&) const = default;
 };
 
@@ -252,7 +252,7 @@ class Platform {
 
   Backend& backend_;
   Framebuffer screen_;
-  int textColour_ = 15;
+  int textColour_ = kWhite;
   MachineUs nowUs_ = 0;
   MachineUs lastStepUs_ = 0;          // machine time of the last delivery
   bool delivering_ = false;           // inside EndStep: a handler's own steps deliver nothing

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int kBytesPerPixel = 3;  // R, G, B
-constexpr int kPaletteMask = 15;   // the 16 palette entries
 }  // namespace
 
 std::string EncodePng(const Framebuffer& screen) {

@@ -8,10 +8,11 @@
 
 #include "platform/framebuffer.h"
 #include "platform/machine_model.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
-inline constexpr int kStatusTextRow = kTextRows;      // the screen's last 16 pixel rows, under the field
-inline constexpr int kStatusColour = 8;               // dark grey
+inline constexpr int kStatusTextRow = kTextRows;  // the screen's last 16 pixel rows, under the field
+inline constexpr int kStatusColour = kDarkGrey;
 inline constexpr MachineUs kCursorBlinkUs = 250'000;  // microseconds of real time the cursor is on, then off
 
 struct ScreenExtras {

@@ -13,6 +13,7 @@
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "maze/occupancy.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "player/place_player.h"
 #include "scores/high_scores.h"
@@ -36,7 +37,6 @@ constexpr double kFewestFigures = 1;         // figures in the lives display
 constexpr double kMostFigures = 5;
 constexpr int kGameOverRow = 15;                                         // text row
 constexpr int kGameOverColumn = 32;                                      // text column
-constexpr int kWhiteText = 15;                                           // colour
 constexpr int kHighestScore = std::numeric_limits<std::int16_t>::max();  // dots: the table holds 16 bits
 constexpr int kSceneGhosts = 4;
 
@@ -133,7 +133,7 @@ bool ScoreQualifies() {
   game.run.screen = ScreenId::GameOver;
   Machine().ClearScreen();
   DrawGameOverPattern();
-  Machine().SetTextColour(kWhiteText);
+  Machine().SetTextColour(kWhite);
   Machine().PrintText(kGameOverRow, kGameOverColumn, " =>  GAME OVER ! ");
   WaitSeconds(kGameOverSeconds);
   const bool entered = ScoreQualifies();

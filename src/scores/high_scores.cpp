@@ -11,6 +11,7 @@
 #include "flow/input.h"
 #include "flow/numbers.h"
 #include "platform/item_reader.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace {
@@ -19,7 +20,6 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr char kQuote = '"';
 constexpr int kHighest16 = std::numeric_limits<std::int16_t>::max();  // 32,767
 constexpr int kLowest16 = std::numeric_limits<std::int16_t>::min();   // -32,768
-constexpr int kWhiteText = 15;                                        // colour
 constexpr int kHeadingRow = 2;                                        // text row
 constexpr int kHeadingColumn = 36;                                    // text column: "HIGHSCORE" centred
 constexpr int kFirstEntryRow = 6;                                     // text row of entry 1
@@ -127,7 +127,7 @@ void SaveHighScores() {
 void ShowHighScores() {
   game.run.screen = ScreenId::HighScores;
   Machine().ClearScreen();
-  Machine().SetTextColour(kWhiteText);
+  Machine().SetTextColour(kWhite);
   Machine().PrintText(kHeadingRow, kHeadingColumn, "HIGHSCORE");
   LoadHighScores();
   DrawPictures();
@@ -138,7 +138,7 @@ void ShowHighScores() {
 
 std::string AskPlayerName() {
   game.run.screen = ScreenId::NameEntry;
-  Machine().SetTextColour(kWhiteText);
+  Machine().SetTextColour(kWhite);
   for (;;) {
     Machine().ClearScreen();
     Machine().PrintText(kPromptRow, kPromptColumn, "Please enter your name !");

@@ -9,6 +9,7 @@
 #include "flow/numbers.h"
 #include "flow/transfer.h"
 #include "maze/draw_maze.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "scores/settings.h"
 
@@ -25,7 +26,6 @@ constexpr double kFewestGhosts = 1;   // ghosts
 constexpr double kMostGhosts = 8;     // ghosts
 constexpr int kBlankFromColumn = 10;  // text columns blanked on a changed row
 constexpr int kBlankToColumn = 52;
-constexpr int kWhiteText = 15;         // colour
 constexpr double kLeaveSeconds = 0.5;  // seconds the stepping cursor shows
 
 // A number as the menu shows it: a blank before it, a minus sign instead for
@@ -50,7 +50,7 @@ std::string EntryText(int entry) {
 }
 
 void PrintEntries() {
-  Machine().SetTextColour(kWhiteText);
+  Machine().SetTextColour(kWhite);
   for (int entry = 0; entry < kEntryCount; ++entry) {
     const std::string text = EntryText(entry);
     Machine().PrintText(kTextRows[entry], CentredColumn(static_cast<int>(text.size())), text);

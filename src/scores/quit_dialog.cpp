@@ -10,6 +10,7 @@
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "maze/occupancy.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr std::string_view kQuestionBlank = "           ";  // as long as the qu
 constexpr int kQuestionRow = 1;                             // text row
 constexpr int kQuestionColumn = 1;                          // text column
 constexpr int kCoveredCells = 4;                            // cells of row 1 under the question
-constexpr int kWhiteText = 15;                              // colour
 constexpr char kYes = 'y';
 constexpr char kNo = 'n';
 static_assert(kExtraLivesCode.size() == kPowerCode.size() && kExtraLivesCode[0] == kPowerCode[0]);
@@ -93,7 +93,7 @@ void CloseQuestion() {
 void RunQuitDialog() {
   game.run.screen = ScreenId::QuitDialog;
   ReadKey();
-  Machine().SetTextColour(kWhiteText);
+  Machine().SetTextColour(kWhite);
   Machine().PrintText(kQuestionRow, kQuestionColumn, kQuestion);
   for (;;) {
     const int key = ReadKey();

@@ -13,20 +13,12 @@
 #include <string_view>
 
 #include "flow/game_state.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace {
 
 // Colours of the palette used here.
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kCyan = 3;
-constexpr int kLightGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kLightBlue = 9;
-constexpr int kLightCyan = 11;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 
 constexpr int kBlockLeft = 1;            // pixels, screen x of image column 1
 constexpr int kBlockTop = 1;             // pixels, screen y of image row 1

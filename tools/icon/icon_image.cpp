@@ -9,10 +9,10 @@
 #include "flow/game_state.h"
 #include "flow/picture_file.h"
 #include "platform/framebuffer.h"
+#include "platform/palette.h"
 
 namespace {
 
-constexpr int kBlack = 0;        // palette index
 constexpr double kOpaque = 255;  // alpha of a picture pixel that is shown
 
 // A picture pixel in premultiplied RGBA, 0 to 255 each.

@@ -6,11 +6,11 @@
 #include "maze/draw_maze.h"
 #include "platform/font.h"
 #include "platform/framebuffer.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr int kBlack = 0;
 constexpr int kLegendRow = kTextRows;  // the bottom text row, below the field
 constexpr int kLegendColumn = 2;
 

@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "level_check.h"
+#include "platform/palette.h"
 
 // The colours of the marks, palette indices.
-inline constexpr int kHomeMarkColour = 10;        // light green
-inline constexpr int kTunnelMarkColour = 11;      // light cyan
-inline constexpr int kErrorMarkColour = 12;       // light red, also a tunnel end nothing leads back to
-inline constexpr int kGhostStartMarkColour = 13;  // light magenta
-inline constexpr int kWarningMarkColour = 14;     // yellow
-inline constexpr int kMostNumberedEnds = 9;       // tunnel ends numbered 1 to 9; later ones show "+"
-inline constexpr int kMarkInset = 3;              // pixels between a cell's edge and a mark's frame
+inline constexpr int kHomeMarkColour = kLightGreen;
+inline constexpr int kTunnelMarkColour = kLightCyan;
+inline constexpr int kErrorMarkColour = kLightRed;  // also a tunnel end nothing leads back to
+inline constexpr int kGhostStartMarkColour = kLightMagenta;
+inline constexpr int kWarningMarkColour = kYellow;
+inline constexpr int kMostNumberedEnds = 9;  // tunnel ends numbered 1 to 9; later ones show "+"
+inline constexpr int kMarkInset = 3;         // pixels between a cell's edge and a mark's frame
 
 struct MazeMarks {
   LevelMarks level;

@@ -25,7 +25,6 @@ constexpr double kUsPerMs = 1000;              // microseconds per millisecond
 constexpr int kSampleRate = 44'100;            // Hz asked of the sound card
 constexpr int kAudioBufferSamples = 512;       // samples per sound-card callback
 constexpr std::uint32_t kOpaque = 0xFF000000;  // ARGB alpha
-constexpr int kPaletteMask = 15;               // the 16 palette entries
 constexpr int kFirstControlLetter = 1;         // Ctrl+A types character 1
 constexpr int kLatin1Limit = 256;              // character codes the game can show
 constexpr double kUsPerSecond = 1e6;           // microseconds per second

@@ -56,7 +56,6 @@ constexpr MachineUs kClockLookUs = 1'000;      // microseconds of machine time b
 constexpr MachineUs kMostLagUs = 100'000;      // microseconds the machine may fall behind real time
 constexpr double kUsPerMs = 1000;              // microseconds per millisecond
 constexpr std::uint32_t kOpaque = 0xFF000000;  // alpha of an RGBA pixel read as a little-endian word
-constexpr int kPaletteMask = 15;               // the 16 palette entries
 // A pointer event among the page's keys: kPointerMark | buttons << 20 | y << 10 | x (page.js).
 constexpr int kPointerMark = 1 << 24;
 constexpr int kPointerCoordinateBits = 10;

@@ -9,15 +9,16 @@
 #include "flow/game_state.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
+#include "platform/palette.h"
 
 namespace {
 
 constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;                       // palette: the keys line and the help page's texts
+constexpr int kKeysColour = kLightGrey;             // the keys line and the help page's texts
 constexpr int kPaintingColour = kHomeMarkColour;    // the cursor while painting
 constexpr int kErrorColour = kErrorMarkColour;      // the frame of an error, its text
 constexpr int kWarningColour = kWarningMarkColour;  // the frame of a warning, its text, questions
-constexpr int kCursorColour = 15;                   // palette: white, also messages
+constexpr int kCursorColour = kWhite;               // also messages
 constexpr int kCursorInset = 1;                     // pixels: the cursor is two frames, 1 and 2 pixels in
 constexpr int kBottomRow = kTextRows;               // the text row below the field
 constexpr char kBlankLook = ' ';                    // a cell that draws the blank image
@@ -161,7 +162,7 @@ int BottomRowColour(const Editor& editor) {
   const Finding* at = FindingAt(editor.findings, editor.cursor);
   if (!at && !editor.findings.empty()) at = &editor.findings.front();
   if (at) return at->error ? kErrorColour : kWarningColour;
-  return kLightGrey;
+  return kKeysColour;
 }
 
 // The text as the row's 80 columns hold it: a longer text is cut after its
@@ -216,7 +217,7 @@ void DrawHelpPage(const Editor& editor) {
   platform.ClearScreen();
   platform.SetTextColour(kCursorColour);
   platform.PrintText(1, 1, "ZOKII level editor: " + editor.fileName);
-  platform.SetTextColour(kLightGrey);
+  platform.SetTextColour(kKeysColour);
   int row = kHelpKeysRow;
   for (const char* line : kHelpKeys) platform.PrintText(row++, 1, line);
   std::vector<std::string> lines;
