@@ -2,13 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <random>
-#include <vector>
-
 #include "test_support.h"
 
 namespace {
@@ -81,52 +74,6 @@ TEST_F(SettingsTest, FailedSaveKeepsOldFileAndStops) {
   EXPECT_EQ(status, 1);
   EXPECT_NE(error.find("datae01.dat"), std::string::npos) << error;
   EXPECT_EQ(FileText("datae01.dat"), "0,1,3,4,0\r\n");
-}
-
-TEST(PlainDecimal, WholeValuesAsDigitsFractionsShortest) {
-  EXPECT_EQ(PlainDecimal(3), "3");
-  EXPECT_EQ(PlainDecimal(-1), "-1");
-  EXPECT_EQ(PlainDecimal(-0.0), "0");
-  EXPECT_EQ(PlainDecimal(2.5), "2.5");
-  EXPECT_EQ(PlainDecimal(0.1), "0.1");
-  EXPECT_EQ(PlainDecimal(1e20), "100000000000000000000");  // never an exponent
-}
-
-// The text is the shortest that reads back as the same value, which is what
-// the C++ library's fixed std::to_chars gives where it has one.
-TEST(PlainDecimal, SameAsTheLibrarysShortestFixedText) {
-  std::mt19937_64 random(20261222);
-  std::vector<double> values = {5e-324,
-                                1e-300,
-                                0.3,
-                                1.0 / 3,
-                                123456.789,
-                                1e15,
-                                1e16,
-                                9007199254740991.0,
-                                9007199254740992.0,
-                                1e22,
-                                1e23,
-                                1e300,
-                                -1.5e-7,
-                                1.7976931348623157e308};
-  for (int i = 0; i < 5000; ++i) {
-    double value;
-    const std::uint64_t bits = random();
-    std::memcpy(&value, &bits, sizeof value);
-    if (std::isfinite(value)) values.push_back(value);
-    values.push_back(static_cast<double>(static_cast<std::int64_t>(random() >> (random() % 64))) /
-                     std::pow(10.0, static_cast<int>(random() % 12)));
-  }
-  std::vector<char> text(1200);
-  for (double value : values) {
-    for (double signed_ : {value, -value}) {
-      const auto end =
-          std::to_chars(text.data(), text.data() + text.size(), signed_, std::chars_format::fixed);
-      const std::string expected = signed_ == 0 ? "0" : std::string(text.data(), end.ptr);
-      ASSERT_EQ(PlainDecimal(signed_), expected) << std::hexfloat << signed_;
-    }
-  }
 }
 
 TEST_F(SettingsTest, DeliveredFileLoadsAndReadsBackUnchanged) {

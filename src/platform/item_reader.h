@@ -1,7 +1,8 @@
-// Reads the items of a text data file. Items are separated by commas, blanks
-// or line breaks; a text item that starts with a double quote runs to the next
-// double quote and may hold commas and blanks. Text items that are not quoted
-// run to the next comma or line end, leading blanks skipped.
+// The items of a text data file, read and written. Items are separated by
+// commas, blanks or line breaks; a text item that starts with a double quote
+// runs to the next double quote and may hold commas and blanks. Text items
+// that are not quoted run to the next comma or line end, leading blanks
+// skipped. Numbers are written in plain decimal.
 #pragma once
 
 #include <cstddef>
@@ -27,3 +28,7 @@ class ItemReader {
   std::string_view text_;
   std::size_t pos_ = 0;
 };
+
+// A number in plain decimal: a whole value as its digits, a fraction in the
+// shortest form that reads back the same, never an exponent.
+std::string PlainDecimal(double value);

@@ -9,6 +9,7 @@
 #include "flow/numbers.h"
 #include "flow/transfer.h"
 #include "maze/draw_maze.h"
+#include "platform/item_reader.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "scores/settings.h"
@@ -20,10 +21,6 @@ enum Entry { kLives, kGhosts, kSound, kBlood, kTurbo, kBack, kEntryCount };
 constexpr int kTextRows[kEntryCount] = {12, 14, 16, 18, 20, 22};                // text rows
 constexpr double kCursorRows[kEntryCount] = {6.5, 7.6, 8.6, 9.75, 10.7, 11.8};  // cells
 constexpr double kCursorColumn = 15;  // cells: pixel x 421, right of every text
-constexpr double kFewestLives = 1;    // lives
-constexpr double kMostLives = 5;      // lives
-constexpr double kFewestGhosts = 1;   // ghosts
-constexpr double kMostGhosts = 8;     // ghosts
 constexpr int kBlankFromColumn = 10;  // text columns blanked on a changed row
 constexpr int kBlankToColumn = 52;
 constexpr double kLeaveSeconds = 0.5;  // seconds the stepping cursor shows

@@ -6,6 +6,14 @@
 
 inline constexpr const char* kSettingsFile = "datae01.dat";
 
+// The lives and ghosts the options menu offers. The file is bounded from
+// above only: a value above the most becomes the most, one below the fewest
+// stays as read.
+inline constexpr double kFewestLives = 1;
+inline constexpr double kMostLives = 5;
+inline constexpr double kFewestGhosts = 1;
+inline constexpr double kMostGhosts = 8;
+
 // Reads the file and bounds the values; a missing or unreadable file stops the
 // program with a file error.
 void LoadSettings();
@@ -17,7 +25,3 @@ void SaveSettings();
 // (settings unchanged) when the text does not begin with five numbers.
 bool ParseSettings(std::string_view text);
 std::string FormatSettings();
-
-// A setting in plain decimal: a whole value as its digits, a fraction in the
-// shortest form that reads back the same, never an exponent.
-std::string PlainDecimal(double value);

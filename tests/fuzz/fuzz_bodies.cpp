@@ -27,6 +27,7 @@
 #include "maze/grid.h"
 #include "maze/level_loader.h"
 #include "platform/headless_backend.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/replay_script.h"
 #include "scores/high_scores.h"
@@ -35,10 +36,8 @@
 namespace {
 
 constexpr int kLastIndex = kGridSize - 1;           // cells: the grid's last row and column
-constexpr double kMostLives = 5;                    // lives
-constexpr double kMostGhosts = 8;                   // ghosts
 constexpr double kOn = 1;                           // an on/off setting read above 1 becomes 0
-constexpr int kHighestColour = 15;                  // palette index
+constexpr int kHighestColour = kWhite;              // palette index
 constexpr int kLastKeyCode = kKeyF1;                // the last key a script can type
 constexpr MachineUs kPlayUs = 12'000'000;           // machine time a fuzzed level is played
 constexpr std::int64_t kMostPlayPasses = 400;       // game-loop passes a fuzzed level is played
