@@ -10,6 +10,7 @@
 #include "flow/program.h"
 #include "flow/startup.h"
 #include "flow_test_data.h"
+#include "maze/draw_maze.h"
 #include "platform/item_reader.h"
 #include "process_support.h"
 #include "test_support.h"
@@ -129,7 +130,7 @@ TEST_F(StartupTest, AStartupFileThatCannotBeUsedStopsWithStatusOneNamingIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + " holding \"" + c.contents.substr(0, 10) + "\"");
     ResetGame(platform);
-    InstallEvents();
+    InstallEvents(BlinkDots);
     PutStartupFiles();
     std::filesystem::remove(dir / c.file);
     if (!c.contents.empty()) PutFile(c.file, c.contents);
@@ -151,7 +152,7 @@ TEST_F(StartupTest, AStartupFileThatIsAFifoOrTooLargeStopsAtOnceNamingTheProblem
     for (const bool fifo : {true, false}) {
       SCOPED_TRACE(std::string(file) + (fifo ? " as a FIFO" : " of 1 MiB and a byte"));
       ResetGame(platform);
-      InstallEvents();
+      InstallEvents(BlinkDots);
       PutStartupFiles();
       const std::filesystem::path path = dir / file;
       std::filesystem::remove(path);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flow_test_data.h"
+#include "maze/draw_maze.h"
 #include "sprites/build_sprites.h"
 #include "test_support.h"
 
@@ -112,7 +113,7 @@ TEST_F(MainMenuTest, ArrowsMoveTheCursorWithWrapAndEnterChoosesTheItem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetGame(platform);
-    InstallEvents();
+    InstallEvents(BlinkDots);
     BuildSprites();
     game.progress.menuChoice = MenuItem::Options;  // the menu starts on Play the Game whatever was chosen
     startMs = platform.NowUs() / 1000;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "maze/draw_maze.h"
 #include "platform/font.h"
 #include "platform/item_reader.h"
 #include "platform/png_writer.h"
@@ -25,7 +26,7 @@ struct FreshMachine {
   std::unique_ptr<Platform> platform = std::make_unique<Platform>(backend);
   FreshMachine() {
     ResetGame(*platform);
-    InstallEvents();
+    InstallEvents(BlinkDots);
   }
 };
 

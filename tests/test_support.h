@@ -16,6 +16,7 @@
 #include "flow/game_state.h"
 #include "flow/input.h"
 #include "flow/transfer.h"
+#include "maze/draw_maze.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 
@@ -23,7 +24,7 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGame(platform);
-    InstallEvents();
+    InstallEvents(BlinkDots);
     backend.SetTrace(&trace);
     game.ghosts.random.seed(1);
     home = std::filesystem::current_path();

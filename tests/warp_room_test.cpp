@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flow_test_data.h"
+#include "maze/draw_maze.h"
 #include "test_support.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(WarpRoomTest, EachDoorLeadsToItsLevel) {
     HeadlessBackend caseBackend;  // a machine of its own, so no event of one case waits in the next
     Platform casePlatform(caseBackend);
     ResetGame(casePlatform);
-    InstallEvents();
+    InstallEvents(BlinkDots);
     PutRoom();
     Timeline timeline;
     PressInTurn(timeline, Presses(c.rights, 3));

@@ -2,7 +2,6 @@
 
 #include "flow/game_state.h"
 #include "flow/numbers.h"
-#include "maze/draw_maze.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,12 +26,22 @@ char DirectionOfScanCode(int scanCode) {
 
 }  // namespace
 
-void InstallEvents() {
+void InstallEvents(void (*blink)()) {
   Machine().SetArrowHandler([](int scanCode) {
     char direction = DirectionOfScanCode(scanCode);
     if (direction != kNoDirection) game.player.requestedDirection = direction;
   });
-  Machine().SetTimerHandler(BlinkDots);
+  Machine().SetTimerHandler(blink);
+}
+
+char LastArrow() { return game.player.requestedDirection; }
+
+void ForgetArrow() { game.player.requestedDirection = kNoDirection; }
+
+char TakeArrow() {
+  const char arrow = LastArrow();
+  ForgetArrow();
+  return arrow;
 }
 
 int ReadKey() { return Machine().PopKey(); }

@@ -11,9 +11,17 @@
 
 #include <string>
 
-// Switches the arrow events and the blinkTimer's handler on (once, at
-// program start).
-void InstallEvents();
+// Switches the arrow events on and makes blink the blinkTimer's handler
+// (once, at program start; the game's handler is BlinkDots).
+void InstallEvents(void (*blink)());
+
+// The last arrow pressed (requestedDirection), kNoDirection when none.
+char LastArrow();
+// Forgets the last arrow: a screen that takes arrows as one-shot commands
+// does so before it waits for the next press.
+void ForgetArrow();
+// The last arrow pressed, forgotten as it is taken.
+char TakeArrow();
 
 // One waiting key (a character code, kKeyWithoutCharacter for a key without
 // one), kNoKey when none is waiting. Never waits.

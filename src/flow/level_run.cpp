@@ -174,9 +174,9 @@ void MoveGhostsAndMeetPlayer() {
 void TakeArrowInput() {
   Player& player = game.player;
   if (player.currentDirection == kNoDirection) {
-    player.currentDirection = player.requestedDirection;
+    player.currentDirection = LastArrow();
   } else {
-    player.nextDirection = player.requestedDirection;
+    player.nextDirection = LastArrow();
   }
 }
 
@@ -246,7 +246,7 @@ void ResumeLevel() {
   game.run.screen = ScreenId::Game;
   for (int ghost = 1; ghost <= GhostCount(); ++ghost) game.ghosts.ghostCol[ghost] = kGhostUnplaced;
   Player& player = game.player;
-  player.requestedDirection = kNoDirection;
+  ForgetArrow();
   player.currentDirection = kNoDirection;
   player.nextDirection = kNoDirection;
   RunGameLoop();

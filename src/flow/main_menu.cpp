@@ -93,12 +93,12 @@ void ChooseItem() {
   MenuItem& choice = game.progress.menuChoice;
   for (;;) {
     DrawCell(kCursorColumn, CursorRow(choice), kKindPlayerLeft);
-    game.player.requestedDirection = kNoDirection;
+    ForgetArrow();
     ReadKey();  // a key typed while the cursor moved is dropped
     int step = 0;
     while (step == 0) {
       const int key = ReadKey();
-      const char direction = game.player.requestedDirection;
+      const char direction = LastArrow();
       if (direction == kDown) {
         step = 1;
       } else if (direction == kUp) {

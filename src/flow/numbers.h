@@ -1,10 +1,9 @@
-// Number rules shared by every subsystem: rounding and the tick clock.
+// Number rules shared by every subsystem: rounding, ticks and centred texts.
 #pragma once
 
 #include <cmath>
 
-// The clock ticks 18.2065 times per second (the PC's timer interrupt).
-inline constexpr double kTicksPerSecond = 18.2065;
+#include "platform/machine_model.h"
 
 // Wherever a real number becomes a whole number (an index, a colour, a text
 // column, a number of ticks) it is rounded to nearest, halves to even.

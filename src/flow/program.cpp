@@ -82,6 +82,7 @@
 #include "flow/startup.h"
 #include "flow/status_line.h"
 #include "flow/transfer.h"
+#include "maze/draw_maze.h"
 #include "platform/platform.h"
 #include "scores/high_scores.h"
 #include "scores/settings.h"
@@ -127,7 +128,7 @@ int RunProgram(Platform& platform) {
   ResetGame(platform);
   game.ghosts.random.seed(platform.RandomSeed());
   try {
-    InstallEvents();
+    InstallEvents(BlinkDots);
     InstallStatusLine();
     NextState state = RunStartupState();
     for (;;) state = RunState(state);
@@ -140,7 +141,7 @@ std::string RunSingleLevel(Platform& platform, std::string_view levelFileName) {
   ResetGame(platform);
   game.ghosts.random.seed(platform.RandomSeed());
   try {
-    InstallEvents();
+    InstallEvents(BlinkDots);
     InstallStatusLine();
     NextState state = StartSingleLevelState(levelFileName);
     while (state != NextState::MainMenu) state = RunState(state);

@@ -10,16 +10,6 @@ struct Transfer {
   NextState next;
 };
 
-// The end of the program, with its exit status. Caught by the program's main.
-struct ProgramEnd {
-  int status;
-};
-
-// The machine's user asked to close the program while it holds unsaved work
-// (Platform::HoldUnsavedWork). Thrown by the machine at the end of a step, as
-// ProgramEnd is, and caught by the program that holds the work, which asks.
-struct CloseRequest {};
-
 [[noreturn]] inline void EnterMainMenu() { throw Transfer{NextState::MainMenu}; }
 [[noreturn]] inline void EnterSetUpLevel() { throw Transfer{NextState::SetUpLevel}; }
 [[noreturn]] inline void EnterResumeLevel() { throw Transfer{NextState::ResumeLevel}; }

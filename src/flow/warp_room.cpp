@@ -45,7 +45,7 @@ void PlacePlayer() {
   DrawCell(player.playerCol, player.playerRow, kKindPlayerRight);
   player.nextDirection = kNoDirection;
   player.currentDirection = kNoDirection;
-  player.requestedDirection = kNoDirection;
+  ForgetArrow();
 }
 
 const Door* DoorUnderPlayer() {
@@ -60,10 +60,7 @@ const Door* DoorUnderPlayer() {
 const Door& WalkToDoor() {
   Player& player = game.player;
   for (;;) {
-    if (player.currentDirection == kNoDirection && player.requestedDirection != kNoDirection) {
-      player.currentDirection = player.requestedDirection;
-      player.requestedDirection = kNoDirection;
-    }
+    if (player.currentDirection == kNoDirection) player.currentDirection = TakeArrow();
     ReadKey();
     if (player.currentDirection != kNoDirection) {
       player.playerMoved = MovePlayer(player) ? 1 : 0;

@@ -105,15 +105,15 @@ void SelectLevel() {
   Machine().PrintText(kHintRow, kHintColumn, kHintText);
   for (;;) {
     ShowTitle();
-    game.player.requestedDirection = kNoDirection;
+    ForgetArrow();
     for (;;) {
       const int key = ReadKey();
       // An arrow seen in the same poll as a key wins; the key is dropped.
-      if (game.player.requestedDirection == kRight) {
+      if (LastArrow() == kRight) {
         PageRight();
         break;
       }
-      if (game.player.requestedDirection == kLeft) {
+      if (LastArrow() == kLeft) {
         PageLeft();
         break;
       }

@@ -12,6 +12,9 @@
 
 using MachineUs = std::int64_t;  // machine time in microseconds since program start
 
+// The tick counter runs 18.2065 times per second (the PC's timer interrupt).
+inline constexpr double kTicksPerSecond = 18.2065;
+
 // A 30 x 30 image copy (PUT) or capture (GET) on a slow VGA card: about
 // thirty of them make a turbo pass with four ghosts a third of a normal
 // moving pass (whose half-step wait is 2 ticks, about 110 ms).

@@ -8,9 +8,6 @@
 #include <cstdio>
 #include <set>
 
-#include "flow/numbers.h"
-#include "flow/transfer.h"
-
 std::uint32_t TimeOfDaySeed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());

@@ -38,6 +38,18 @@ inline constexpr int kKeyWithoutCharacter = 256;  // function keys, Home, Insert
 inline constexpr int kKeyF1 = 257;                // F1, for a program that tells it apart (TellFunctionKeys)
 inline constexpr int kKeyQueueSize = 15;          // the PC's keyboard buffer
 
+// The end of the program, with its exit status: thrown by
+// Platform::EndProgram, at the game's own end or by the machine at the end of
+// a step, and caught by the program's top-level loop.
+struct ProgramEnd {
+  int status;
+};
+
+// The machine's user asked to close the program while it holds unsaved work
+// (Platform::HoldUnsavedWork). Thrown by the machine at the end of a step, as
+// ProgramEnd is, and caught by the program that holds the work, which asks.
+struct CloseRequest {};
+
 class Platform;
 
 // What reached the game, each at the machine time of the step it was

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/numbers.h"
+#include "platform/machine_model.h"
 
 void Speaker::Queue(double hertz, double ticks) {
   if (count == kToneQueueSize || sampleRate == 0) return;

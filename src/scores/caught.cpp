@@ -64,7 +64,7 @@ bool PlayApproach() {
   SceneGhost ghosts[kSceneGhosts];
   for (int g = 0; g < kSceneGhosts; ++g) ghosts[g] = kSceneStart[g];
   for (;;) {
-    if (ReadKey() != kNoKey || game.player.requestedDirection != kNoDirection) return false;
+    if (ReadKey() != kNoKey || LastArrow() != kNoDirection) return false;
     DrawGhosts(ghosts, kKindGhost);
     WaitSeconds(kFrameSeconds);
     if (ghosts[0].column != kLastFrameColumn) DrawGhosts(ghosts, kKindBlank);
@@ -150,7 +150,7 @@ bool ScoreQualifies() {
 
 void HandlePlayerCaught() {
   game.run.screen = ScreenId::Caught;
-  game.player.requestedDirection = kNoDirection;
+  ForgetArrow();
   ReadKey();
   Machine().ClearScreen();
   DrawCell(kSceneColumn, kSceneRow, kKindPlayerRight);

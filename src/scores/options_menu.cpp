@@ -117,11 +117,11 @@ void RunOptionsMenu() {
   PrintEntries();
   for (;;) {
     DrawCursor(cursor, kKindPlayerLeft);
-    game.player.requestedDirection = kNoDirection;
+    ForgetArrow();
     // Poll until an arrow or Enter does something; other keys are dropped.
     for (;;) {
       const int key = ReadKey();
-      const char direction = game.player.requestedDirection;
+      const char direction = LastArrow();
       if (direction == kUp || direction == kDown) {
         DrawCursor(cursor, kKindBlank);
         cursor = (cursor + (direction == kUp ? kEntryCount - 1 : 1)) % kEntryCount;

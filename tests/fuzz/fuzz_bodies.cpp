@@ -24,6 +24,7 @@
 #include "flow/picture_file.h"
 #include "flow/startup.h"
 #include "flow/transfer.h"
+#include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "maze/level_loader.h"
 #include "platform/headless_backend.h"
@@ -145,7 +146,7 @@ void PlayLevel(std::vector<ScriptEvent> arrows) {
   const Settings settings = game.settings;
   ResetGame(platform);
   game.settings = settings;
-  InstallEvents();
+  InstallEvents(BlinkDots);
   game.ghosts.random.seed(1);
   Progress& p = game.progress;
   p.menuChoice = MenuItem::PlayOneLevel;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "flow/numbers.h"
+#include "platform/machine_model.h"
 #include "platform/screenshot_file.h"
 #include "platform/trace.h"
 
