@@ -218,7 +218,7 @@ void RunPass() {
 
 }  // namespace
 
-void StartGame() {
+[[noreturn]] void StartGame() {
   Progress& p = game.progress;
   p.ghostsEaten = 0;
   p.dotsEaten = 0;
@@ -226,7 +226,7 @@ void StartGame() {
   EnterSetUpLevel();
 }
 
-void SetUpLevel() {
+[[noreturn]] void SetUpLevel() {
   game.run.screen = ScreenId::Game;
   ClearOccupancy();
   if (game.ghosts.permanentPower == 0) game.ghosts.ghostKind = kGhostsHunting;
@@ -242,7 +242,7 @@ void SetUpLevel() {
   ResumeLevel();
 }
 
-void ResumeLevel() {
+[[noreturn]] void ResumeLevel() {
   game.run.screen = ScreenId::Game;
   for (int ghost = 1; ghost <= GhostCount(); ++ghost) game.ghosts.ghostCol[ghost] = kGhostUnplaced;
   Player& player = game.player;
@@ -252,7 +252,7 @@ void ResumeLevel() {
   RunGameLoop();
 }
 
-void RunGameLoop() {
+[[noreturn]] void RunGameLoop() {
   for (;;) RunPass();
 }
 

@@ -3,9 +3,9 @@
 // flow/transfer.h); the top-level loop runs them.
 #pragma once
 
-void StartGame();
-void SetUpLevel();
-void ResumeLevel();
-void RunGameLoop();
+[[noreturn]] void StartGame();
+[[noreturn]] void SetUpLevel();
+[[noreturn]] void ResumeLevel();
+[[noreturn]] void RunGameLoop();
 // The player figure running along row 8 of the transition backdrop.
 void PlayLevelTransition();

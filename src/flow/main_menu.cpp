@@ -128,24 +128,31 @@ void BlankMiddle() {
   Machine().EndProgram(0);
 }
 
-void ActOnChoice() {
-  switch (game.progress.menuChoice) {
-    case MenuItem::PlayTheGame: StartGame(); break;
-    case MenuItem::PlayOneLevel:
+// The chosen item's screen or game; each ends in a transfer of control or the
+// program's end.
+[[noreturn]] void ActOnChoice() {
+  const MenuItem choice = game.progress.menuChoice;
+  if (choice == MenuItem::Options) {
+    StartBlinkTimer();
+    RunOptionsMenu();
+  } else if (choice == MenuItem::Highscore) {
+    ShowHighScores();
+    EnterMainMenu();
+  } else if (choice == MenuItem::End) {
+    EndTheProgram();
+  } else {
+    if (choice == MenuItem::PlayOneLevel) {
       StartBlinkTimer();
       SelectLevel();
       StopBlinkTimer();
-      StartGame();
-      break;
-    case MenuItem::Options: StartBlinkTimer(); RunOptionsMenu();
-    case MenuItem::Highscore: ShowHighScores(); EnterMainMenu();
-    case MenuItem::End: EndTheProgram();
+    }
+    StartGame();
   }
 }
 
 }  // namespace
 
-void RunMainMenu() {
+[[noreturn]] void RunMainMenu() {
   game.run.screen = ScreenId::MainMenu;
   game.progress.livesLeft = game.settings.livesSetting;
   if (game.progress.customLevel == 0) game.progress.levelFileName = NumberedLevelFileName(game.progress);

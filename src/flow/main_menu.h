@@ -3,4 +3,4 @@
 
 // The main menu entry: runs the menu and the item chosen. Ends with a
 // transfer of control or the end of the program.
-void RunMainMenu();
+[[noreturn]] void RunMainMenu();

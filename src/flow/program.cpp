@@ -55,8 +55,10 @@
 // ResumeLevel abandon whatever is running, with all its pending work: they are
 // thrown as a Transfer (flow/transfer.h) naming the next state and caught by
 // the loop below, which starts that state afresh. Nothing returns to the
-// requester, so no routine threads "quit now" flags through its callers. The
-// handlers of events never make a transfer. The end of the program is
+// requester, so no routine threads "quit now" flags through its callers, and
+// every routine that ends in a transfer says so with [[noreturn]] (GCC names
+// any that does not). The handlers of events never make a transfer. The end
+// of the program is
 // Machine().EndProgram(status), thrown as ProgramEnd: by the game (End on the
 // main menu, the ending, a file error with status 1) or by the machine at the
 // end of any step (a replay's stop or time limit, the window closed).
@@ -89,37 +91,23 @@
 
 namespace {
 
-// Runs one state to its end and returns the state it hands over to. A state
-// that simply returns goes back to the hub, the main menu.
+// The work of a state. None returns: each ends in a transfer of control to
+// the next state, or in the program's end.
+[[noreturn]] void Enter(NextState state) {
+  if (state == NextState::Startup) RunStartup();
+  if (state == NextState::SingleLevel) StartSingleLevel();
+  if (state == NextState::SetUpLevel) SetUpLevel();
+  if (state == NextState::ResumeLevel) ResumeLevel();
+  RunMainMenu();
+}
+
+// Runs a state to its transfer of control and returns the state it names.
 NextState RunState(NextState state) {
   try {
-    switch (state) {
-      case NextState::MainMenu: RunMainMenu(); break;
-      case NextState::SetUpLevel: SetUpLevel(); break;
-      case NextState::ResumeLevel: ResumeLevel(); break;
-    }
+    Enter(state);
   } catch (const Transfer& transfer) {
     return transfer.next;
   }
-  return NextState::MainMenu;
-}
-
-NextState RunStartupState() {
-  try {
-    RunStartup();
-  } catch (const Transfer& transfer) {
-    return transfer.next;
-  }
-  return NextState::MainMenu;
-}
-
-NextState StartSingleLevelState(std::string_view levelFileName) {
-  try {
-    StartSingleLevel(levelFileName);
-  } catch (const Transfer& transfer) {
-    return transfer.next;
-  }
-  return NextState::MainMenu;
 }
 
 }  // namespace
@@ -130,8 +118,7 @@ int RunProgram(Platform& platform) {
   try {
     InstallEvents(BlinkDots);
     InstallStatusLine();
-    NextState state = RunStartupState();
-    for (;;) state = RunState(state);
+    for (NextState state = NextState::Startup;;) state = RunState(state);
   } catch (const ProgramEnd& end) {
     return end.status;
   }
@@ -143,7 +130,8 @@ std::string RunSingleLevel(Platform& platform, std::string_view levelFileName) {
   try {
     InstallEvents(BlinkDots);
     InstallStatusLine();
-    NextState state = StartSingleLevelState(levelFileName);
+    game.progress.levelFileName = levelFileName;
+    NextState state = RunState(NextState::SingleLevel);
     while (state != NextState::MainMenu) state = RunState(state);
     return {};
   } catch (const ProgramEnd&) {

@@ -100,7 +100,7 @@ bool ParseLevelTitles(std::string_view text) {
   return true;
 }
 
-void RunStartup() {
+[[noreturn]] void RunStartup() {
   game.run.screen = ScreenId::Startup;
   SetInitialValues();
   Machine().ClearScreen();
@@ -111,7 +111,7 @@ void RunStartup() {
   EnterMainMenu();
 }
 
-void StartSingleLevel(std::string_view levelFileName) {
+[[noreturn]] void StartSingleLevel() {
   game.run.screen = ScreenId::Startup;
   SetInitialValues();
   Machine().ClearScreen();
@@ -119,7 +119,6 @@ void StartSingleLevel(std::string_view levelFileName) {
   LoadStartupFiles();
   Progress& progress = game.progress;
   progress.menuChoice = MenuItem::PlayOneLevel;
-  progress.levelFileName = levelFileName;
   progress.customLevel = 1;
   progress.livesLeft = game.settings.livesSetting;
   StartGame();

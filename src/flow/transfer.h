@@ -4,7 +4,10 @@
 // the named state afresh. Nothing returns to the requester.
 #pragma once
 
-enum class NextState { MainMenu, SetUpLevel, ResumeLevel };
+// The states of the top-level loop: the three entries that other places
+// request, and the two ways a run starts (the whole program's start-up, and
+// the one level the level editor's test game plays).
+enum class NextState { Startup, SingleLevel, MainMenu, SetUpLevel, ResumeLevel };
 
 struct Transfer {
   NextState next;

@@ -112,7 +112,7 @@ void Platform::HoldUnsavedWork(bool unsaved) {
   backend_.UnsavedWorkChanged(unsaved);
 }
 
-void Platform::RequestClose() {
+[[noreturn]] void Platform::RequestClose() {
   if (unsavedWork_) throw CloseRequest{};
   EndProgram(0);
 }

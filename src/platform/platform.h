@@ -171,10 +171,10 @@ class Platform {
   // Closing. The machine's user may ask at any step to close the program
   // (the window's close button). The program ends then with status 0, unless
   // it holds unsaved work: the request is then thrown as CloseRequest
-  // (flow/transfer.h), for the program to ask first.
+  // (above), for the program to ask first.
   void HoldUnsavedWork(bool unsaved);
   bool HoldsUnsavedWork() const { return unsavedWork_; }
-  void RequestClose();  // called by backends while delivering
+  [[noreturn]] void RequestClose();  // called by backends while delivering
 
   // The periodic timer: while started, its handler runs at the first step at
   // or after every periodTicks-th tick change, counted from the start or from
