@@ -13,7 +13,7 @@ class CaughtTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    PaintTestSprites();
+    FillSpritesWithPatterns();
     // A field of blocks with a corridor of dots in row 2, two of them eaten,
     // a stain, and the home cell.
     for (int row = 1; row <= kFieldRows; ++row) {
@@ -47,7 +47,7 @@ class CaughtTest : public GameTest {
   }
 
   long long NowMs() const { return platform.NowUs() / kMs; }
-  int Cell(double column, double row) const { return SolidCellAt(platform.Screen(), column, row); }
+  std::string Cell(double column, double row) const { return SpriteAtCell(platform.Screen(), column, row); }
   int Clicks() const {
     const std::string text = trace.str();
     int count = 0;
@@ -77,11 +77,11 @@ TEST_F(CaughtTest, CatchWithLivesLeftResumesTheLevel) {
   // The grid was not reloaded: the eaten dots are still eaten.
   EXPECT_EQ(game.level.grid[2][4], 'D');
   EXPECT_EQ(game.level.dotsLeft, 7);
-  EXPECT_EQ(Cell(3, 2), test_colour::kDot);
-  EXPECT_EQ(Cell(4, 2), 0);
-  EXPECT_EQ(Cell(8, 3), test_colour::kBloodStain);
-  EXPECT_EQ(Cell(11, 2), test_colour::kPlayerRight);
-  EXPECT_EQ(Cell(1, 1), test_colour::kBlock);
+  EXPECT_EQ(Cell(3, 2), "dotImage");
+  EXPECT_EQ(Cell(4, 2), "blankImage");
+  EXPECT_EQ(Cell(8, 3), "bloodStainImage");
+  EXPECT_EQ(Cell(11, 2), "playerRightImage");
+  EXPECT_EQ(Cell(1, 1), "blockImage");
 }
 
 TEST_F(CaughtTest, KeyOrArrowDuringTheApproachSkipsTheRest) {
@@ -118,15 +118,15 @@ TEST_F(CaughtTest, ApproachEndsWithTheGhostsTouchingThePlayer) {
   StopAt(1500);  // during the splash's 3 s wait
   EXPECT_EQ(EndStatusOf(HandlePlayerCaught), 0);
   EXPECT_EQ(game.run.screen, ScreenId::Caught);
-  EXPECT_EQ(Cell(10, 7), test_colour::kGhost);
-  EXPECT_EQ(Cell(11, 8), test_colour::kGhost);
-  EXPECT_EQ(Cell(12, 7), test_colour::kGhost);
-  EXPECT_EQ(Cell(11, 6), test_colour::kGhost);
-  EXPECT_EQ(Cell(11, 7), 0);  // without blood the player vanishes
-  EXPECT_EQ(Cell(5, 7), 0);   // the earlier frames were erased
-  EXPECT_EQ(Cell(9, 7), 0);
-  EXPECT_EQ(Cell(11, 12), 0);
-  EXPECT_EQ(Cell(17, 7), 0);
+  EXPECT_EQ(Cell(10, 7), "ghostImage");
+  EXPECT_EQ(Cell(11, 8), "ghostImage");
+  EXPECT_EQ(Cell(12, 7), "ghostImage");
+  EXPECT_EQ(Cell(11, 6), "ghostImage");
+  EXPECT_EQ(Cell(11, 7), "blankImage");  // without blood the player vanishes
+  EXPECT_EQ(Cell(5, 7), "blankImage");   // the earlier frames were erased
+  EXPECT_EQ(Cell(9, 7), "blankImage");
+  EXPECT_EQ(Cell(11, 12), "blankImage");
+  EXPECT_EQ(Cell(17, 7), "blankImage");
 }
 
 TEST_F(CaughtTest, LivesDisplayShowsOneToFiveFigures) {
@@ -143,11 +143,11 @@ TEST_F(CaughtTest, LivesDisplayShowsOneToFiveFigures) {
     // The approach takes about 1.2 s and the splash 3 s; the lives stay 2 s.
     StopAt(start + 5500);
     EXPECT_EQ(EndStatusOf(HandlePlayerCaught), 0);
-    const int struck = c.blood == 1 ? test_colour::kBloodSplat : 0;
-    for (int i = 1; i < c.figures; ++i) EXPECT_EQ(Cell(8 + i, 7), test_colour::kPlayerRight) << c.livesLeft;
+    const std::string struck = c.blood == 1 ? "bloodSplatImage" : "blankImage";
+    for (int i = 1; i < c.figures; ++i) EXPECT_EQ(Cell(8 + i, 7), "playerRightImage") << c.livesLeft;
     EXPECT_EQ(Cell(8 + c.figures, 7), struck) << c.livesLeft;
-    EXPECT_EQ(Cell(9 + c.figures, 7), 0) << c.livesLeft;
-    EXPECT_EQ(Cell(11, 6), 0) << c.livesLeft << ": the screen was cleared";
+    EXPECT_EQ(Cell(9 + c.figures, 7), "blankImage") << c.livesLeft;
+    EXPECT_EQ(Cell(11, 6), "blankImage") << c.livesLeft << ": the screen was cleared";
     EXPECT_EQ(game.progress.livesLeft, c.livesLeft) << "no life taken yet";
   }
 }
@@ -168,16 +168,16 @@ TEST_F(CaughtTest, WithoutHomeCellTheLastFloorDotOrStainCellIsUsed) {
   EXPECT_EQ(RunUntilTransfer(HandlePlayerCaught), NextState::ResumeLevel);
   EXPECT_EQ(game.player.playerCol, 11);
   EXPECT_EQ(game.player.playerRow, 9);
-  EXPECT_EQ(Cell(11, 9), test_colour::kPlayerRight);
+  EXPECT_EQ(Cell(11, 9), "playerRightImage");
 }
 
 TEST_F(CaughtTest, GameOverShowsThePattern) {
   struct Case {
     double blood;
-    int even, odd;
+    const char* even;
+    const char* odd;
   };
-  const Case cases[] = {{0, test_colour::kPlayerRight, test_colour::kDot},
-                        {1, test_colour::kBloodSplat, test_colour::kBloodStain}};
+  const Case cases[] = {{0, "playerRightImage", "dotImage"}, {1, "bloodSplatImage", "bloodStainImage"}};
   for (const Case& c : cases) {
     game.settings.bloodOn = c.blood;
     game.progress.livesLeft = 1;
@@ -191,7 +191,7 @@ TEST_F(CaughtTest, GameOverShowsThePattern) {
     EXPECT_EQ(Cell(2, 1), c.odd);
     EXPECT_EQ(Cell(21, 15), c.even);
     EXPECT_EQ(Cell(20, 15), c.odd);
-    EXPECT_TRUE(TextShownAt(platform.Screen(), 15, 32, " =>  GAME OVER ! ")) << c.blood;
+    EXPECT_TRUE(ShowsText(platform.Screen(), 15, 32, " =>  GAME OVER ! ")) << c.blood;
   }
 }
 

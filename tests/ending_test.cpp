@@ -13,8 +13,6 @@ namespace {
 
 using flow_test::Outcome;
 using flow_test::RunScreen;
-using flow_test::ShowsImage;
-using flow_test::ShowsText;
 using flow_test::Timeline;
 
 void FillPicture(double colour) {

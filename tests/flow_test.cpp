@@ -19,7 +19,6 @@ namespace {
 
 using flow_test::Outcome;
 using flow_test::RunScreen;
-using flow_test::ShowsText;
 using flow_test::Timeline;
 
 // The title picture's colour at (x, y): every pixel distinct enough to catch
@@ -68,7 +67,7 @@ TEST_F(StartupTest, ShowsTheTitlePictureThenReadsFilesThenWaitsForAKeyThatIsNotA
       EXPECT_EQ(platform.TextColour(), 15);
     } else if (platform.NowUs() > 5'000'000 && platform.NowUs() < 7'000'000) {
       // The title backdrop replaced the picture and "presents".
-      seen.backdrop = flow_test::ShowsImage(screen, 1, 1, game.sprites.wallImage[1]) &&
+      seen.backdrop = ShowsImage(screen, 1, 1, game.sprites.wallImage[1]) &&
                       !ShowsText(screen, 20, 37, "presents", 8) && screen.At(296, 226) == 0 &&
                       Machine().TimerRunning();
       seen.filesOnBackdrop = StartupFilesRead();

@@ -15,6 +15,7 @@
 #include "platform/framebuffer.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "test_support.h"
 
 namespace flow_test {
 
@@ -69,34 +70,6 @@ inline Outcome RunScreen(const std::function<void()>& work) {
     return {std::nullopt, end.status};
   }
   return {};
-}
-
-// True when the text stands at that text row and column in that colour,
-// pixel for pixel as the platform prints it.
-inline bool ShowsText(const Framebuffer& screen, int row, int column, std::string_view text, int colour) {
-  auto expected = std::make_unique<Framebuffer>();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    expected->DrawChar(row, column + static_cast<int>(i), static_cast<unsigned char>(text[i]), colour);
-  }
-  const int top = (row - 1) * kCharHeight;
-  const int left = (column - 1) * kCharWidth;
-  const int right = left + static_cast<int>(text.size()) * kCharWidth;
-  for (int y = top; y < top + kCharHeight; ++y) {
-    for (int x = left; x < right; ++x) {
-      if (screen.At(x, y) != expected->At(x, y)) return false;
-    }
-  }
-  return true;
-}
-
-// True when the image stands with its top-left pixel at (left, top).
-inline bool ShowsImage(const Framebuffer& screen, int left, int top, const Image& image) {
-  for (int y = 0; y < kImageSize; ++y) {
-    for (int x = 0; x < kImageSize; ++x) {
-      if (screen.At(left + x, top + y) != image.px[y][x]) return false;
-    }
-  }
-  return true;
 }
 
 // Timed input and probes, handed to the backend in time order (the backend

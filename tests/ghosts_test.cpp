@@ -54,7 +54,7 @@ class GhostsTest : public GameplayTest {
     game.ghosts.ghostDir[ghost] = direction;
   }
   bool ShowsAt(double column, double row, const Image& image) const {
-    return flow_test::ShowsImage(platform.Screen(), 30 * (static_cast<int>(column) - 1) + 1,
+    return ShowsImage(platform.Screen(), 30 * (static_cast<int>(column) - 1) + 1,
                                  30 * (static_cast<int>(row) - 1) + 1, image);
   }
   bool ScreenIsBlack() const {

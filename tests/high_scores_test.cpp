@@ -28,7 +28,7 @@ class HighScoresTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    PaintTestSprites();
+    FillSpritesWithPatterns();
     PutFile("hs.dat", TenRecords());
   }
 
@@ -193,8 +193,8 @@ TEST_F(HighScoresTest, NameEntryRefusesEmptyLongAndQuotedNames) {
     EXPECT_EQ(name, "Bo") << c.what;
     EXPECT_EQ(game.run.screen, ScreenId::NameEntry);
     // The screen was cleared: nothing of the refused line is left after "Bo".
-    EXPECT_TRUE(TextShownAt(platform.Screen(), 14, 28, "Please enter your name !")) << c.what;
-    EXPECT_TRUE(TextShownAt(platform.Screen(), 16, 35, "? Bo")) << c.what;
+    EXPECT_TRUE(ShowsText(platform.Screen(), 14, 28, "Please enter your name !")) << c.what;
+    EXPECT_TRUE(ShowsText(platform.Screen(), 16, 35, "? Bo")) << c.what;
     EXPECT_TRUE(TextCellsBlank(platform.Screen(), 16, 39, 80)) << c.what;
   }
 }
@@ -217,16 +217,16 @@ TEST_F(HighScoresTest, TableShowsPicturesAndEntries) {
     ShowHighScores();
     const Framebuffer& screen = platform.Screen();
     EXPECT_EQ(game.run.screen, ScreenId::HighScores);
-    EXPECT_TRUE(TextShownAt(screen, 2, 36, "HIGHSCORE"));
-    EXPECT_TRUE(TextShownAt(screen, 6, 10, "Anna"));
-    EXPECT_TRUE(TextShownAt(screen, 6, 55, " 120 "));
-    EXPECT_TRUE(TextShownAt(screen, 6, 73, " 3 "));
-    EXPECT_TRUE(TextShownAt(screen, 8, 55, "-5 "));
-    EXPECT_TRUE(TextShownAt(screen, 24, 10, "P8"));
-    const int ghostsColour = blood == 1 ? test_colour::kBloodStain : test_colour::kEdibleGhost;
+    EXPECT_TRUE(ShowsText(screen, 2, 36, "HIGHSCORE"));
+    EXPECT_TRUE(ShowsText(screen, 6, 10, "Anna"));
+    EXPECT_TRUE(ShowsText(screen, 6, 55, " 120 "));
+    EXPECT_TRUE(ShowsText(screen, 6, 73, " 3 "));
+    EXPECT_TRUE(ShowsText(screen, 8, 55, "-5 "));
+    EXPECT_TRUE(ShowsText(screen, 24, 10, "P8"));
+    const std::string ghostsImage = blood == 1 ? "bloodStainImage" : "edibleGhostImage";
     for (int i = 1; i <= 10; ++i) {
-      EXPECT_EQ(SolidBlockAt(screen, 391, 72 + 32 * (i - 1)), test_colour::kDot) << i;
-      EXPECT_EQ(SolidBlockAt(screen, 541, 72 + 32 * (i - 1)), ghostsColour) << i;
+      EXPECT_EQ(SpriteAt(screen, 391, 72 + 32 * (i - 1)), "dotImage") << i;
+      EXPECT_EQ(SpriteAt(screen, 541, 72 + 32 * (i - 1)), ghostsImage) << i;
     }
   }
 }

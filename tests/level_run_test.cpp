@@ -42,7 +42,7 @@ class LevelRunTest : public GameplayTest {
     return PlayUntil(stopMs, [] { SetUpLevel(); });
   }
   bool Shows(int row, int column, const std::string& text) const {
-    return flow_test::ShowsText(platform.Screen(), row, column, text, 15);
+    return ShowsText(platform.Screen(), row, column, text, 15);
   }
 };
 

@@ -14,8 +14,6 @@ namespace {
 
 using flow_test::Outcome;
 using flow_test::RunScreen;
-using flow_test::ShowsImage;
-using flow_test::ShowsText;
 using flow_test::Timeline;
 
 constexpr int kCursorX = 421;  // pixels: column 15

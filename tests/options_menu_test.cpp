@@ -14,7 +14,7 @@ class OptionsMenuTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    PaintTestSprites();
+    FillSpritesWithPatterns();
     PutFile("datae01.dat", "0,1,3,4,0\r\n");
     LoadSettings();
   }
@@ -37,7 +37,7 @@ class OptionsMenuTest : public GameTest {
     return atMs;
   }
 
-  int CursorAt(int entry) const { return SolidBlockAt(platform.Screen(), kCursorX, kCursorY[entry]); }
+  std::string CursorAt(int entry) const { return SpriteAt(platform.Screen(), kCursorX, kCursorY[entry]); }
 };
 
 }  // namespace
@@ -47,14 +47,14 @@ TEST_F(OptionsMenuTest, ShowsSixTextsAndTheCursorOnLives) {
   EXPECT_EQ(EndStatusOf(RunOptionsMenu), 0);
   const Framebuffer& screen = platform.Screen();
   EXPECT_EQ(game.run.screen, ScreenId::Options);
-  EXPECT_TRUE(TextShownAt(screen, 12, 30, "Number of lifes ( 3 )"));
-  EXPECT_TRUE(TextShownAt(screen, 14, 29, "Number of ghosts ( 4 )"));
-  EXPECT_TRUE(TextShownAt(screen, 16, 34, "Sound ( on )"));
-  EXPECT_TRUE(TextShownAt(screen, 18, 34, "Blood ( off )"));
-  EXPECT_TRUE(TextShownAt(screen, 20, 34, "Turbo ( off )"));
-  EXPECT_TRUE(TextShownAt(screen, 22, 30, "Back to the Main Menu"));
-  EXPECT_EQ(CursorAt(0), test_colour::kPlayerLeft);
-  for (int entry = 1; entry < 6; ++entry) EXPECT_EQ(CursorAt(entry), 0) << entry;
+  EXPECT_TRUE(ShowsText(screen, 12, 30, "Number of lifes ( 3 )"));
+  EXPECT_TRUE(ShowsText(screen, 14, 29, "Number of ghosts ( 4 )"));
+  EXPECT_TRUE(ShowsText(screen, 16, 34, "Sound ( on )"));
+  EXPECT_TRUE(ShowsText(screen, 18, 34, "Blood ( off )"));
+  EXPECT_TRUE(ShowsText(screen, 20, 34, "Turbo ( off )"));
+  EXPECT_TRUE(ShowsText(screen, 22, 30, "Back to the Main Menu"));
+  EXPECT_EQ(CursorAt(0), "playerLeftImage");
+  for (int entry = 1; entry < 6; ++entry) EXPECT_EQ(CursorAt(entry), "blankImage") << entry;
 }
 
 TEST_F(OptionsMenuTest, ArrowsChangeSettingsAndBackSavesThem) {
@@ -88,7 +88,7 @@ TEST_F(OptionsMenuTest, ArrowsChangeSettingsAndBackSavesThem) {
     EXPECT_EQ(RunUntilTransfer(RunOptionsMenu), NextState::MainMenu) << c.keys;
     EXPECT_EQ(FileText("datae01.dat"), c.written) << c.keys << " from " << c.settings;
     EXPECT_GE(platform.NowUs(), last * 1000) << c.keys << ": left before the last key";
-    EXPECT_EQ(CursorAt(5), test_colour::kPlayerLeftStep) << c.keys;
+    EXPECT_EQ(CursorAt(5), "playerLeftStepImage") << c.keys;
   }
 }
 
@@ -96,8 +96,8 @@ TEST_F(OptionsMenuTest, UpAndDownWrapAndEraseTheCursor) {
   const long long at = PressAt(0, "U");
   StopAt(at + 200);
   EndStatusOf(RunOptionsMenu);
-  EXPECT_EQ(CursorAt(0), 0);
-  EXPECT_EQ(CursorAt(5), test_colour::kPlayerLeft);
+  EXPECT_EQ(CursorAt(0), "blankImage");
+  EXPECT_EQ(CursorAt(5), "playerLeftImage");
 }
 
 TEST_F(OptionsMenuTest, TheCursorStandsAtTheRoundedPixelRowOfEachEntry) {
@@ -107,7 +107,7 @@ TEST_F(OptionsMenuTest, TheCursorStandsAtTheRoundedPixelRowOfEachEntry) {
     const long long at = PressAt(platform.NowUs() / 1000, std::string(entry, 'D'));
     StopAt(at + 200);
     EndStatusOf(RunOptionsMenu);
-    EXPECT_EQ(CursorAt(entry), test_colour::kPlayerLeft);
+    EXPECT_EQ(CursorAt(entry), "playerLeftImage");
     EXPECT_EQ(PixelAt(kCursorX, kCursorY[entry] - 1), 0);  // and not a pixel row higher
   }
 }
@@ -118,9 +118,9 @@ TEST_F(OptionsMenuTest, ChangedRowIsBlankedBeforeReprinting) {
   StopAt(at + 200);
   EndStatusOf(RunOptionsMenu);
   EXPECT_EQ(game.settings.soundOn, 1);
-  EXPECT_TRUE(TextShownAt(platform.Screen(), 16, 34, "Sound ( on )"));
+  EXPECT_TRUE(ShowsText(platform.Screen(), 16, 34, "Sound ( on )"));
   EXPECT_TRUE(TextCellsBlank(platform.Screen(), 16, 46, 52));
-  EXPECT_EQ(CursorAt(2), test_colour::kPlayerLeft);
+  EXPECT_EQ(CursorAt(2), "playerLeftImage");
 }
 
 TEST_F(OptionsMenuTest, ArrowThatChangesNothingRedrawsNothing) {

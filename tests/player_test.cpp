@@ -24,7 +24,7 @@ class PlayerTest : public GameplayTest {
   // One step as the level run takes it, which keeps the result in playerMoved.
   void Move() { game.player.playerMoved = MovePlayer(game.player) ? 1 : 0; }
   bool ShowsAt(double column, double row, const Image& image) const {
-    return flow_test::ShowsImage(platform.Screen(), 30 * (static_cast<int>(column) - 1) + 1,
+    return ShowsImage(platform.Screen(), 30 * (static_cast<int>(column) - 1) + 1,
                                  30 * (static_cast<int>(row) - 1) + 1, image);
   }
   void ExpectAt(double column, double row) const {
@@ -76,7 +76,7 @@ TEST_F(PlayerTest, StepShowsItsHalfWayFrameForTwoTicksExceptInTurbo) {
     PutPlayer(1, 1, kRight);
     bool halfWaySeen = false;
     backend.SetOutputHandler([&](const ScriptEvent&) {
-      halfWaySeen = flow_test::ShowsImage(platform.Screen(), 16, 1, game.sprites.playerRightStepImage);
+      halfWaySeen = ShowsImage(platform.Screen(), 16, 1, game.sprites.playerRightStepImage);
     });
     // Looks at the screen at the first step after the blank and the half-step
     // image have been drawn: inside the half-step wait, if there is one.

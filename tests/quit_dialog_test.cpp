@@ -21,7 +21,7 @@ class QuitDialogTest : public GameTest {
   // stain and a pill, and two floor cells.
   void PrepareLevel() {
     ResetGame(platform);
-    PaintTestSprites();
+    FillSpritesWithPatterns();
     for (int row = 1; row <= kFieldRows; ++row) {
       for (int column = 1; column <= kFieldColumns; ++column) game.level.grid[row][column] = 'G';
     }
@@ -100,14 +100,14 @@ TEST_F(QuitDialogTest, QuestionShownThenRowOneRepaired) {
   EXPECT_EQ(EndStatusOf(RunQuitDialog), 0);
   TypeKeys("n");
   EXPECT_EQ(game.run.screen, ScreenId::QuitDialog);
-  EXPECT_TRUE(TextShownAt(platform.Screen(), 1, 1, "Sure? (y/n)"));
+  EXPECT_TRUE(ShowsText(platform.Screen(), 1, 1, "Sure? (y/n)"));
 
   EXPECT_EQ(RunUntilTransfer(RunQuitDialog), std::nullopt);
   const Framebuffer& screen = platform.Screen();
-  EXPECT_EQ(SolidCellAt(screen, 1, 1), test_colour::kWall);
-  EXPECT_EQ(SolidCellAt(screen, 2, 1), test_colour::kDot);
-  EXPECT_EQ(SolidCellAt(screen, 3, 1), test_colour::kBloodStain);
-  EXPECT_EQ(SolidCellAt(screen, 4, 1), test_colour::kPowerPill);
+  EXPECT_EQ(SpriteAtCell(screen, 1, 1), "wallImage1");
+  EXPECT_EQ(SpriteAtCell(screen, 2, 1), "dotImage");
+  EXPECT_EQ(SpriteAtCell(screen, 3, 1), "bloodStainImage");
+  EXPECT_EQ(SpriteAtCell(screen, 4, 1), "powerPillImage");
   for (int x = 0; x < 88; ++x) EXPECT_EQ(PixelAt(x, 0), 0) << x;  // the question's top line is gone
 }
 
@@ -118,8 +118,8 @@ TEST_F(QuitDialogTest, BloodCodeStainsFloorCellsButDrawsNoneUnderAFigure) {
   EXPECT_EQ(game.level.grid[5][5], 'F');
   EXPECT_EQ(game.level.grid[6][7], 'F');
   EXPECT_EQ(game.level.grid[7][7], 'A');
-  EXPECT_EQ(SolidCellAt(platform.Screen(), 5, 5), test_colour::kBloodStain);
-  EXPECT_EQ(SolidCellAt(platform.Screen(), 7, 6), test_colour::kPlayerRight);
+  EXPECT_EQ(SpriteAtCell(platform.Screen(), 5, 5), "bloodStainImage");
+  EXPECT_EQ(SpriteAtCell(platform.Screen(), 7, 6), "playerRightImage");
 }
 
 TEST_F(QuitDialogTest, BloodCodeWithoutFloorCellsOnlyBeeps) {

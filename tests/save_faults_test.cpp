@@ -114,7 +114,7 @@ class SaveFaultsTest : public GameTest {
   // The file error message as StopWithFileError shows it.
   bool FileErrorShown(const SavedFile& file) {
     const std::string message = "File error: " + std::string(file.name) + ": cannot be written";
-    return TextShownAt(platform.Screen(), kMessageRow, CentredColumn(static_cast<int>(message.size())),
+    return ShowsText(platform.Screen(), kMessageRow, CentredColumn(static_cast<int>(message.size())),
                        message);
   }
 };

@@ -9,16 +9,126 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "flow/game_state.h"
 #include "flow/input.h"
 #include "flow/transfer.h"
 #include "maze/draw_maze.h"
 #include "platform/headless_backend.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
+
+// Looks at the screen ---------------------------------------------------
+
+// True when the text cells from (row, column) show exactly this text in the
+// colour, glyphs on black, as the platform prints it.
+inline bool ShowsText(const Framebuffer& screen, int row, int column, std::string_view text,
+                      int colour = kWhite) {
+  auto expected = std::make_unique<Framebuffer>();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    expected->DrawChar(row, column + static_cast<int>(i), static_cast<unsigned char>(text[i]), colour);
+  }
+  const int top = (row - 1) * kCharHeight;
+  const int left = (column - 1) * kCharWidth;
+  const int right = left + static_cast<int>(text.size()) * kCharWidth;
+  for (int y = top; y < top + kCharHeight; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (screen.At(x, y) != expected->At(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+// True when the text cells of the row from column first to last are black.
+inline bool TextCellsBlank(const Framebuffer& screen, int row, int first, int last) {
+  for (int y = (row - 1) * kCharHeight; y < row * kCharHeight; ++y) {
+    for (int x = (first - 1) * kCharWidth; x < last * kCharWidth; ++x) {
+      if (screen.At(x, y) != 0) return false;
+    }
+  }
+  return true;
+}
+
+// True when the image stands with its top-left pixel at (left, top).
+inline bool ShowsImage(const Framebuffer& screen, int left, int top, const Image& image) {
+  for (int y = 0; y < kImageSize; ++y) {
+    for (int x = 0; x < kImageSize; ++x) {
+      if (screen.At(left + x, top + y) != image.px[y][x]) return false;
+    }
+  }
+  return true;
+}
+
+// Sprites the tests tell apart -------------------------------------------
+
+// Colours 1 to 15 in a stripe set by seed; the corner pixel tells images
+// with equal stripes apart.
+inline void FillPattern(Image& image, int seed) {
+  for (int y = 0; y < kImageSize; ++y) {
+    for (int x = 0; x < kImageSize; ++x)
+      image.px[y][x] = static_cast<std::uint8_t>(1 + (seed * 7 + x + 3 * y) % 15);
+  }
+  image.px[0][0] = static_cast<std::uint8_t>(seed % 16);
+}
+
+// Every sprite image with its name, the blank one first.
+inline std::vector<std::pair<std::string, Image*>> NamedSprites() {
+  Sprites& s = game.sprites;
+  std::vector<std::pair<std::string, Image*>> all = {{"blankImage", &s.blankImage}};
+  for (int code = 0; code < 10; ++code)
+    all.push_back({"wallImage" + std::to_string(code), &s.wallImage[code]});
+  const std::pair<const char*, Image*> figures[] = {{"playerRightImage", &s.playerRightImage},
+                                                    {"playerRightStepImage", &s.playerRightStepImage},
+                                                    {"playerUpImage", &s.playerUpImage},
+                                                    {"playerUpStepImage", &s.playerUpStepImage},
+                                                    {"playerDownImage", &s.playerDownImage},
+                                                    {"playerDownStepImage", &s.playerDownStepImage},
+                                                    {"playerLeftImage", &s.playerLeftImage},
+                                                    {"playerLeftStepImage", &s.playerLeftStepImage},
+                                                    {"dotImage", &s.dotImage},
+                                                    {"dotBlinkImage", &s.dotBlinkImage},
+                                                    {"ghostImage", &s.ghostImage},
+                                                    {"ghostStartImage", &s.ghostStartImage},
+                                                    {"bloodStainImage", &s.bloodStainImage},
+                                                    {"powerPillImage", &s.powerPillImage},
+                                                    {"edibleGhostImage", &s.edibleGhostImage},
+                                                    {"bloodSplatImage", &s.bloodSplatImage},
+                                                    {"blockImage", &s.blockImage}};
+  for (const auto& [name, image] : figures) all.push_back({name, image});
+  return all;
+}
+
+// Gives every sprite image but the blank one a pattern no two images share,
+// so that a block on the screen tells which image was copied there. The
+// blank image stays black, as the game's own.
+inline void FillSpritesWithPatterns() {
+  int seed = 0;
+  for (const auto& [name, image] : NamedSprites()) FillPattern(*image, seed++);
+  game.sprites.blankImage = Image{};
+}
+
+// The name of the sprite image that fills the 30 x 30 block at (left, top)
+// ("blankImage" for a black block), or "" when none does.
+inline std::string SpriteAt(const Framebuffer& screen, int left, int top) {
+  for (const auto& [name, image] : NamedSprites()) {
+    if (ShowsImage(screen, left, top, *image)) return name;
+  }
+  return "";
+}
+
+// The same for the block of the cell (column, row), which may be a half
+// position.
+inline std::string SpriteAtCell(const Framebuffer& screen, double column, double row) {
+  return SpriteAt(screen, static_cast<int>(30 * (column - 1) + 1 + 0.5),
+                  static_cast<int>(30 * (row - 1) + 1 + 0.5));
+}
 
 class GameTest : public ::testing::Test {
  protected:
@@ -79,40 +189,10 @@ class GameTest : public ::testing::Test {
   // True when text row `row` shows exactly `text` from `column` on, in white,
   // and nothing else.
   bool RowShows(int row, int column, const std::string& text) const {
-    Framebuffer expected;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      expected.DrawChar(row, column + static_cast<int>(i), static_cast<unsigned char>(text[i]), 15);
-    }
-    for (int y = (row - 1) * kCharHeight; y < row * kCharHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        if (PixelAt(x, y) != expected.At(x, y)) return false;
-      }
-    }
-    return true;
-  }
-
-  // Gives every sprite image a pattern no two images share, so that a block
-  // on the screen tells which image was copied there.
-  static void FillSpritesWithPatterns() {
-    Sprites& s = game.sprites;
-    Image* all[] = {&s.playerRightImage,  &s.playerRightStepImage, &s.playerUpImage,
-                    &s.playerUpStepImage, &s.playerDownImage,      &s.playerDownStepImage,
-                    &s.playerLeftImage,   &s.playerLeftStepImage,  &s.dotImage,
-                    &s.dotBlinkImage,     &s.ghostImage,           &s.ghostStartImage,
-                    &s.bloodStainImage,   &s.powerPillImage,       &s.edibleGhostImage,
-                    &s.bloodSplatImage,   &s.blockImage,           &s.blankImage};
-    int seed = 1;
-    for (Image& wall : s.wallImage) FillPattern(wall, seed++);
-    for (Image* image : all) FillPattern(*image, seed++);
-  }
-  // Colours 1 to 15 in a stripe set by seed; the corner pixel tells images
-  // with equal stripes apart.
-  static void FillPattern(Image& image, int seed) {
-    for (int y = 0; y < kImageSize; ++y) {
-      for (int x = 0; x < kImageSize; ++x)
-        image.px[y][x] = static_cast<std::uint8_t>(1 + (seed * 7 + x + 3 * y) % 15);
-    }
-    image.px[0][0] = static_cast<std::uint8_t>(seed % 16);
+    const int after = column + static_cast<int>(text.size());
+    return ShowsText(platform.Screen(), row, column, text) &&
+           TextCellsBlank(platform.Screen(), row, 1, column - 1) &&
+           TextCellsBlank(platform.Screen(), row, after, kTextColumns);
   }
 
   HeadlessBackend backend;

@@ -13,7 +13,6 @@ namespace {
 
 using flow_test::Outcome;
 using flow_test::RunScreen;
-using flow_test::ShowsText;
 using flow_test::Timeline;
 
 // Walls everywhere but row 8 from column 1 to 15 (a dot at column 2) and the
