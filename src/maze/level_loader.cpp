@@ -19,15 +19,10 @@ namespace {
 
 constexpr int kClearedColumns = kFieldColumns + 1;  // cells: columns 1 to 22 are blanked
 constexpr int kClearedRows = kFieldRows + 1;        // cells: rows 1 to 16 are blanked
-constexpr int kLastIndex = kGridSize - 1;           // cells: the table's last row and column
-constexpr double kFirstRow = 1;                     // cells: the row counter's start
-constexpr double kRowsPerSeparator = 0.5;           // cells: a separator is half a line end
 constexpr int kMissingRow = 14;                     // text row of the missing-file message
 constexpr int kMissingBeeps = 3;                    // beeps of 800 Hz
 constexpr double kMissingWaitSeconds = 1;           // seconds
 constexpr const char* kMissingText = "Level doesn't exist!";
-
-bool IsCellCodeByte(unsigned char byte) { return byte >= kFirstCellCode && byte <= kLastCellCode; }
 
 // Steps before the file is opened: the level values and the grid block that
 // every load starts from. Tunnel end A's row and tunnel end B keep their
@@ -44,44 +39,28 @@ void ResetLevel() {
 }
 
 // One cell code at the counters as they stand. A code that would land beyond
-// the table (row or column above 30) is dropped whole: it is neither stored
+// the table (row or column above 30) never comes here: it is neither stored
 // nor counted nor recorded, so nothing refers to a cell that cannot exist.
-void StoreCellCode(char code, double column, double row) {
-  const int gridRow = RoundHalfEven(row);
-  if (gridRow > kLastIndex || column > kLastIndex) return;
+void StoreCellCode(const PlacedCode& placed) {
   Level& level = game.level;
-  if (code == kCellDot) ++level.dotsLeft;
-  if (code == kCellTunnel) {
+  if (placed.code == kCellDot) ++level.dotsLeft;
+  if (placed.code == kCellTunnel) {
     if (level.tunnelACol == 0) {
-      level.tunnelACol = column;
-      level.tunnelARow = row;
+      level.tunnelACol = placed.column;
+      level.tunnelARow = placed.row;
     } else {
-      level.tunnelBCol = column;
-      level.tunnelBRow = row;
+      level.tunnelBCol = placed.column;
+      level.tunnelBRow = placed.row;
     }
   }
-  if (code == kCellHome) {
-    level.homeCol = column;
-    level.homeRow = row;
+  if (placed.code == kCellHome) {
+    level.homeCol = placed.column;
+    level.homeRow = placed.row;
   }
-  level.grid[gridRow][static_cast<int>(column)] = code;
+  level.grid[placed.gridRow][placed.column] = placed.code;
 }
 
-void ReadBytes(std::string_view bytes) {
-  double row = kFirstRow;
-  double column = 0;
-  for (unsigned char byte : bytes) {
-    // Past the table's last row nothing more can be stored.
-    if (RoundHalfEven(row) > kLastIndex) return;
-    column += 1;
-    if (IsCellCodeByte(byte)) {
-      StoreCellCode(static_cast<char>(byte), column, row);
-    } else {
-      row += kRowsPerSeparator;
-      column = 0;
-    }
-  }
-}
+void ReadBytes(std::string_view bytes) { WalkCellCodes(bytes, StoreCellCode); }
 
 // The contents of a usable level file: one that is a plain file name in the
 // current directory and a regular file with a length above 0 and within

@@ -1,22 +1,18 @@
 // The line and column scan of a level file. It walks the bytes with the
-// loader's own two counters, so that it knows which byte wrote each grid
-// cell, and with the file's line and column, so that every finding about the
-// format points at the byte an author has to change.
+// file's line and column, so that every finding about the format points at
+// the byte an author has to change, and then with the loader's own walk, so
+// that it knows which byte wrote each grid cell.
 #include <string>
 #include <vector>
 
 #include "check_parts.h"
-#include "flow/numbers.h"
+#include "maze/level_loader.h"
 
 namespace {
 
-constexpr unsigned char kFirstCode = '0';  // cell codes are the bytes "0" to "H"
-constexpr unsigned char kLastCode = 'H';
-constexpr unsigned char kEndOfFileMark = 26;   // the DOS end-of-file byte, harmless as the last byte
-constexpr double kHalfRow = 0.5;               // rows: what one separator moves the loader down
-constexpr int kLastGridIndex = kGridSize - 1;  // rows and columns 0 to 30
+constexpr unsigned char kEndOfFileMark = 26;  // the DOS end-of-file byte, harmless as the last byte
 
-bool IsCellCode(unsigned char byte) { return byte >= kFirstCode && byte <= kLastCode; }
+bool IsCellCode(unsigned char byte) { return byte >= kFirstCellCode && byte <= kLastCellCode; }
 
 // One line of the file as the scan saw it.
 struct LineInfo {
@@ -38,23 +34,26 @@ class Scanner {
   Scanner(ScannedFile& scan, std::vector<Finding>& findings) : scan_(scan), findings_(findings) {}
 
   void Run(std::string_view bytes) {
+    positions_.resize(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       auto byte = static_cast<unsigned char>(bytes[i]);
       bool crlf = byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+      positions_[i] = {line_, column_ + 1};
       if (crlf) ++i;
       Byte(byte, crlf, i + 1 == bytes.size());
     }
     if (current_.codes > 0 || current_.splitColumn > 0) lines_.push_back(current_);
     JudgeLines();
+    WalkCellCodes(bytes, [this](const PlacedCode& placed) { Place(placed); });
   }
 
  private:
   void Byte(unsigned char byte, bool crlf, bool last) {
     ++column_;
-    ++loaderColumn_;
-    if (IsCellCode(byte)) return Code(byte);
-    loaderRow_ += crlf ? 2 * kHalfRow : kHalfRow;
-    loaderColumn_ = 0;
+    if (IsCellCode(byte)) {
+      ++current_.codes;
+      return;
+    }
     if (crlf) return EndLine();
     if (byte == '\n' || byte == '\r') return LoneLineEnd(byte);
     if (byte == kEndOfFileMark && last) return;
@@ -64,15 +63,15 @@ class Scanner {
     }
   }
 
-  void Code(unsigned char byte) {
-    ++current_.codes;
-    int row = RoundHalfEven(loaderRow_);
-    if (row > kLastGridIndex || loaderColumn_ > kLastGridIndex) return;
-    scan_.source[row][loaderColumn_] = {line_, column_};
-    if (byte == kCellTunnel) scan_.tunnelEnds.push_back({loaderColumn_, row});
-    if (byte == kCellHome) {
-      scan_.homeCells.push_back({loaderColumn_, row});
-      scan_.homeBytes.push_back({line_, column_});
+  // A code where the loader stores it, with the file position of its byte.
+  void Place(const PlacedCode& placed) {
+    const FilePosition at = positions_[placed.offset];
+    const Cell cell{placed.column, placed.gridRow};
+    scan_.source[cell.row][cell.column] = at;
+    if (placed.code == kCellTunnel) scan_.tunnelEnds.push_back(cell);
+    if (placed.code == kCellHome) {
+      scan_.homeCells.push_back(cell);
+      scan_.homeBytes.push_back(at);
     }
   }
 
@@ -136,10 +135,9 @@ class Scanner {
   std::vector<Finding>& findings_;
   std::vector<LineInfo> lines_;
   LineInfo current_{1};
-  int line_ = 1;          // the file's line of the byte
-  int column_ = 0;        // the byte's place in its line
-  double loaderRow_ = 1;  // the loader's row counter
-  int loaderColumn_ = 0;  // the loader's column counter
+  std::vector<FilePosition> positions_;  // the file position of each byte, by its offset
+  int line_ = 1;                         // the file's line of the byte
+  int column_ = 0;                       // the byte's place in its line
   bool loneEndReported_ = false;
 };
 
