@@ -74,7 +74,7 @@ TEST_F(EndingTest, ScaledPictureBlocksShareEdgesWhereTheLaterOneWins) {
 // window does when it presents.
 class WatchingBackend : public HeadlessBackend {
  public:
-  void MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) override {
+  void MachineTimeAdvanced(MachineUs nowUs, StepKind, Framebuffer& screen) override {
     if (watchAtUs == 0 || nowUs < watchAtUs || seen) return;
     seen = true;
     leftDrawn = screen.At(162, 240) == 1;

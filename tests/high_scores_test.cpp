@@ -169,7 +169,7 @@ TEST_F(HighScoresTest, FailedSaveKeepsOldFileAndStops) {
   LoadHighScores();
   const std::string old = FileText("hs.dat");
   InsertHighScore("New", 101, 1);
-  platform.SetWriteStepHook([](WriteStep step) { return step != WriteStep::TemporaryCreated; });
+  backend.SetWriteStepHook([](WriteStep step) { return step != WriteStep::TemporaryCreated; });
   EXPECT_EQ(StopStatus(SaveHighScores), 1);
   EXPECT_NE(stderrText.find("hs.dat"), std::string::npos) << stderrText;
   EXPECT_EQ(FileText("hs.dat"), old);

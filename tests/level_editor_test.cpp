@@ -192,7 +192,7 @@ TEST_F(EditorScript, TheHomeCellAndTheGhostStartAreSingle) {
 // A save that fails leaves the file as it was, says so, and the editor goes on.
 TEST_F(EditorScript, ASaveThatFailsSaysSoAndKeepsTheFile) {
   PutFile("edit.zml", BytesOfField(NewField()));
-  platform.SetWriteStepHook([](WriteStep step) { return step != WriteStep::Flushed; });
+  backend.SetWriteStepHook([](WriteStep step) { return step != WriteStep::Flushed; });
   Run("1000 arrow down\n1000 arrow right\n1000 key g\n1000 key s\n2000 stop\n");
   EXPECT_EQ(editor.message, "Cannot save edit.zml: the file is as it was.");
   EXPECT_TRUE(Unsaved(editor));

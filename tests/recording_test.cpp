@@ -29,7 +29,7 @@ constexpr std::size_t kLimit = 1 << 20;  // bytes: the reader's limit in these t
 // one delivery point, and the queue drops what does not fit.
 class BurstBackend : public Backend {
  public:
-  void MachineTimeAdvanced(MachineUs, Framebuffer&) override {}
+  void MachineTimeAdvanced(MachineUs, StepKind, Framebuffer&) override {}
   void Deliver(MachineUs nowUs, Platform& platform) override {
     if (done_ || nowUs < kBurstUs) return;
     done_ = true;

@@ -132,7 +132,7 @@ TEST_F(SaveFaultsTest, KilledAtAnyStepLeavesOldOrNewFileWhole) {
       PutFile(file.name, file.oldText);
       file.setNewValues();
       const ChildEnd end = RunInChild([&] {
-        platform.SetWriteStepHook([step](WriteStep now) {
+        backend.SetWriteStepHook([step](WriteStep now) {
           if (now == step) ::raise(SIGKILL);
           return true;
         });
@@ -162,11 +162,11 @@ TEST_F(SaveFaultsTest, InjectedErrorAtAnyStepStopsWithFileErrorAndKeepsOldFile) 
       SCOPED_TRACE(std::string(file.name) + ", failing " + StepName(step));
       PutFile(file.name, file.oldText);
       file.setNewValues();
-      platform.SetWriteStepHook([step](WriteStep now) { return now != step; });
+      backend.SetWriteStepHook([step](WriteStep now) { return now != step; });
       testing::internal::CaptureStderr();
       const int status = EndStatusOf(file.save);
       const std::string error = testing::internal::GetCapturedStderr();
-      platform.SetWriteStepHook(nullptr);
+      backend.SetWriteStepHook(nullptr);
       EXPECT_EQ(status, 1);
       EXPECT_EQ(error, FileError(file));
       EXPECT_TRUE(FileErrorShown(file));

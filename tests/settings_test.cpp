@@ -62,7 +62,7 @@ TEST_F(SettingsTest, FailedSaveKeepsOldFileAndStops) {
   LoadSettings();
   game.settings.livesSetting = 2;
   // The temporary file cannot be written.
-  platform.SetWriteStepHook([](WriteStep step) { return step != WriteStep::TemporaryCreated; });
+  backend.SetWriteStepHook([](WriteStep step) { return step != WriteStep::TemporaryCreated; });
   testing::internal::CaptureStderr();
   int status = -1;
   try {

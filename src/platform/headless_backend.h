@@ -25,7 +25,11 @@ class HeadlessBackend : public Backend {
   // Adds events to the end of the script (tests feed input as they go).
   void Append(ScriptEvent event) { script_.Append(std::move(event)); }
 
-  void MachineTimeAdvanced(MachineUs, Framebuffer&) override {}
+  void MachineTimeAdvanced(MachineUs, StepKind, Framebuffer&) override {}
+  // Fault injection for the tests of the saves: the hook says at each step of
+  // a file write whether it goes on.
+  void SetWriteStepHook(WriteStepHook hook) { writeStepHook_ = std::move(hook); }
+  bool WriteStepPasses(WriteStep step) override { return !writeStepHook_ || writeStepHook_(step); }
   void Deliver(MachineUs nowUs, Platform& platform) override;
   void StartTone(double hertz, double ticks, MachineUs nowUs) override;
   void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) override;
@@ -38,4 +42,5 @@ class HeadlessBackend : public Backend {
   MachineUs maxUs_ = 3'600'000'000;
   std::function<void(const ScriptEvent&)> output_;
   std::ostream* trace_ = nullptr;
+  WriteStepHook writeStepHook_;
 };

@@ -36,12 +36,3 @@ inline constexpr MachineUs kKeyPollUs = 100;
 inline constexpr MachineUs kToneUs = 50;
 // A file opened, read or written whole.
 inline constexpr MachineUs kFileUs = 5000;
-
-// A step of exactly one key poll's cost draws nothing, so a backend need not
-// look at the screen after it. No drawing operation may cost the same.
-constexpr bool PollCostIsUnique() {
-  return kKeyPollUs % kLinePixelUs != 0 && kKeyPollUs % kFillPixelUs != 0 && kKeyPollUs != kPixelUs &&
-         kKeyPollUs != kImageCopyUs && kKeyPollUs != kImageCaptureUs && kKeyPollUs != kCharUs &&
-         kKeyPollUs != kClearUs;
-}
-static_assert(PollCostIsUnique(), "a drawing operation costs as much as a key poll");

@@ -66,7 +66,7 @@ void Platform::PrintText(int row, int column, std::string_view text) {
 // A poll looks at the queue as the last step left it; what arrives while it
 // runs is delivered at its end, for the next poll to see.
 int Platform::PopKey() {
-  Advance(kKeyPollUs);
+  Advance(kKeyPollUs, StepKind::KeyPoll);
   int key = kNoKey;
   if (keyCount_ > 0) {
     key = keyQueue_[keyHead_];
@@ -78,7 +78,7 @@ int Platform::PopKey() {
 }
 
 bool Platform::KeyWaiting() {
-  Advance(kKeyPollUs);
+  Advance(kKeyPollUs, StepKind::KeyPoll);
   const bool waiting = keyCount_ > 0;
   EndStep();
   return waiting;
@@ -144,10 +144,10 @@ void Platform::Spend(MachineUs cost) {
   EndStep();
 }
 
-void Platform::Advance(MachineUs cost) {
+void Platform::Advance(MachineUs cost, StepKind kind) {
   if (cost <= 0) return;
   nowUs_ += cost;
-  backend_.MachineTimeAdvanced(nowUs_, screen_);
+  backend_.MachineTimeAdvanced(nowUs_, kind, screen_);
 }
 
 void Platform::StartTimer(int periodTicks) {
@@ -256,7 +256,8 @@ FileRead Platform::ReadPlainFile(std::string_view name, std::size_t maxBytes) {
 bool Platform::WritePlainFile(std::string_view name, std::string_view contents) {
   if (!IsPlainFileName(name)) return false;
   const std::string path = FileSystemName(name);
-  if (!ReplaceFile(path, contents, writeStepHook_)) return false;
+  if (!ReplaceFile(path, contents, [this](WriteStep step) { return backend_.WriteStepPasses(step); }))
+    return false;
   backend_.FileChanged("write", path, nowUs_);
   return true;
 }

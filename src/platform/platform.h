@@ -83,15 +83,19 @@ struct LineCursor {
   bool operator==(const LineCursor&) const = default;
 };
 
+// What moved machine time on: a key poll (a look at the keyboard, which
+// draws nothing and changes nothing but the key queue), or any other work.
+enum class StepKind { KeyPoll, Work };
+
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Machine time has moved on to nowUs (inside or between operations). The
-  // window backends sleep until real time has caught up and present the
-  // rows of the framebuffer drawn on since their last present (taking its
-  // band of changed rows), at most 60 times a second; the headless one does
-  // nothing.
-  virtual void MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) = 0;
+  // Machine time has moved on to nowUs (inside or between operations) by a
+  // step of that kind. The window backends sleep until real time has caught
+  // up and present the rows of the framebuffer drawn on since their last
+  // present (taking its band of changed rows), at most 60 times a second; the
+  // headless one does nothing.
+  virtual void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) = 0;
   // A step of the program's work has ended at machine time nowUs: hand over
   // the input whose time has come, in order, through platform.PressArrow,
   // platform.TypeKey, platform.MovePointer and platform.RequestClose (and,
@@ -109,6 +113,10 @@ class Backend {
   virtual void UnsavedWorkChanged(bool) {}
   // Seed for the random generator: the time of day, or a replay's --seed.
   virtual std::uint32_t RandomSeed() = 0;
+  // Whether a file write may go on past a step (WriteStep): the seam through
+  // which the tests of the saves fail a write where a failing system call
+  // would. Every machine but a test's lets it go on.
+  virtual bool WriteStepPasses(WriteStep) { return true; }
 };
 
 // A seed from the time of day, for backends that play a new game each run.
@@ -208,8 +216,6 @@ class Platform {
   bool WriteFile(std::string_view name, std::string_view contents);
   // Deletes an existing, empty, regular file of that name; nothing else.
   void DeleteEmptyFile(std::string_view name);
-  // Fault injection for tests of the saves (see WriteStepHook).
-  void SetWriteStepHook(WriteStepHook hook) { writeStepHook_ = std::move(hook); }
 
   // Ends the program with its status (throws ProgramEnd).
   [[noreturn]] void EndProgram(int status);
@@ -251,7 +257,7 @@ class Platform {
 
  private:
   // Machine time runs on by cost, inside an operation: no delivery.
-  void Advance(MachineUs cost);
+  void Advance(MachineUs cost, StepKind kind = StepKind::Work);
   // The end of a step: delivers the events whose time has come.
   void EndStep();
   // The work of the file operations, without their time.
@@ -279,7 +285,6 @@ class Platform {
   bool timerOn_ = false;
   int timerPeriodTicks_ = 0;
   MachineUs timerDueUs_ = 0;  // machine time of the timer's next run
-  WriteStepHook writeStepHook_;
   std::function<StatusLine()> statusSource_;
   LineCursor cursor_;
   InputLog* inputLog_ = nullptr;

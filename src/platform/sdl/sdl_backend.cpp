@@ -198,7 +198,7 @@ void SdlBackend::Attach(Platform& platform) {
   platform_ = &platform;
   epoch_ = std::chrono::steady_clock::now();
   // Every mark of real and machine time counts from now.
-  lastNowUs_ = nextLookUs_ = realUs_ = lastPresentUs_ = lastPumpUs_ = nearNextTickUs_ = quietFromUs_ = 0;
+  nextLookUs_ = realUs_ = lastPresentUs_ = lastPumpUs_ = nearNextTickUs_ = quietFromUs_ = 0;
   lastTick_ = platform.Ticks();
   busy_ = redraw_ = true;
 }
@@ -221,11 +221,10 @@ MachineUs SdlBackend::RealElapsedUs() const {
 // keeps pace with real time: it looks at the clock once per millisecond of
 // machine time, sleeps when it is well ahead, and sleeps at every tick change
 // so that waits end when their last tick does.
-void SdlBackend::MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) {
-  // A step of exactly one key poll's cost draws nothing (machine_model.h). A
-  // recording being watched has keys of its own to come: it keeps pace always.
-  const bool poll = nowUs - lastNowUs_ == kKeyPollUs;
-  lastNowUs_ = nowUs;
+void SdlBackend::MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
+  // A key poll draws nothing. A recording being watched has keys of its own
+  // to come: it keeps pace always.
+  const bool poll = kind == StepKind::KeyPoll;
   busy_ = busy_ || !poll || watched_;
   const bool tickChanged = TickChanged(nowUs);
   if (!busy_) {

@@ -68,7 +68,7 @@ class SdlBackend : public Backend {
   bool Paused() const { return focusLost_ || minimized_; }
   MachineUs PausedUs() const { return pausedUs_; }  // real time the window spent in the background
 
-  void MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) override;
+  void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) override;
   void Deliver(MachineUs nowUs, Platform& platform) override;
   void StartTone(double hertz, double ticks, MachineUs nowUs) override;
   void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) override;
@@ -138,7 +138,6 @@ class SdlBackend : public Backend {
   MachineUs quietFromUs_ = 0;                    // real time from which the speaker is silent
   std::unique_ptr<Framebuffer> shown_;           // the picture as last presented
   bool busy_ = true;                             // the machine did more than poll since its last sleep
-  MachineUs lastNowUs_ = 0;                      // machine time at the last advance
   bool redraw_ = true;                           // present the whole screen, changed or not
   int scale_ = 1;                                // window pixels per screen pixel
   int left_ = 0, top_ = 0;                       // window pixels: where the screen starts

@@ -89,7 +89,7 @@ void WebBackend::Open() {
 void WebBackend::Attach(Platform& platform) {
   platform_ = &platform;
   epochMs_ = emscripten_get_now();
-  lastNowUs_ = nextLookUs_ = lastPresentUs_ = lastYieldUs_ = 0;
+  nextLookUs_ = lastPresentUs_ = lastYieldUs_ = 0;
   yieldTick_ = platform.Ticks();
 }
 
@@ -99,10 +99,9 @@ MachineUs WebBackend::RealUs() const {
 
 // Time ------------------------------------------------------------------
 
-void WebBackend::MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) {
-  // A step of exactly one key poll's cost draws nothing (machine_model.h).
-  const bool poll = nowUs - lastNowUs_ == kKeyPollUs;
-  lastNowUs_ = nowUs;
+void WebBackend::MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
+  // A key poll draws nothing.
+  const bool poll = kind == StepKind::KeyPoll;
   drawnSinceYield_ = drawnSinceYield_ || !poll;
   // Poll loops advance the machine in small steps; the clock is looked at
   // once per millisecond of machine time.

@@ -36,7 +36,7 @@ class WebBackend : public Backend {
   // The program has ended: the last screen stays, and the page says so.
   void ShowEnd(const Framebuffer& screen, int status);
 
-  void MachineTimeAdvanced(MachineUs nowUs, Framebuffer& screen) override;
+  void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) override;
   void Deliver(MachineUs nowUs, Platform& platform) override;
   void StartTone(double hertz, double ticks, MachineUs nowUs) override;
   void FileChanged(std::string_view what, std::string_view name, MachineUs nowUs) override;
@@ -56,7 +56,6 @@ class WebBackend : public Backend {
   void ToggleMute();
 
   double epochMs_ = 0;           // the page's clock at machine time 0
-  MachineUs lastNowUs_ = 0;      // machine time at the last advance
   MachineUs nextLookUs_ = 0;     // machine time of the next look at the clock
   MachineUs lastPresentUs_ = 0;  // real time of the last present
   MachineUs lastYieldUs_ = 0;    // real time the browser last had a turn
