@@ -63,7 +63,7 @@
 // main menu, the ending, a file error with status 1) or by the machine at the
 // end of any step (a replay's stop or time limit, the window closed).
 // RunSingleLevel below runs the same loop for one level on its own, for the
-// level editor's test game (tools/level/editor/): from the level's start to
+// level editor's test game (tools/programs/level/editor/): from the level's start to
 // the game's next main-menu entry, which returns instead of running the menu.
 //
 // The game loop (flow/level_run) runs passes until a transfer leaves it. One

@@ -1,6 +1,6 @@
 // The 8 x 16 text font: Terminus (normal weight, 16 pixels, ISO-8859-1) of
 // Debian's xfonts-terminus, licensed under the SIL Open Font License 1.1
-// (licenses/terminus-font.txt). Generated once by tools/make_font.py from
+// (licenses/terminus-font.txt). Generated once by tools/data/make_font.py from
 // ter-u16n_iso-8859-1.pcf.gz; do not edit by hand.
 #include "platform/font.h"
 

@@ -63,7 +63,7 @@ dpkg -x "$deb" "$root"
 export ZOKII_TEST_ROOT="$root" ZOKII_TEST_HOME="$work/home"
 mkdir "$ZOKII_TEST_HOME"
 tests="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$tests/sdl/under_xvfb.sh" bash "$tests/install/start_game.sh" >"$work/start.log" 2>&1 ||
+bash "$tests/platform/sdl/under_xvfb.sh" bash "$tests/install/start_game.sh" >"$work/start.log" 2>&1 ||
   fail "the installed game did not start: $(cat "$work/start.log")"
 cat "$work/start.log"
 pass "Debian package"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Run by deb_test.sh in a virtual X display (tests/sdl/under_xvfb.sh): starts the unpacked package's launcher
+# Run by deb_test.sh in a virtual X display (tests/platform/sdl/under_xvfb.sh): starts the unpacked package's launcher
 # for a player with a fresh home, waits for the game's window, saves a
 # screenshot with F12 (when xdotool is there to press it), and closes the
 # game, which then ends normally.

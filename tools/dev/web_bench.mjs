@@ -4,13 +4,13 @@
 // main menu. Each figure is taken in several runs, the pages' runs
 // interleaved, and printed as minimum, median and maximum.
 //
-// node tools/web_bench.mjs [--runs N] [--seconds S] ZOKII_REPLAY DATA_DIR LABEL=PAGE_DIR...
-// (tools/bench runs it)
+// node tools/dev/web_bench.mjs [--runs N] [--seconds S] ZOKII_REPLAY DATA_DIR LABEL=PAGE_DIR...
+// (tools/dev/bench runs it)
 import { readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   findChromium, launchChromium, replayScripts, servePage, waitForScreen,
-} from '../tests/web/page_driver.mjs';
+} from '../../tests/web/page_driver.mjs';
 
 const kClockTicks = 100;  // of /proc/PID/stat per second (USER_HZ)
 

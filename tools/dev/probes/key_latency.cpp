@@ -1,4 +1,4 @@
-// A latency probe for tools/bench: how long a window takes to show its answer
+// A latency probe for tools/dev/bench: how long a window takes to show its answer
 // to a key press. Presses the key through XTest, so that the X server handles
 // it as a key of its keyboard, then waits for the window's next damage report
 // (the server sends one when anything draws into the window) and checks that

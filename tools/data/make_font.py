@@ -3,7 +3,7 @@
 
 Run once; the generated file is committed:
 
-    tools/make_font.py [/usr/share/fonts/X11/misc/ter-u16n_iso-8859-1.pcf.gz] > src/platform/font_8x16.cpp
+    tools/data/make_font.py [/usr/share/fonts/X11/misc/ter-u16n_iso-8859-1.pcf.gz] > src/platform/font_8x16.cpp
 
 The source is the normal-weight 16-pixel Terminus of Debian's xfonts-terminus
 package, in its ISO-8859-1 (Latin-1) encoding. Each glyph becomes 16 bytes,
@@ -136,7 +136,7 @@ def main():
     out = sys.stdout
     out.write("// The 8 x 16 text font: Terminus (normal weight, 16 pixels, ISO-8859-1) of\n")
     out.write("// Debian's xfonts-terminus, licensed under the SIL Open Font License 1.1\n")
-    out.write("// (licenses/terminus-font.txt). Generated once by tools/make_font.py from\n")
+    out.write("// (licenses/terminus-font.txt). Generated once by tools/data/make_font.py from\n")
     out.write("// ter-u16n_iso-8859-1.pcf.gz; do not edit by hand.\n")
     out.write('#include "platform/font.h"\n\n')
     out.write("const std::uint8_t kFont8x16[256][16] = {\n")

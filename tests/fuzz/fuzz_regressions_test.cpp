@@ -68,6 +68,19 @@ TEST_P(FuzzRegressions, EveryKeptInputIsReadSafely) {
   }
 }
 
+// The folders of tests/fuzz/corpus name the fuzz targets the build makes;
+// each must have its body, and each body its folder.
+TEST(FuzzTargets, EachCorpusFolderIsATargetWithABody) {
+  std::vector<std::string> folders, bodies;
+  for (const auto& entry : fs::directory_iterator(kFuzzDir / "corpus")) {
+    if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+  }
+  for (const FuzzTarget& target : kFuzzTargets) bodies.emplace_back(target.name);
+  std::sort(folders.begin(), folders.end());
+  std::sort(bodies.begin(), bodies.end());
+  EXPECT_EQ(folders, bodies);
+}
+
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzRegressions, ::testing::ValuesIn(kFuzzTargets),
                          [](const ::testing::TestParamInfo<FuzzTarget>& info) {
                            return std::string(info.param.name);

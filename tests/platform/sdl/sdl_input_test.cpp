@@ -512,17 +512,16 @@ class SdlGame : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  // Starts the program with its arguments on a virtual display, checks that
-  // it is still running two seconds later, and ends it as a closed window
-  // would; the exit status of it all. X11 and D-Bus keep allocations until
-  // the process ends; LeakSanitizer would report those, not the program's.
+  // Starts the program with its arguments on a virtual display of its own
+  // (under_xvfb.sh, the one way the tests start one), checks that it is still
+  // running two seconds later, and ends it as a closed window would; the exit
+  // status of it all, 77 when Xvfb is not installed.
   int RunUnderXvfbAndClose(const std::string& program, const std::string& arguments) {
-    return Shell(
-        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-        "timeout 60 xvfb-run -a sh -c '\"$0\" " +
-        arguments + " & pid=$!; sleep 2; kill -0 $pid || exit 90; kill -TERM $pid; wait $pid' '" + program +
-        "' >out.txt 2>&1");
+    return Shell("timeout 60 bash '" ZOKII_UNDER_XVFB "' sh -c '\"$0\" " + arguments +
+                 " & pid=$!; sleep 2; kill -0 $pid || exit 90; kill -TERM $pid; wait $pid' '" + program +
+                 "' >out.txt 2>&1");
   }
+  static constexpr int kNoXvfb = 77;  // under_xvfb.sh: Xvfb is not installed
 
   std::filesystem::path dir;
 };
@@ -552,15 +551,17 @@ TEST_F(SdlGame, TheLevelEditorWithoutADisplayEndsAtOnceSayingSo) {
 // Starts the game on a virtual display, checks that it is still running two
 // seconds later (on its title screen), and ends it as a closed window would.
 TEST_F(SdlGame, RunsUnderXvfbAndQuitsWhenTold) {
-  if (Shell("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  EXPECT_EQ(RunUnderXvfbAndClose(ZOKII_GAME_BINARY, ""), 0) << FileText("out.txt");
+  const int status = RunUnderXvfbAndClose(ZOKII_GAME_BINARY, "");
+  if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
+  EXPECT_EQ(status, 0) << FileText("out.txt");
 }
 
 // The level editor in its window: with nothing unsaved, closing it leaves at
 // once, and the new level it showed was never written.
 TEST_F(SdlGame, TheLevelEditorRunsUnderXvfbAndLeavesWhenClosed) {
-  if (Shell("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  EXPECT_EQ(RunUnderXvfbAndClose(ZOKII_LEVEL_BINARY, "edit new.zml"), 0) << FileText("out.txt");
+  const int status = RunUnderXvfbAndClose(ZOKII_LEVEL_BINARY, "edit new.zml");
+  if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
+  EXPECT_EQ(status, 0) << FileText("out.txt");
   EXPECT_FALSE(std::filesystem::exists(dir / "new.zml"));
 }
 

@@ -1,4 +1,4 @@
-// A timing probe for tools/bench: how closely the SDL backend ends a wait of n
+// A timing probe for tools/dev/bench: how closely the SDL backend ends a wait of n
 // ticks at its last tick change. Runs tick waits between bursts of key polls,
 // as the menus do, and prints how far real time was from the machine's tick
 // change when each wait returned (positive: late). Needs a display.

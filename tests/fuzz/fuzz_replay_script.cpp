@@ -1,9 +1,0 @@
-// libFuzzer target: the replay script parser (ParseReplayScript).
-#include <cstddef>
-#include <cstdint>
-
-#include "fuzz/fuzz_bodies.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return RunFuzzBody(FuzzReplayScript, data, size);
-}
