@@ -14,13 +14,8 @@ namespace {
 
 constexpr int kDefaultScale = 2;               // window scale when the display cannot tell
 constexpr int kWindowFrame = 64;               // pixels kept free for the title bar and panel
-constexpr MachineUs kFrameUs = 16'667;         // microseconds: present at most 60 times a second
-constexpr MachineUs kSleepLeadUs = 15'000;     // microseconds ahead of real time before sleeping
-constexpr MachineUs kClockLookUs = 1'000;      // microseconds of machine time between looks at the clock
 constexpr MachineUs kPumpIntervalUs = 15'000;  // microseconds between looks at SDL's events while awake
-constexpr MachineUs kMostLagUs = 100'000;      // microseconds the machine may fall behind real time
 constexpr MachineUs kQuietUs = 2'000'000;      // microseconds of silence before the sound output rests
-constexpr MachineUs kFrameSlackUs = 4'000;     // microseconds a frame may wait for the end of a sleep
 constexpr double kUsPerMs = 1000;              // microseconds per millisecond
 constexpr int kSampleRate = 44'100;            // Hz asked of the sound card
 constexpr int kAudioBufferSamples = 512;       // samples per sound-card callback
@@ -198,9 +193,9 @@ void SdlBackend::Attach(Platform& platform) {
   platform_ = &platform;
   epoch_ = std::chrono::steady_clock::now();
   // Every mark of real and machine time counts from now.
-  nextLookUs_ = realUs_ = lastPresentUs_ = lastPumpUs_ = nearNextTickUs_ = quietFromUs_ = 0;
-  lastTick_ = platform.Ticks();
-  busy_ = redraw_ = true;
+  realUs_ = lastPumpUs_ = quietFromUs_ = 0;
+  redraw_ = true;
+  pacer_.Attach(platform);
 }
 
 void SdlBackend::Watch(std::vector<ScriptEvent> events) {
@@ -215,45 +210,11 @@ MachineUs SdlBackend::RealElapsedUs() const {
 
 // Time ------------------------------------------------------------------
 
-// Between two tick changes a machine that only polls the keyboard can meet
-// nothing but a key press: it runs on to its next tick change and waits
-// there for real time or a key (WaitForTickOrKey). A machine that does more
-// keeps pace with real time: it looks at the clock once per millisecond of
-// machine time, sleeps when it is well ahead, and sleeps at every tick change
-// so that waits end when their last tick does.
+// The pacer keeps real time in step (platform/pacer.h); the window sleeps in
+// SDL's wait for its next event, takes the window's events as they come and
+// rests a silent speaker's sound output.
 void SdlBackend::MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
-  // A key poll draws nothing. A recording being watched has keys of its own
-  // to come: it keeps pace always.
-  const bool poll = kind == StepKind::KeyPoll;
-  busy_ = busy_ || !poll || watched_;
-  const bool tickChanged = TickChanged(nowUs);
-  if (!busy_) {
-    if (tickChanged) WaitForTickOrKey(nowUs, screen);
-    return;
-  }
-  if (!tickChanged && nowUs < nextLookUs_) return;
-  nextLookUs_ = nowUs + kClockLookUs;
-  MachineUs realUs = KeepUp(nowUs);
-  if (realUs - lastPumpUs_ >= kPumpIntervalUs) {
-    PumpEvents();
-    realUs = LookAtClock();  // a pause in the background has moved real time on
-  }
-  // What is drawn is shown once the game waits for a key, and while the
-  // machine is behind real time; a drawing ahead of it is shown by the sleep.
-  if (FrameDue(realUs) && (poll || nowUs <= realUs)) Present(screen);
-  if (nowUs - realUs >= kSleepLeadUs || (tickChanged && nowUs > realUs)) SleepUntil(nowUs, screen);
-}
-
-// Whether the tick counter has changed since the last advance. The counter
-// is only read once machine time comes near the next tick.
-bool SdlBackend::TickChanged(MachineUs nowUs) {
-  if (nowUs < nearNextTickUs_ || !platform_) return false;
-  const std::int64_t tick = platform_->Ticks();
-  if (tick == lastTick_) return false;
-  lastTick_ = tick;
-  nearNextTickUs_ =
-      static_cast<MachineUs>(std::floor(static_cast<double>(tick + 1) * kUsPerSecond / kTicksPerSecond)) - 1;
-  return true;
+  pacer_.Advanced(nowUs, kind, screen);
 }
 
 MachineUs SdlBackend::LookAtClock() {
@@ -261,57 +222,29 @@ MachineUs SdlBackend::LookAtClock() {
   return realUs_;
 }
 
-// Real time now. Time the machine could not keep up with (a stalled window, a
-// slow drawing) is dropped rather than raced through afterwards.
-MachineUs SdlBackend::KeepUp(MachineUs nowUs) {
-  const MachineUs realUs = LookAtClock();
-  if (realUs - nowUs <= kMostLagUs) return realUs;
-  epoch_ += std::chrono::microseconds(realUs - nowUs);
-  return LookAtClock();
+void SdlBackend::SetRealUs(MachineUs realUs) {
+  epoch_ = std::chrono::steady_clock::now() - std::chrono::microseconds(realUs);
+  realUs_ = realUs;
 }
 
-// A polling machine at its tick change sleeps until real time gets there.
-// A key that ends the sleep early brings real time forward to the machine's:
-// the polls that ran ahead found nothing, and the game's answer to the key is
-// then drawn and shown at once instead of a tick later.
-void SdlBackend::WaitForTickOrKey(MachineUs nowUs, Framebuffer& screen) {
-  KeepUp(nowUs);
-  if (SleepUntil(nowUs, screen)) epoch_ = std::chrono::steady_clock::now() - std::chrono::microseconds(nowUs);
+// A pending change of the window beyond the drawn rows: the whole of it after
+// an exposure, or the extras (the status line, the blinking cursor) looking
+// other than as last presented.
+bool SdlBackend::MorePending(MachineUs realUs) const {
+  return redraw_ || (platform_ && ExtrasNow(*platform_, preferences_.statusLine, realUs) != shownExtras_);
 }
 
-// Sleeps until real time reaches targetUs, or until a key press (of the
-// keyboard or a controller) or the window's close arrives (then true): the
-// one place where the program sleeps, apart from the background. A pending
-// change of the screen is shown as soon as the frame rate allows (nothing
-// draws meanwhile), window events take effect as they come, and a silent
-// speaker rests its sound output.
-bool SdlBackend::SleepUntil(MachineUs targetUs, Framebuffer& screen) {
-  busy_ = false;
-  for (;;) {
-    const MachineUs realUs = LookAtClock();
-    if (realUs >= targetUs) return false;
-    const bool pending = redraw_ || !screen.ChangedRows().Empty() || ExtrasChanged(realUs);
-    if (pending && FrameDue(realUs)) {
-      Present(screen);
-      continue;
-    }
-    // A frame due just before the end of the sleep waits for it: a wake-up
-    // less, and the present that follows shows it.
-    const MachineUs frameUs = lastPresentUs_ + kFrameUs;
-    MachineUs wakeUs = pending && frameUs + kFrameSlackUs < targetUs ? frameUs : targetUs;
-    if (platform_)
-      wakeUs = std::min({wakeUs, gamepads_.NextRepeatUs(), NextBlinkChangeUs(*platform_, realUs)});
-    RestSoundIfQuiet(realUs);
-    if (AwaitEvents(std::max<MachineUs>(wakeUs - realUs, 0))) return true;
-  }
+// A controller's held arrow repeats, and the line cursor blinks, while the
+// machine sleeps.
+MachineUs SdlBackend::NextWakeUs(MachineUs realUs) const {
+  if (!platform_) return gamepads_.NextRepeatUs();
+  return std::min(gamepads_.NextRepeatUs(), NextBlinkChangeUs(*platform_, realUs));
 }
 
-bool SdlBackend::FrameDue(MachineUs realUs) const { return realUs - lastPresentUs_ >= kFrameUs; }
-
-// Whether the window's extras (the status line, the blinking cursor) would
-// look other than as last presented.
-bool SdlBackend::ExtrasChanged(MachineUs realUs) const {
-  return platform_ && ExtrasNow(*platform_, preferences_.statusLine, realUs) != shownExtras_;
+// While the machine is awake, SDL's events are looked at every few
+// milliseconds (a pause in the background waits there).
+void SdlBackend::LookAround(MachineUs realUs) {
+  if (realUs - lastPumpUs_ >= kPumpIntervalUs) PumpEvents();
 }
 
 // Screen ----------------------------------------------------------------
@@ -324,7 +257,6 @@ bool SdlBackend::ExtrasChanged(MachineUs realUs) const {
 void SdlBackend::Present(Framebuffer& screen) { Show(screen, screen.TakeChangedRows()); }
 
 void SdlBackend::Show(const Framebuffer& gameScreen, RowBand band) {
-  lastPresentUs_ = realUs_;
   const ScreenExtras extras =
       platform_ ? ExtrasNow(*platform_, preferences_.statusLine, realUs_) : ScreenExtras{};
   if (extras != shownExtras_) band = {0, kScreenHeight};  // what the extras covered shows again
@@ -506,7 +438,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       redraw_ = true;  // show the whole screen again at the next present
-      lastPresentUs_ -= kFrameUs;
+      pacer_.PresentSoon();
       break;
     // In the background the machine waits: machine time stands still.
     case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;

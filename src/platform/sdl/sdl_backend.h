@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/pacer.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
 #include "platform/screen_extras.h"
@@ -32,7 +33,7 @@
 
 inline constexpr int kEventBufferSize = 256;  // key and pointer events held between delivery points
 
-class SdlBackend : public Backend {
+class SdlBackend : public Backend, private PacedWindow {
  public:
   SdlBackend();
   ~SdlBackend() override;
@@ -91,14 +92,18 @@ class SdlBackend : public Backend {
   bool OpenWindow(const char* title);
   void OpenSpeaker();
   bool OpenSoundDevice();
-  bool TickChanged(MachineUs nowUs);
-  MachineUs LookAtClock();            // reads real time into realUs_
-  MachineUs KeepUp(MachineUs nowUs);  // real time, after dropping a lag beyond kMostLagUs
-  void WaitForTickOrKey(MachineUs nowUs, Framebuffer& screen);
-  bool SleepUntil(MachineUs targetUs, Framebuffer& screen);
-  bool FrameDue(MachineUs realUs) const;
-  bool ExtrasChanged(MachineUs realUs) const;
-  bool AwaitEvents(MachineUs waitUs);
+  // The window as its pacer sees it (platform/pacer.h).
+  MachineUs RealUs() override { return LookAtClock(); }
+  void SetRealUs(MachineUs realUs) override;
+  bool AwaitEvents(MachineUs waitUs) override;
+  void Present(Framebuffer& screen) override;
+  bool MorePending(MachineUs realUs) const override;
+  MachineUs NextWakeUs(MachineUs realUs) const override;
+  void LookAround(MachineUs realUs) override;
+  void BeforeSleep(MachineUs realUs) override { RestSoundIfQuiet(realUs); }
+  bool AlwaysKeepsPace() const override { return watched_.has_value(); }
+
+  MachineUs LookAtClock();  // reads real time into realUs_
   void TakeEvent(const SDL_Event& event);
   void TakePadRepeat();
   void HandleEvent(const SDL_Event& event);
@@ -117,7 +122,6 @@ class SdlBackend : public Backend {
   void DeliverWatched(MachineUs nowUs, Platform& platform);
   void DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Platform& platform);
   void DeliverText(const char* text, Platform& platform);
-  void Present(Framebuffer& screen);
   void Show(const Framebuffer& gameScreen, RowBand band);
   struct Span {
     int first, last;  // columns first to last (exclusive)
@@ -137,18 +141,13 @@ class SdlBackend : public Backend {
   std::thread soundCloser_;                      // closes the resting sound output's device
   MachineUs quietFromUs_ = 0;                    // real time from which the speaker is silent
   std::unique_ptr<Framebuffer> shown_;           // the picture as last presented
-  bool busy_ = true;                             // the machine did more than poll since its last sleep
   bool redraw_ = true;                           // present the whole screen, changed or not
   int scale_ = 1;                                // window pixels per screen pixel
   int left_ = 0, top_ = 0;                       // window pixels: where the screen starts
   SDL_Rect changed_[kScreenHeight];              // window areas to update, one per run of changed rows
   std::chrono::steady_clock::time_point epoch_;  // real time at machine time 0
   MachineUs realUs_ = 0;                         // real time at the last look at the clock
-  MachineUs nextLookUs_ = 0;                     // machine time of the next look at the clock
-  MachineUs lastPresentUs_ = 0;                  // real time of the last present
   MachineUs lastPumpUs_ = 0;                     // real time of the last look at SDL's events
-  std::int64_t lastTick_ = 0;                    // tick counter at the last tick change seen
-  MachineUs nearNextTickUs_ = 0;                 // machine time from which the counter may change
   SDL_Event events_[kEventBufferSize];           // key and text events, oldest first
   std::size_t eventCount_ = 0;
   bool closed_ = false;         // the window was closed
@@ -166,4 +165,5 @@ class SdlBackend : public Backend {
   Gamepads gamepads_;                     // the game controllers plugged in
   std::unique_ptr<Framebuffer> picture_;  // the screen with the extras drawn over it
   ScreenExtras shownExtras_;              // the extras as last presented
+  Pacer pacer_{*this};                    // keeps real time in step with machine time
 };

@@ -49,11 +49,7 @@ EMSCRIPTEN_KEEPALIVE void zokii_start_speaker(Speaker* speaker, int sampleRate) 
 namespace {
 
 constexpr const char* kGameDir = "/zokii";     // the delivered files, preloaded with the page
-constexpr MachineUs kFrameUs = 16'667;         // microseconds: present at most 60 times a second
-constexpr MachineUs kYieldLeadUs = 15'000;     // microseconds ahead of real time before yielding
 constexpr MachineUs kLongestRunUs = 50'000;    // microseconds the browser waits for a turn at most
-constexpr MachineUs kClockLookUs = 1'000;      // microseconds of machine time between looks at the clock
-constexpr MachineUs kMostLagUs = 100'000;      // microseconds the machine may fall behind real time
 constexpr double kUsPerMs = 1000;              // microseconds per millisecond
 constexpr std::uint32_t kOpaque = 0xFF000000;  // alpha of an RGBA pixel read as a little-endian word
 // A pointer event among the page's keys: kPointerMark | buttons << 20 | y << 10 | x (page.js).
@@ -89,104 +85,65 @@ void WebBackend::Open() {
 void WebBackend::Attach(Platform& platform) {
   platform_ = &platform;
   epochMs_ = emscripten_get_now();
-  nextLookUs_ = lastPresentUs_ = lastYieldUs_ = 0;
-  yieldTick_ = platform.Ticks();
+  pacer_.Attach(platform);
 }
 
-MachineUs WebBackend::RealUs() const {
+MachineUs WebBackend::RealUs() {
   return static_cast<MachineUs>((emscripten_get_now() - epochMs_) * kUsPerMs);
 }
 
 // Time ------------------------------------------------------------------
 
+// The pacer keeps real time in step (platform/pacer.h); the page sleeps by
+// handing the browser its turn until its next tick or key.
 void WebBackend::MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
-  // A key poll draws nothing.
-  const bool poll = kind == StepKind::KeyPoll;
-  drawnSinceYield_ = drawnSinceYield_ || !poll;
-  // Poll loops advance the machine in small steps; the clock is looked at
-  // once per millisecond of machine time.
-  if (nowUs < nextLookUs_) return;
-  nextLookUs_ = nowUs + kClockLookUs;
-  if (page_hidden()) WaitWhileHidden();
-  MachineUs realUs = RealUs();
-  // Time the machine could not keep up with (a hidden tab, a slow drawing)
-  // is dropped rather than raced through afterwards.
-  if (realUs - nowUs > kMostLagUs) {
-    epochMs_ += static_cast<double>(realUs - nowUs) / kUsPerMs;
-    realUs = nowUs;
-  }
-  // What is drawn is shown once the game waits for a key, and while the
-  // machine is behind real time; a drawing ahead of it is shown by the turn.
-  if (FrameDue(realUs) && (poll || nowUs <= realUs)) Present(screen);
-  if (nowUs - realUs >= kYieldLeadUs) {
-    // A machine that has only polled the keyboard since its last turn runs on
-    // to its next tick change, then waits for it or for a key: nothing else
-    // can change what the game does. Each turn costs the browser a timer.
-    const bool polling = !drawnSinceYield_;
-    if (!polling) {
-      YieldUntil(nowUs, screen, false);
-    } else if (platform_->Ticks() != yieldTick_ && YieldUntil(nowUs, screen, true)) {
-      // A key ended the wait: real time comes forward to the machine's, as
-      // the polls that ran ahead found nothing, and the answer shows at once.
-      epochMs_ = emscripten_get_now() - static_cast<double>(nowUs) / kUsPerMs;
-    }
-  } else if (realUs - lastYieldUs_ >= kLongestRunUs) {
-    YieldUntil(realUs, screen, false);  // a machine behind time still lets the page breathe
-  }
+  pacer_.Advanced(nowUs, kind, screen);
 }
 
-// Hands the browser its turn until real time reaches targetUs, or until a
-// key is pressed when untilKey (then true): it shows the canvas, takes key
-// presses and plays sound meanwhile. Nothing draws while the machine waits,
-// so a pending change of the screen is shown once, as soon as the frame rate
-// allows.
-bool WebBackend::YieldUntil(MachineUs targetUs, Framebuffer& screen, bool untilKey) {
-  bool keyPressed = false;
-  for (;;) {
-    const MachineUs realUs = RealUs();
-    const bool pending = !screen.ChangedRows().Empty() || ExtrasChanged(realUs);
-    if (pending && FrameDue(realUs)) Present(screen);
-    MachineUs wakeUs = pending ? std::min(targetUs, lastPresentUs_ + kFrameUs) : targetUs;
-    if (platform_) wakeUs = std::min(wakeUs, NextBlinkChangeUs(*platform_, realUs));
-    const MachineUs waitUs = std::max<MachineUs>(0, wakeUs - realUs);
-    keyPressed =
-        page_sleep(static_cast<int>(std::ceil(static_cast<double>(waitUs) / kUsPerMs)), untilKey) != 0;
-    if (keyPressed || wakeUs >= targetUs) break;
-  }
-  lastYieldUs_ = RealUs();
-  yieldTick_ = platform_->Ticks();
-  drawnSinceYield_ = false;
+void WebBackend::SetRealUs(MachineUs realUs) {
+  epochMs_ = emscripten_get_now() - static_cast<double>(realUs) / kUsPerMs;
+}
+
+// The browser's turn for up to waitUs: it shows the canvas, takes key
+// presses and plays sound meanwhile; a key ends the turn early. A tab hidden
+// meanwhile keeps the machine waiting until it shows again.
+bool WebBackend::AwaitEvents(MachineUs waitUs) {
+  const int waitMs = static_cast<int>(std::ceil(static_cast<double>(waitUs) / kUsPerMs));
+  const bool keyPressed = page_sleep(waitMs, 1) != 0;
   keysMayWait_ = true;
+  if (page_hidden()) WaitWhileHidden();
   return keyPressed;
 }
 
-bool WebBackend::FrameDue(MachineUs realUs) const { return realUs - lastPresentUs_ >= kFrameUs; }
-
-// Whether the page's extras (the status line, the blinking cursor) would look
-// other than as last presented.
-bool WebBackend::ExtrasChanged(MachineUs realUs) const {
+// The page's extras (the status line, the blinking cursor) would look other
+// than as last presented.
+bool WebBackend::MorePending(MachineUs realUs) const {
   return platform_ && ExtrasNow(*platform_, preferences_.statusLine, realUs) != shownExtras_;
+}
+
+MachineUs WebBackend::NextWakeUs(MachineUs realUs) const {
+  return platform_ ? NextBlinkChangeUs(*platform_, realUs) : PacedWindow::NextWakeUs(realUs);
+}
+
+MachineUs WebBackend::LongestRunUs() const { return kLongestRunUs; }
+
+void WebBackend::LookAround(MachineUs) {
+  if (page_hidden()) WaitWhileHidden();
 }
 
 // While the tab is hidden the machine waits for it: real time goes on from
 // where machine time stood.
-void WebBackend::WaitWhileHidden() {
-  epochMs_ += page_wait_until_shown();
-  lastYieldUs_ = RealUs();
-}
+void WebBackend::WaitWhileHidden() { epochMs_ += page_wait_until_shown(); }
 
 // Screen ----------------------------------------------------------------
 
 // Shows the rows drawn on since the last present, and every row when the
 // page's extras changed.
-void WebBackend::Present(Framebuffer& screen) {
-  lastPresentUs_ = RealUs();
-  Show(screen, screen.TakeChangedRows());
-}
+void WebBackend::Present(Framebuffer& screen) { Show(screen, screen.TakeChangedRows()); }
 
 void WebBackend::Show(const Framebuffer& gameScreen, RowBand rows) {
   const ScreenExtras extras =
-      platform_ ? ExtrasNow(*platform_, preferences_.statusLine, lastPresentUs_) : ScreenExtras{};
+      platform_ ? ExtrasNow(*platform_, preferences_.statusLine, RealUs()) : ScreenExtras{};
   if (extras != shownExtras_) rows = {0, kScreenHeight};
   if (rows.Empty()) return;
   // The page's extras go onto the canvas, never into the game's screen.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/pacer.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
 #include "platform/screen_extras.h"
@@ -23,7 +24,7 @@ inline constexpr int kWebSoundBufferSamples = 1024;  // samples per WebAudio cal
 inline constexpr int kPageStatusLineKey = 1001;  // F2
 inline constexpr int kPageMuteKey = 1002;        // F9, or the sound button
 
-class WebBackend : public Backend {
+class WebBackend : public Backend, private PacedWindow {
  public:
   WebBackend();
 
@@ -45,24 +46,24 @@ class WebBackend : public Backend {
   std::uint32_t RandomSeed() override { return TimeOfDaySeed(); }
 
  private:
-  MachineUs RealUs() const;  // real time since machine time started
-  bool YieldUntil(MachineUs targetUs, Framebuffer& screen, bool untilKey);
-  bool FrameDue(MachineUs realUs) const;
-  bool ExtrasChanged(MachineUs realUs) const;
-  void Present(Framebuffer& screen);
+  // The page as its pacer sees it (platform/pacer.h).
+  MachineUs RealUs() override;  // real time since machine time started
+  void SetRealUs(MachineUs realUs) override;
+  bool AwaitEvents(MachineUs waitUs) override;
+  void Present(Framebuffer& screen) override;
+  bool MorePending(MachineUs realUs) const override;
+  MachineUs NextWakeUs(MachineUs realUs) const override;
+  void LookAround(MachineUs realUs) override;
+  MachineUs LongestRunUs() const override;
+
   void Show(const Framebuffer& gameScreen, RowBand rows);
   void WaitWhileHidden();
   void ToggleStatusLine();
   void ToggleMute();
 
-  double epochMs_ = 0;           // the page's clock at machine time 0
-  MachineUs nextLookUs_ = 0;     // machine time of the next look at the clock
-  MachineUs lastPresentUs_ = 0;  // real time of the last present
-  MachineUs lastYieldUs_ = 0;    // real time the browser last had a turn
-  bool drawnSinceYield_ = true;  // the machine did more than poll the keyboard since its last turn
-  bool keysMayWait_ = true;      // the browser has had a turn since the page's keys were last taken
-  bool followPointer_ = false;   // the page reports the pointer
-  std::int64_t yieldTick_ = 0;   // the tick counter at the last turn
+  double epochMs_ = 0;          // the page's clock at machine time 0
+  bool keysMayWait_ = true;     // the browser has had a turn since the page's keys were last taken
+  bool followPointer_ = false;  // the page reports the pointer
   Platform* platform_ = nullptr;
   std::unique_ptr<std::uint32_t[]> rgba_;       // the canvas's pixels, RGBA in memory order
   Speaker speaker_;                             // read by the page's sound callback
@@ -70,4 +71,5 @@ class WebBackend : public Backend {
   Preferences preferences_;                     // the player's window preferences
   std::unique_ptr<Framebuffer> picture_;        // the screen with the extras drawn over it
   ScreenExtras shownExtras_;                    // the extras as last presented
+  Pacer pacer_{*this};                          // keeps real time in step with machine time
 };

@@ -1,0 +1,89 @@
+// The pace of a window: real time kept in step with machine time, the one
+// policy of the SDL window and the web page.
+//
+// A machine that does more than poll the keyboard keeps pace with real time:
+// it looks at the clock once per millisecond of machine time, drops a lag it
+// could not keep up with, shows what it drew once the game waits for a key or
+// while it is behind real time, and sleeps when it is well ahead and at every
+// tick change, so that waits end when their last tick does. A machine that
+// has only polled the keyboard since its last sleep can meet nothing but a
+// key before its next tick change: it runs on to that change without looking
+// at the clock and sleeps there until real time gets there or a key comes.
+// Real time then comes forward to the machine's, since the polls that ran
+// ahead found nothing, and the answer to the key shows at once. A sleep shows
+// a pending change of the screen as soon as the frame rate allows.
+#pragma once
+
+#include <limits>
+
+#include "platform/framebuffer.h"
+#include "platform/machine_model.h"
+#include "platform/platform.h"
+
+// What a window gives its pacer: its clock, its wait for events and its
+// presents.
+class PacedWindow {
+ public:
+  virtual ~PacedWindow() = default;
+  // Real time since machine time 0, in microseconds.
+  virtual MachineUs RealUs() = 0;
+  // Sets the clock so that it reads realUs now.
+  virtual void SetRealUs(MachineUs realUs) = 0;
+  // Waits up to waitUs for the window's events (at least one look at them)
+  // and takes them; true when input came that the machine must see (a key, a
+  // pointer event, the window's close).
+  virtual bool AwaitEvents(MachineUs waitUs) = 0;
+  // Shows the rows of the screen drawn on since the last present, with what
+  // the window draws over them.
+  virtual void Present(Framebuffer& screen) = 0;
+  // Whether a present would change the window beyond the drawn rows (its
+  // extras, a part of it exposed).
+  virtual bool MorePending(MachineUs realUs) const = 0;
+  // The next real time at which the window has something of its own to do
+  // while the machine sleeps (a blinking cursor, a held controller arrow).
+  virtual MachineUs NextWakeUs(MachineUs) const { return std::numeric_limits<MachineUs>::max(); }
+  // A look around at a look at the clock while the machine is awake (the
+  // window's events, a hidden page); it may move real time on.
+  virtual void LookAround(MachineUs) {}
+  // Just before a sleep (the sound output may rest).
+  virtual void BeforeSleep(MachineUs) {}
+  // Whether the machine keeps pace while it only polls: a watched recording
+  // has keys of its own to come.
+  virtual bool AlwaysKeepsPace() const { return false; }
+  // The longest real time the machine may run without a sleep, even behind
+  // real time (a browser needs its turns).
+  virtual MachineUs LongestRunUs() const { return std::numeric_limits<MachineUs>::max(); }
+};
+
+class Pacer {
+ public:
+  explicit Pacer(PacedWindow& window) : window_(window) {}
+
+  // Machine time starts now, on the platform.
+  void Attach(const Platform& platform);
+  // Machine time has moved on to nowUs by a step of that kind.
+  void Advanced(MachineUs nowUs, StepKind kind, Framebuffer& screen);
+  // The next look at the clock presents at once (a part of the window was
+  // exposed).
+  void PresentSoon() { lastPresentUs_ -= kFrameUs; }
+
+  static constexpr MachineUs kFrameUs = 16'667;  // microseconds: present at most 60 times a second
+
+ private:
+  bool TickChanged(MachineUs nowUs);
+  MachineUs KeepUp(MachineUs nowUs);
+  void WaitForTickOrKey(MachineUs nowUs, Framebuffer& screen);
+  bool SleepUntil(MachineUs targetUs, Framebuffer& screen, bool untilInput);
+  void Breathe();
+  bool FrameDue(MachineUs realUs) const { return realUs - lastPresentUs_ >= kFrameUs; }
+  void Present(Framebuffer& screen);
+
+  PacedWindow& window_;
+  const Platform* platform_ = nullptr;
+  bool busy_ = true;              // the machine did more than poll since its last sleep
+  MachineUs nextLookUs_ = 0;      // machine time of the next look at the clock
+  MachineUs lastPresentUs_ = 0;   // real time of the last present
+  MachineUs lastSleepUs_ = 0;     // real time the last sleep ended
+  std::int64_t lastTick_ = 0;     // tick counter at the last tick change seen
+  MachineUs nearNextTickUs_ = 0;  // machine time from which the counter may change
+};
