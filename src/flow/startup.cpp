@@ -86,6 +86,15 @@ void ShowTitleScreen() {
   StopBlinkTimer();
 }
 
+// The state's initial values, a clear screen and the sprites: what every
+// start begins with.
+void PrepareToStart() {
+  game.run.screen = ScreenId::Startup;
+  SetInitialValues();
+  Machine().ClearScreen();
+  BuildSprites();
+}
+
 }  // namespace
 
 // Entries 1 to 20 of levelTitles, one text item each. Read into a copy first,
@@ -101,10 +110,7 @@ bool ParseLevelTitles(std::string_view text) {
 }
 
 [[noreturn]] void RunStartup() {
-  game.run.screen = ScreenId::Startup;
-  SetInitialValues();
-  Machine().ClearScreen();
-  BuildSprites();
+  PrepareToStart();
   ShowTitlePicture();
   LoadStartupFiles();
   ShowTitleScreen();
@@ -112,10 +118,7 @@ bool ParseLevelTitles(std::string_view text) {
 }
 
 [[noreturn]] void StartSingleLevel() {
-  game.run.screen = ScreenId::Startup;
-  SetInitialValues();
-  Machine().ClearScreen();
-  BuildSprites();
+  PrepareToStart();
   LoadStartupFiles();
   Progress& progress = game.progress;
   progress.menuChoice = MenuItem::PlayOneLevel;

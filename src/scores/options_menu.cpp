@@ -65,36 +65,26 @@ void Toggle(int entry) {
   if (entry == kTurbo) s.fastMode = s.fastMode == 1 ? 0 : 1;
 }
 
-bool IsSwitch(int entry) { return entry == kSound || entry == kBlood || entry == kTurbo; }
-
-// Left on the cursor's entry; false when it changes nothing.
-bool ChangeDown(int entry) {
-  Settings& s = game.settings;
-  if (entry == kLives && s.livesSetting > kFewestLives) {
-    s.livesSetting -= 1;
-  } else if (entry == kGhosts && s.numGhosts > kFewestGhosts) {
-    s.numGhosts -= 1;
-  } else if (IsSwitch(entry)) {
-    Toggle(entry);
-  } else {
-    return false;
-  }
+// One step of a count towards its bound (down towards the fewest, up towards
+// the most); false when it stands at or beyond the bound.
+bool StepTowards(double& count, int step, double bound) {
+  if (step < 0 ? !(count > bound) : !(count < bound)) return false;
+  count += step;
   return true;
 }
 
-// Right on the cursor's entry; false when it changes nothing.
-bool ChangeUp(int entry) {
+// Left (step -1) or right (step +1) on the cursor's entry; false when it
+// changes nothing.
+bool ChangeEntry(int entry, int step) {
   Settings& s = game.settings;
-  if (entry == kLives && s.livesSetting < kMostLives) {
-    s.livesSetting += 1;
-  } else if (entry == kGhosts && s.numGhosts < kMostGhosts) {
-    s.numGhosts += 1;
-  } else if (IsSwitch(entry)) {
-    Toggle(entry);
-  } else {
-    return false;
+  switch (entry) {
+    case kLives: return StepTowards(s.livesSetting, step, step < 0 ? kFewestLives : kMostLives);
+    case kGhosts: return StepTowards(s.numGhosts, step, step < 0 ? kFewestGhosts : kMostGhosts);
+    case kSound:
+    case kBlood:
+    case kTurbo: Toggle(entry); return true;
+    default: return false;
   }
-  return true;
 }
 
 void BlankRow(int entry) {
@@ -127,7 +117,8 @@ void RunOptionsMenu() {
         cursor = (cursor + (direction == kUp ? kEntryCount - 1 : 1)) % kEntryCount;
         break;
       }
-      if ((direction == kLeft && ChangeDown(cursor)) || (direction == kRight && ChangeUp(cursor))) {
+      const int step = direction == kLeft ? -1 : direction == kRight ? 1 : 0;
+      if (step != 0 && ChangeEntry(cursor, step)) {
         BlankRow(cursor);
         PrintEntries();
         break;

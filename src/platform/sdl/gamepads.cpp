@@ -115,48 +115,61 @@ bool Gamepads::Steer(Pad& pad, SDL_Scancode before, MachineUs nowUs, PadKey& pre
   return true;
 }
 
+// The d-pad button of that bit pressed or let go: the button pressed last
+// and still held steers.
+void Gamepads::Pad::SetDpadButton(int bit, bool down) {
+  if (down) {
+    dpadHeld |= 1 << bit;
+    dpad = kDpadArrows[bit];
+    return;
+  }
+  dpadHeld &= ~(1 << bit);
+  dpad = SDL_SCANCODE_UNKNOWN;
+  for (int other = 0; other < 4; ++other) {
+    if (dpadHeld & (1 << other)) dpad = kDpadArrows[other];
+  }
+}
+
 bool Gamepads::Take(const SDL_Event& event, MachineUs nowUs, PadKey& pressed) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: Add(event.cdevice.which); return false;
     case SDL_CONTROLLERDEVICEREMOVED: Remove(event.cdevice.which); return false;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      Pad* pad = Find(event.cbutton.which);
-      if (!pad) return false;
-      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-      if (const int bit = DpadBit(event.cbutton.button); bit >= 0) {
-        const SDL_Scancode before = pad->Direction();
-        if (down) {
-          pad->dpadHeld |= 1 << bit;
-          pad->dpad = kDpadArrows[bit];
-        } else {
-          pad->dpadHeld &= ~(1 << bit);
-          pad->dpad = SDL_SCANCODE_UNKNOWN;
-          for (int other = 0; other < 4; ++other) {
-            if (pad->dpadHeld & (1 << other)) pad->dpad = kDpadArrows[other];
-          }
-        }
-        return Steer(*pad, before, nowUs, pressed);
-      }
-      if (!down) return false;
-      switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A:
-        case SDL_CONTROLLER_BUTTON_START: pressed = kEnter; return true;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK: pressed = kEsc; return true;
-        default: return false;
-      }
-    }
-    case SDL_CONTROLLERAXISMOTION: {
-      Pad* pad = Find(event.caxis.which);
-      if (!pad) return false;
-      const SDL_Scancode before = pad->Direction();
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->stickX = event.caxis.value;
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->stickY = event.caxis.value;
-      return Steer(*pad, before, nowUs, pressed);
-    }
+    case SDL_CONTROLLERBUTTONUP:
+      return TakeButton(event.cbutton, event.type == SDL_CONTROLLERBUTTONDOWN, nowUs, pressed);
+    case SDL_CONTROLLERAXISMOTION: return TakeAxis(event.caxis, nowUs, pressed);
     default: return false;
   }
+}
+
+// A d-pad button steers; A and Start are Enter, B and Back are Esc.
+bool Gamepads::TakeButton(const SDL_ControllerButtonEvent& button, bool down, MachineUs nowUs,
+                          PadKey& pressed) {
+  Pad* pad = Find(button.which);
+  if (!pad) return false;
+  if (const int bit = DpadBit(button.button); bit >= 0) {
+    const SDL_Scancode before = pad->Direction();
+    pad->SetDpadButton(bit, down);
+    return Steer(*pad, before, nowUs, pressed);
+  }
+  if (!down) return false;
+  switch (button.button) {
+    case SDL_CONTROLLER_BUTTON_A:
+    case SDL_CONTROLLER_BUTTON_START: pressed = kEnter; return true;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: pressed = kEsc; return true;
+    default: return false;
+  }
+}
+
+// The left stick steers.
+bool Gamepads::TakeAxis(const SDL_ControllerAxisEvent& axis, MachineUs nowUs, PadKey& pressed) {
+  Pad* pad = Find(axis.which);
+  if (!pad) return false;
+  const SDL_Scancode before = pad->Direction();
+  if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->stickX = axis.value;
+  if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->stickY = axis.value;
+  return Steer(*pad, before, nowUs, pressed);
 }
 
 bool Gamepads::Repeat(MachineUs nowUs, PadKey& pressed) {

@@ -68,10 +68,13 @@ class Gamepads {
     Uint8 dpadHeld = 0;                        // bit per d-pad button held
     int stickX = 0, stickY = 0;                // the left stick's axes
     SDL_Scancode Direction() const;
+    void SetDpadButton(int bit, bool down);
   };
   Pad* Find(SDL_JoystickID id);
   void Add(int deviceIndex);
   void Remove(SDL_JoystickID id);
+  bool TakeButton(const SDL_ControllerButtonEvent& button, bool down, MachineUs nowUs, PadKey& pressed);
+  bool TakeAxis(const SDL_ControllerAxisEvent& axis, MachineUs nowUs, PadKey& pressed);
   bool Steer(Pad& pad, SDL_Scancode before, MachineUs nowUs, PadKey& pressed);
 
   bool open_ = false;

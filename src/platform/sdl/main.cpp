@@ -30,32 +30,31 @@ void Complain(const std::string& message) {
   std::fprintf(stderr, "zokii: %s\n", line.c_str());
 }
 
-int Play(const CommandLine& line) {
-  // The recording to watch is read before a window opens.
-  std::optional<ScriptParse> watched;
+// Reads the recording to watch and opens the trace, before a window opens;
+// false after a complaint.
+bool OpenInputs(const CommandLine& line, std::optional<ScriptParse>& watched, std::ofstream& trace) {
   if (!line.watchFile.empty()) {
     std::string problem;
     if (!LoadScriptFile(line.watchFile, watched.emplace(), problem)) {
       Complain(problem);
-      return kUsageStatus;
+      return false;
     }
   }
-  std::ofstream trace;
   if (!line.traceFile.empty()) {
     trace.open(line.traceFile, std::ios::binary | std::ios::trunc);
     if (!trace) {
       Complain("cannot write the trace " + line.traceFile);
-      return kUsageStatus;
+      return false;
     }
   }
+  return true;
+}
 
-  SdlBackend backend;
-  if (!backend.Open()) {
-    Complain(backend.Error());
-    return kNoDisplayStatus;
-  }
-  Platform platform(backend);
-  Recording recording;
+// A watched recording plays on its own seed and copies of the saves; a
+// recorded run starts from the time of day and writes down what happens.
+// False after a complaint.
+bool WatchOrRecord(const CommandLine& line, std::optional<ScriptParse>& watched, SdlBackend& backend,
+                   Platform& platform, Recording& recording) {
   if (watched) {
     backend.SetSeed(watched->seed.value_or(kDefaultScriptSeed));
     platform.KeepFilesInMemory({watched->files.begin(), watched->files.end()});
@@ -65,14 +64,16 @@ int Play(const CommandLine& line) {
     backend.SetSeed(seed);
     if (!recording.Open(line.recordFile, seed, SavedFiles())) {
       Complain(recording.Error());
-      return kUsageStatus;
+      return false;
     }
     platform.RecordTo(&recording);
   }
-  if (trace.is_open()) backend.SetTrace(&trace);
-  backend.Attach(platform);
-  const int status = RunProgram(platform);
+  return true;
+}
 
+// Whether the recording and the trace were written whole; complains of each
+// that was not.
+bool OutputsWhole(const CommandLine& line, const Recording& recording, std::ofstream& trace) {
   bool whole = true;
   if (!line.recordFile.empty() && !recording.Whole()) {
     Complain(recording.Error());
@@ -82,6 +83,25 @@ int Play(const CommandLine& line) {
     Complain("the trace " + line.traceFile + " could not be written whole");
     whole = false;
   }
+  return whole;
+}
+
+int Play(const CommandLine& line) {
+  std::optional<ScriptParse> watched;
+  std::ofstream trace;
+  if (!OpenInputs(line, watched, trace)) return kUsageStatus;
+  SdlBackend backend;
+  if (!backend.Open()) {
+    Complain(backend.Error());
+    return kNoDisplayStatus;
+  }
+  Platform platform(backend);
+  Recording recording;
+  if (!WatchOrRecord(line, watched, backend, platform, recording)) return kUsageStatus;
+  if (trace.is_open()) backend.SetTrace(&trace);
+  backend.Attach(platform);
+  const int status = RunProgram(platform);
+  const bool whole = OutputsWhole(line, recording, trace);
   return status == 0 && !whole ? kOutputFailedStatus : status;
 }
 }  // namespace

@@ -269,15 +269,32 @@ void SdlBackend::Show(const Framebuffer& gameScreen, RowBand band) {
     redraw_ = true;  // the band is gone: show everything once there is a surface again
     return;
   }
-  const int scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
-  const int left = (surface->w - kScreenWidth * scale) / 2;
-  const int top = (surface->h - kScreenHeight * scale) / 2;
+  FitToWindow(*surface);
+  if (redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  int runs = DrawChangedRuns(screen, surface, redraw_ ? RowBand{0, kScreenHeight} : band);
+  if (redraw_) {
+    changed_[0] = SDL_Rect{0, 0, surface->w, surface->h};
+    runs = 1;
+  }
+  redraw_ = false;
+  if (runs > 0) SDL_UpdateWindowSurfaceRects(window_, changed_, runs);
+}
+
+// The largest whole scale at which the screen fits the window, centred; a
+// change of it redraws everything.
+void SdlBackend::FitToWindow(const SDL_Surface& surface) {
+  const int scale = std::max(1, std::min(surface.w / kScreenWidth, surface.h / kScreenHeight));
+  const int left = (surface.w - kScreenWidth * scale) / 2;
+  const int top = (surface.h - kScreenHeight * scale) / 2;
   if (scale != scale_ || left != left_ || top != top_) redraw_ = true;
   scale_ = scale;
   left_ = left;
   top_ = top;
-  const RowBand rows = redraw_ ? RowBand{0, kScreenHeight} : band;
-  if (redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+}
+
+// Draws each run of changed rows among these across the columns that changed
+// in it, and notes its window area in changed_; the number of areas.
+int SdlBackend::DrawChangedRuns(const Framebuffer& screen, SDL_Surface* surface, RowBand rows) {
   int runs = 0;
   for (int y = rows.first; y < rows.last;) {
     Span span;
@@ -296,12 +313,7 @@ void SdlBackend::Show(const Framebuffer& gameScreen, RowBand band) {
     const SDL_Rect window{0, 0, surface->w, surface->h};
     if (SDL_IntersectRect(&area, &window, &changed_[runs])) ++runs;
   }
-  if (redraw_) {
-    changed_[0] = SDL_Rect{0, 0, surface->w, surface->h};
-    runs = 1;
-  }
-  redraw_ = false;
-  if (runs > 0) SDL_UpdateWindowSurfaceRects(window_, changed_, runs);
+  return runs;
 }
 
 // Whether row y differs from what is shown, and the columns that do.

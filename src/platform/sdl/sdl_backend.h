@@ -123,6 +123,8 @@ class SdlBackend : public Backend, private PacedWindow {
   void DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Platform& platform);
   void DeliverText(const char* text, Platform& platform);
   void Show(const Framebuffer& gameScreen, RowBand band);
+  void FitToWindow(const SDL_Surface& surface);
+  int DrawChangedRuns(const Framebuffer& screen, SDL_Surface* surface, RowBand rows);
   struct Span {
     int first, last;  // columns first to last (exclusive)
   };

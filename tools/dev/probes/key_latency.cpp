@@ -125,6 +125,50 @@ double TimePress(Probe& probe, KeyCode key) {
   return answerMs;
 }
 
+// Opens the display with the DAMAGE and XTEST extensions; false after a
+// complaint.
+bool OpenDisplay(Probe& probe) {
+  probe.display = XOpenDisplay(nullptr);
+  if (!probe.display) {
+    std::fprintf(stderr, "key_latency: no display\n");
+    return false;
+  }
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XDamageQueryExtension(probe.display, &probe.damageEvent, &errorBase) ||
+      !XTestQueryExtension(probe.display, &eventBase, &errorBase, &major, &minor)) {
+    std::fprintf(stderr, "key_latency: the X server lacks DAMAGE or XTEST\n");
+    return false;
+  }
+  return true;
+}
+
+// Finds the window by its name, gives it the focus and watches it for
+// damage; false when there is no such window.
+bool WatchWindow(Probe& probe, const char* windowName) {
+  probe.window = FindWindow(probe.display, DefaultRootWindow(probe.display), windowName);
+  if (!probe.window) return false;
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(probe.display, probe.window, &attributes);
+  probe.width = attributes.width;
+  probe.height = attributes.height;
+  XSetInputFocus(probe.display, probe.window, RevertToParent, CurrentTime);
+  probe.damage = XDamageCreate(probe.display, probe.window, XDamageReportNonEmpty);
+  return true;
+}
+
+// The answers, sorted, as a median, percentiles and the worst.
+void PrintSummary(std::vector<double> answers, int lost) {
+  std::sort(answers.begin(), answers.end());
+  auto at = [&](double share) {
+    return answers.empty()
+               ? 0.0
+               : answers[std::min(answers.size() - 1, static_cast<std::size_t>(share * answers.size()))];
+  };
+  std::fprintf(stderr,
+               "key_latency: %zu presses, median %.1f ms, p90 %.1f ms, p99 %.1f ms, worst %.1f ms, %d lost\n",
+               answers.size(), at(0.5), at(0.9), at(0.99), answers.empty() ? 0.0 : answers.back(), lost);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,31 +177,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   Probe probe;
-  probe.display = XOpenDisplay(nullptr);
-  if (!probe.display) {
-    std::fprintf(stderr, "key_latency: no display\n");
-    return 1;
-  }
-  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  if (!XDamageQueryExtension(probe.display, &probe.damageEvent, &errorBase) ||
-      !XTestQueryExtension(probe.display, &eventBase, &errorBase, &major, &minor)) {
-    std::fprintf(stderr, "key_latency: the X server lacks DAMAGE or XTEST\n");
-    return 1;
-  }
-  probe.window = FindWindow(probe.display, DefaultRootWindow(probe.display), argv[1]);
+  if (!OpenDisplay(probe)) return 1;
   const KeyCode key = XKeysymToKeycode(probe.display, XStringToKeysym(argv[2]));
   const int presses = std::atoi(argv[3]);
-  if (!probe.window || key == 0 || presses <= 0) {
+  if (key == 0 || presses <= 0 || !WatchWindow(probe, argv[1])) {
     std::fprintf(stderr, "key_latency: no window %s, or no key %s\n", argv[1], argv[2]);
     return 1;
   }
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(probe.display, probe.window, &attributes);
-  probe.width = attributes.width;
-  probe.height = attributes.height;
-  XSetInputFocus(probe.display, probe.window, RevertToParent, CurrentTime);
-  probe.damage = XDamageCreate(probe.display, probe.window, XDamageReportNonEmpty);
-
   std::mt19937 random(1);
   std::uniform_int_distribution<int> gap(kShortestGapMs, kLongestGapMs);
   std::vector<double> answers;
@@ -172,15 +198,7 @@ int main(int argc, char** argv) {
     answers.push_back(answerMs);
     std::printf("%.2f\n", answerMs);
   }
-  std::sort(answers.begin(), answers.end());
-  auto at = [&](double share) {
-    return answers.empty()
-               ? 0.0
-               : answers[std::min(answers.size() - 1, static_cast<std::size_t>(share * answers.size()))];
-  };
-  std::fprintf(stderr,
-               "key_latency: %zu presses, median %.1f ms, p90 %.1f ms, p99 %.1f ms, worst %.1f ms, %d lost\n",
-               answers.size(), at(0.5), at(0.9), at(0.99), answers.empty() ? 0.0 : answers.back(), lost);
+  PrintSummary(std::move(answers), lost);
   XCloseDisplay(probe.display);
   return lost == 0 ? 0 : 1;
 }

@@ -46,6 +46,23 @@ bool ParseWhole(std::string_view text, unsigned long long max, unsigned long lon
   return true;
 }
 
+// Sets the option arg (--seed, --max-ms or --trace) to value; what is wrong
+// with the value, or nothing.
+std::string SetOption(std::string_view arg, const std::string& value, ReplayOptions& options) {
+  unsigned long long number = 0;
+  if (arg == "--seed") {
+    if (!ParseWhole(value, kMaxSeed, number)) return "--seed needs a whole number 0 to 4294967295";
+    options.seed = static_cast<unsigned>(number);
+  } else if (arg == "--max-ms") {
+    if (!ParseWhole(value, kMaxScriptMs, number)) return "--max-ms needs a whole number of milliseconds";
+    options.maxMs = static_cast<long long>(number);
+  } else {
+    options.traceFile = value;
+    if (options.traceFile.empty()) return "--trace needs a file name";
+  }
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,18 +80,9 @@ int main(int argc, char** argv) {
     }
     const bool takesValue = arg == "--seed" || arg == "--trace" || arg == "--max-ms";
     if (takesValue && i + 1 >= argc) return BadOption(std::string(arg) + " needs a value");
-    unsigned long long number = 0;
-    if (arg == "--seed") {
-      if (!ParseWhole(argv[++i], kMaxSeed, number))
-        return BadOption("--seed needs a whole number 0 to 4294967295");
-      options.seed = static_cast<unsigned>(number);
-    } else if (arg == "--max-ms") {
-      if (!ParseWhole(argv[++i], kMaxScriptMs, number))
-        return BadOption("--max-ms needs a whole number of milliseconds");
-      options.maxMs = static_cast<long long>(number);
-    } else if (arg == "--trace") {
-      options.traceFile = argv[++i];
-      if (options.traceFile.empty()) return BadOption("--trace needs a file name");
+    if (takesValue) {
+      const std::string problem = SetOption(arg, argv[++i], options);
+      if (!problem.empty()) return BadOption(problem);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return BadOption("unknown option " + std::string(arg));
     } else if (haveScript) {

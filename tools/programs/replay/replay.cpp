@@ -30,6 +30,33 @@ bool WriteOutput(const ScriptEvent& event, const Platform& platform, const Scrip
   return ReplaceFile(event.file, program.state(platform));
 }
 
+// Reads the script and opens the trace; false after a complaint.
+bool OpenInputs(const ReplayOptions& options, const ScriptedProgram& program, ScriptParse& script,
+                std::ofstream& trace) {
+  std::string problem;
+  if (!LoadScriptFile(options.scriptFile, script, problem)) {
+    Complain(program.name, problem);
+    return false;
+  }
+  if (!options.traceFile.empty()) {
+    trace.open(options.traceFile, std::ios::binary | std::ios::trunc);
+    if (!trace) {
+      Complain(program.name, "cannot write trace " + options.traceFile);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether the trace, if any, was written whole; complains if not.
+bool TraceWhole(const ReplayOptions& options, const ScriptedProgram& program, std::ofstream& trace) {
+  if (!trace.is_open()) return true;
+  trace.close();
+  if (trace) return true;
+  Complain(program.name, "cannot write trace " + options.traceFile);
+  return false;
+}
+
 }  // namespace
 
 int RunReplay(const ReplayOptions& options) {
@@ -38,20 +65,8 @@ int RunReplay(const ReplayOptions& options) {
 
 int RunScripted(const ReplayOptions& options, const ScriptedProgram& program) {
   ScriptParse script;
-  std::string problem;
-  if (!LoadScriptFile(options.scriptFile, script, problem)) {
-    Complain(program.name, problem);
-    return kBadInputStatus;
-  }
   std::ofstream trace;
-  if (!options.traceFile.empty()) {
-    trace.open(options.traceFile, std::ios::binary | std::ios::trunc);
-    if (!trace) {
-      Complain(program.name, "cannot write trace " + options.traceFile);
-      return kBadInputStatus;
-    }
-  }
-
+  if (!OpenInputs(options, program, script, trace)) return kBadInputStatus;
   const std::uint32_t seed = options.seed.value_or(script.seed.value_or(kDefaultScriptSeed));
   HeadlessBackend backend(std::move(script.events), seed, options.maxMs * kUsPerMs);
   Platform platform(backend);
@@ -64,13 +79,7 @@ int RunScripted(const ReplayOptions& options, const ScriptedProgram& program) {
     outputsWritten = false;
   });
   const int status = program.run(platform);
-  if (trace.is_open()) {
-    trace.close();
-    if (!trace) {
-      Complain(program.name, "cannot write trace " + options.traceFile);
-      outputsWritten = false;
-    }
-  }
+  outputsWritten = TraceWhole(options, program, trace) && outputsWritten;
   if (status == 0 && !outputsWritten) return kOutputFailedStatus;
   return status;
 }

@@ -54,30 +54,26 @@ void WriteProgress(JsonWriter& json) {
   json.Number("frameDelay", p.frameDelay);
 }
 
-void WriteLevel(JsonWriter& json) {
-  const Level& l = game.level;
-  json.Key("grid");
+// A field table as one string per row, a character per cell.
+template <typename Cell, typename Show>
+void WriteFieldRows(JsonWriter& json, std::string_view name, const Cell (&table)[kGridSize][kGridSize],
+                    Show show) {
+  json.Key(name);
   json.BeginArray();
   for (int row = 1; row <= kFieldRows; ++row) {
     std::string cells;
-    for (int column = 1; column <= kFieldColumns; ++column) {
-      const char code = l.grid[row][column];
-      cells += code == '\0' ? kNeverWritten : code;
-    }
+    for (int column = 1; column <= kFieldColumns; ++column) cells += show(table[row][column]);
     json.String(cells);
   }
   json.EndArray();
-  json.Key("occupancy");
-  json.BeginArray();
-  for (int row = 1; row <= kFieldRows; ++row) {
-    std::string figures;
-    for (int column = 1; column <= kFieldColumns; ++column) {
-      const int figure = l.occupancy[row][column];
-      figures += figure >= 0 && figure <= 9 ? static_cast<char>('0' + figure) : '?';
-    }
-    json.String(figures);
-  }
-  json.EndArray();
+}
+
+void WriteLevel(JsonWriter& json) {
+  const Level& l = game.level;
+  WriteFieldRows(json, "grid", l.grid, [](char code) { return code == '\0' ? kNeverWritten : code; });
+  WriteFieldRows(json, "occupancy", l.occupancy, [](int figure) {
+    return figure >= 0 && figure <= 9 ? static_cast<char>('0' + figure) : '?';
+  });
   json.Number("dotsLeft", l.dotsLeft);
   json.Number("homeCol", l.homeCol);
   json.Number("homeRow", l.homeRow);
