@@ -65,12 +65,13 @@ void Toggle(int entry) {
   if (entry == kTurbo) s.fastMode = s.fastMode == 1 ? 0 : 1;
 }
 
-// One step of a count towards its bound (down towards the fewest, up towards
-// the most); false when it stands at or beyond the bound.
+// One step of a count towards its bound (down to the fewest, up to the
+// most), when it is short of it; false when not (a count that is not a
+// number never is).
 bool StepTowards(double& count, int step, double bound) {
-  if (step < 0 ? !(count > bound) : !(count < bound)) return false;
-  count += step;
-  return true;
+  const bool shortOfBound = step < 0 ? count > bound : count < bound;
+  if (shortOfBound) count += step;
+  return shortOfBound;
 }
 
 // Left (step -1) or right (step +1) on the cursor's entry; false when it
