@@ -8,12 +8,27 @@
 // machine is set.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 using MachineUs = std::int64_t;  // machine time in microseconds since program start
 
 // The tick counter runs 18.2065 times per second (the PC's timer interrupt).
 inline constexpr double kTicksPerSecond = 18.2065;
+inline constexpr double kUsPerSecond = 1e6;
+
+// The tick counter at machine time us.
+inline std::int64_t TicksAt(MachineUs us) {
+  return static_cast<std::int64_t>(std::floor(static_cast<double>(us) * kTicksPerSecond / kUsPerSecond));
+}
+
+// The first microsecond of machine time at which the tick counter reads tick.
+inline MachineUs TickStartUs(std::int64_t tick) {
+  MachineUs us =
+      static_cast<MachineUs>(std::ceil(static_cast<double>(tick) * kUsPerSecond / kTicksPerSecond));
+  while (TicksAt(us) < tick) ++us;
+  return us;
+}
 
 // A 30 x 30 image copy (PUT) or capture (GET) on a slow VGA card: about
 // thirty of them make a turbo pass with four ghosts a third of a normal

@@ -1,19 +1,17 @@
 #include "platform/pacer.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr MachineUs kSleepLeadUs = 15'000;  // microseconds ahead of real time before sleeping
 constexpr MachineUs kClockLookUs = 1'000;   // microseconds of machine time between looks at the clock
 constexpr MachineUs kMostLagUs = 100'000;   // microseconds the machine may fall behind real time
 constexpr MachineUs kFrameSlackUs = 4'000;  // microseconds a frame may wait for the end of a sleep
-constexpr double kUsPerSecond = 1e6;        // microseconds per second
 }  // namespace
 
 void Pacer::Attach(const Platform& platform) {
   platform_ = &platform;
-  nextLookUs_ = lastPresentUs_ = lastSleepUs_ = nearNextTickUs_ = 0;
+  nextLookUs_ = lastPresentUs_ = lastSleepUs_ = nextTickUs_ = 0;
   lastTick_ = platform.Ticks();
   busy_ = true;
 }
@@ -44,14 +42,13 @@ void Pacer::Advanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
 }
 
 // Whether the tick counter has changed since the last advance. The counter
-// is only read once machine time comes near the next tick.
+// is only read once machine time reaches the next tick.
 bool Pacer::TickChanged(MachineUs nowUs) {
-  if (nowUs < nearNextTickUs_ || !platform_) return false;
+  if (nowUs < nextTickUs_ || !platform_) return false;
   const std::int64_t tick = platform_->Ticks();
   if (tick == lastTick_) return false;
   lastTick_ = tick;
-  nearNextTickUs_ =
-      static_cast<MachineUs>(std::floor(static_cast<double>(tick + 1) * kUsPerSecond / kTicksPerSecond)) - 1;
+  nextTickUs_ = TickStartUs(tick + 1);
   return true;
 }
 

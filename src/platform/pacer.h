@@ -80,10 +80,10 @@ class Pacer {
 
   PacedWindow& window_;
   const Platform* platform_ = nullptr;
-  bool busy_ = true;              // the machine did more than poll since its last sleep
-  MachineUs nextLookUs_ = 0;      // machine time of the next look at the clock
-  MachineUs lastPresentUs_ = 0;   // real time of the last present
-  MachineUs lastSleepUs_ = 0;     // real time the last sleep ended
-  std::int64_t lastTick_ = 0;     // tick counter at the last tick change seen
-  MachineUs nearNextTickUs_ = 0;  // machine time from which the counter may change
+  bool busy_ = true;             // the machine did more than poll since its last sleep
+  MachineUs nextLookUs_ = 0;     // machine time of the next look at the clock
+  MachineUs lastPresentUs_ = 0;  // real time of the last present
+  MachineUs lastSleepUs_ = 0;    // real time the last sleep ended
+  std::int64_t lastTick_ = 0;    // tick counter at the last tick change seen
+  MachineUs nextTickUs_ = 0;     // machine time at which the counter next changes
 };

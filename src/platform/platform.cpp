@@ -119,22 +119,6 @@ void Platform::HoldUnsavedWork(bool unsaved) {
 
 // Clock -----------------------------------------------------------------
 
-namespace {
-constexpr double kUsPerSecond = 1e6;
-
-std::int64_t TicksAt(MachineUs us) {
-  return static_cast<std::int64_t>(std::floor(static_cast<double>(us) * kTicksPerSecond / kUsPerSecond));
-}
-
-// The first microsecond at which the tick counter reads tick.
-MachineUs TickStartUs(std::int64_t tick) {
-  MachineUs us =
-      static_cast<MachineUs>(std::ceil(static_cast<double>(tick) * kUsPerSecond / kTicksPerSecond));
-  while (TicksAt(us) < tick) ++us;
-  return us;
-}
-}  // namespace
-
 std::int64_t Platform::Ticks() const { return TicksAt(nowUs_); }
 
 void Platform::IdleUntilNextTick() { Spend(TickStartUs(Ticks() + 1) - nowUs_); }

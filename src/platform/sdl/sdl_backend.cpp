@@ -22,7 +22,6 @@ constexpr int kAudioBufferSamples = 512;       // samples per sound-card callbac
 constexpr std::uint32_t kOpaque = 0xFF000000;  // ARGB alpha
 constexpr int kFirstControlLetter = 1;         // Ctrl+A types character 1
 constexpr int kLatin1Limit = 256;              // character codes the game can show
-constexpr double kUsPerSecond = 1e6;           // microseconds per second
 constexpr int kPausedWaitMs = 100;             // milliseconds: longest wait for an event in the background
 constexpr const char* kWatchingTitle = "ZOKII (watching a recording)";
 
