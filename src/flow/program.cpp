@@ -31,8 +31,9 @@
 // wait counts tick changes. So the game runs at the pace of the PC it was
 // made for, whatever the real machine: the SDL backend sleeps until real time
 // has caught up with machine time, the web backend yields to the browser
-// until then, and the headless backend used by zokii-replay and the tests
-// only adds the costs up, so a run is exact, repeatable and instant.
+// until then (both by the one pacer of platform/pacer.h), and the headless
+// backend used by zokii-replay and the tests only adds the costs up, so a run
+// is exact, repeatable and instant.
 //
 // Events come between two steps of the work. The arrow keys set
 // requestedDirection, typed keys join the key queue and the once-a-second
@@ -58,13 +59,13 @@
 // requester, so no routine threads "quit now" flags through its callers, and
 // every routine that ends in a transfer says so with [[noreturn]] (GCC names
 // any that does not). The handlers of events never make a transfer. The end
-// of the program is
-// Machine().EndProgram(status), thrown as ProgramEnd: by the game (End on the
-// main menu, the ending, a file error with status 1) or by the machine at the
-// end of any step (a replay's stop or time limit, the window closed).
-// RunSingleLevel below runs the same loop for one level on its own, for the
-// level editor's test game (tools/programs/level/editor/): from the level's start to
-// the game's next main-menu entry, which returns instead of running the menu.
+// of the program is Machine().EndProgram(status), thrown as ProgramEnd: by
+// the game (End on the main menu, the ending, a file error with status 1) or
+// by the machine at the end of any step (a replay's stop or time limit, the
+// window closed). RunSingleLevel below runs the same loop for one level on
+// its own, for the level editor's test game (tools/programs/level/editor/):
+// from the level's start to the game's next main-menu entry, which returns
+// instead of running the menu.
 //
 // The game loop (flow/level_run) runs passes until a transfer leaves it. One
 // pass: read one typed key (Esc opens the quit dialog); set the frame delay;
