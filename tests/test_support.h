@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_contents.h"
 #include "flow/game_state.h"
 #include "flow/input.h"
 #include "flow/transfer.h"
@@ -158,12 +159,7 @@ class GameTest : public ::testing::Test {
     std::filesystem::copy_file(std::filesystem::path(ZOKII_DATA_DIR) / name, dir / name,
                                std::filesystem::copy_options::overwrite_existing);
   }
-  std::string FileText(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string FileText(const std::string& name) { return FileContents(dir / name); }
 
   // Input that arrives at the next delivery point at or after atMs.
   void PressArrowAt(long long atMs, int scanCode) {

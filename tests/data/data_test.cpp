@@ -7,9 +7,7 @@
 #include <array>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,10 +35,7 @@ constexpr int kGhostFeastLevel = 11;
 constexpr int kGhostsToEat = 20;
 
 std::string DataFile(const std::string& name) {
-  std::ifstream in(std::filesystem::path(ZOKII_DATA_DIR) / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return FileContents(std::filesystem::path(ZOKII_DATA_DIR) / name);
 }
 
 std::string LevelName(int number) {

@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "fuzz/fuzz_bodies.h"
 
 // Test names and failure messages show a target by its name.
@@ -49,13 +48,6 @@ std::vector<fs::path> InputsOf(std::string_view target) {
   return inputs;
 }
 
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class FuzzRegressions : public ::testing::TestWithParam<FuzzTarget> {};
 
 TEST_P(FuzzRegressions, EveryKeptInputIsReadSafely) {
@@ -64,7 +56,7 @@ TEST_P(FuzzRegressions, EveryKeptInputIsReadSafely) {
   // Each target has its hand-made seeds; an empty list means a wrong path.
   ASSERT_FALSE(inputs.empty()) << "no inputs for " << target.name;
   for (const fs::path& input : inputs) {
-    EXPECT_EQ(target.body(Contents(input)), "") << input;
+    EXPECT_EQ(target.body(FileContents(input)), "") << input;
   }
 }
 

@@ -5,8 +5,6 @@
 // scripts in tests/scenarios/edit_*.replay.
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,13 +17,6 @@
 #include "wall_pieces.h"
 
 namespace {
-
-std::string DataFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The rule picks the pieces of the delivered mazes, which the data generator
 // made from its drawings, but where a drawing gives a piece as it is so that
@@ -41,7 +32,7 @@ TEST(WallPieces, TheRulePicksThePiecesOfTheDeliveredMazes) {
     const std::string name = entry.path().filename().string();
     const bool maze = name.ends_with(".zml") || RulesForFileName(name) == CheckRules::Backdrop;
     if (!maze) continue;
-    const ReadField read = FieldFromBytes(DataFile(entry.path()));
+    const ReadField read = FieldFromBytes(FileContents(entry.path()));
     ASSERT_TRUE(read.standard) << name << ": " << read.dropped;
     for (int row = 1; row <= kFieldRows; ++row) {
       for (int column = 1; column <= kFieldColumns; ++column) {

@@ -170,13 +170,6 @@ void CopyData(const fs::path& to) {
     fs::copy_file(entry.path(), to / entry.path().filename());
 }
 
-std::string Text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_F(RecordingTest, ARecordedGameReplaysToTheSameTraceAndScreenAndChangesNoFile) {
   const fs::path played = dir / "played", replayed = dir / "replayed";
   CopyData(played);
@@ -184,8 +177,8 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameTraceAndScreenAndChangesNoFil
   // The player's own settings (one life, three ghosts); the directory of
   // the replay holds the delivered ones.
   std::ofstream(played / "datae01.dat", std::ios::binary) << "0,1,1,3,0\r\n";
-  const std::map<std::string, std::string> before = {{"hs.dat", Text(replayed / "hs.dat")},
-                                                     {"datae01.dat", Text(replayed / "datae01.dat")}};
+  const std::map<std::string, std::string> before = {{"hs.dat", FileContents(replayed / "hs.dat")},
+                                                     {"datae01.dat", FileContents(replayed / "datae01.dat")}};
 
   fs::current_path(played);
   std::ostringstream playedTrace;
@@ -207,7 +200,7 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameTraceAndScreenAndChangesNoFil
     EXPECT_TRUE(recording.Whole()) << recording.Error();
   }
   EXPECT_NE(playedTrace.str().find("write hs.dat"), std::string::npos) << playedTrace.str();
-  const std::string recorded = Text(dir / "recording.txt");
+  const std::string recorded = FileContents(dir / "recording.txt");
   EXPECT_NE(recorded.find("."), std::string::npos) << "times to the microsecond:\n" << recorded;
 
   fs::current_path(replayed);
@@ -216,9 +209,10 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameTraceAndScreenAndChangesNoFil
   options.scriptFile = (dir / "recording.txt").string();
   ASSERT_EQ(RunReplay(options), 0);
   fs::current_path(dir);
-  EXPECT_EQ(Text(dir / "replayed-trace.txt"), playedTrace.str());
-  EXPECT_EQ(Text(replayed / "played.png"), Text(played / "played.png")) << "the same screen to the pixel";
-  for (const auto& [name, contents] : before) EXPECT_EQ(Text(replayed / name), contents) << name;
+  EXPECT_EQ(FileContents(dir / "replayed-trace.txt"), playedTrace.str());
+  EXPECT_EQ(FileContents(replayed / "played.png"), FileContents(played / "played.png"))
+      << "the same screen to the pixel";
+  for (const auto& [name, contents] : before) EXPECT_EQ(FileContents(replayed / name), contents) << name;
 }
 
 }  // namespace

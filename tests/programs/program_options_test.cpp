@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "file_contents.h"
 
 namespace {
 
@@ -19,13 +19,6 @@ struct Outcome {
   std::string out;
   std::string err;
 };
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Runs a program of the build without a display; its outputs are caught in files.
 Outcome RunCommand(const std::string& program, const std::string& arguments) {
@@ -36,8 +29,8 @@ Outcome RunCommand(const std::string& program, const std::string& arguments) {
                               (programs / program).string() + "' " + arguments + " >'" + out.string() +
                               ".out' 2>'" + out.string() + ".err'";
   const int status = std::system(command.c_str());
-  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileText(out.string() + ".out"),
-                  FileText(out.string() + ".err")};
+  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileContents(out.string() + ".out"),
+                  FileContents(out.string() + ".err")};
   std::filesystem::remove(out.string() + ".out");
   std::filesystem::remove(out.string() + ".err");
   return outcome;

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "edit_script.h"
+#include "file_contents.h"
 #include "json_reader.h"
 #include "replay.h"
 
@@ -123,13 +124,6 @@ Checks ReadChecks(const std::string& script) {
   return checks;
 }
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The one shown form of a JSON value, for comparing and for messages.
 bool ValueMatches(const Json& value, const std::string& expected, std::string& shown) {
   switch (value.type) {
@@ -155,7 +149,7 @@ void CheckState(const Directive& d, const fs::path& gameDir, std::vector<std::st
     return;
   }
   Json state;
-  const std::string text = FileText(file);
+  const std::string text = FileContents(file);
   if (!JsonReader(text).Read(state) || state.type != Json::Type::Object) {
     failures.push_back(d.name + " is not a JSON object");
     return;
@@ -197,7 +191,7 @@ std::vector<std::string> CheckAfterRun(const Checks& checks, const fs::path& gam
         const fs::path file = gameDir / d.name;
         if (!fs::exists(file)) {
           found.push_back("no such file");
-        } else if (const std::string text = FileText(file); text != d.content) {
+        } else if (const std::string text = FileContents(file); text != d.content) {
           found.push_back("holds \"" + text + "\"");
         }
         break;
@@ -258,7 +252,7 @@ class Scenario : public ::testing::TestWithParam<std::string> {
 TEST_P(Scenario, Replays) {
   const std::string script = GetParam();
   const std::string name = fs::path(script).filename().string();
-  const Checks checks = ReadChecks(FileText(script));
+  const Checks checks = ReadChecks(FileContents(script));
   for (const std::string& error : checks.errors) ADD_FAILURE() << name << ": " << error;
   const bool checksSomething = std::any_of(
       checks.directives.begin(), checks.directives.end(),
@@ -284,7 +278,7 @@ TEST_P(Scenario, Replays) {
   fs::current_path(home_);
   EXPECT_EQ(status, 0) << name << ": the run ended with status " << status;
 
-  for (const std::string& failure : CheckAfterRun(checks, GameDir(), FileText(root_ / kTraceName))) {
+  for (const std::string& failure : CheckAfterRun(checks, GameDir(), FileContents(root_ / kTraceName))) {
     ADD_FAILURE() << name << ": " << failure;
   }
 }

@@ -15,12 +15,11 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "flow/transfer.h"
 #include "platform/platform.h"
 #include "platform/recording.h"
@@ -173,12 +172,10 @@ TEST_F(SdlBackendTest, ARecordingNotesEachScreenshotAtTheMachineTimeItWasTaken) 
   PushKey(SDL_SCANCODE_F12, SDLK_F12);
   Settle();
   platform->RecordTo(nullptr);
-  std::ifstream in(dir / "run.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  const ScriptParse script = ParseReplayScript(text.str());
+  const std::string text = FileContents(dir / "run.txt");
+  const ScriptParse script = ParseReplayScript(text);
   ASSERT_EQ(script.errorLine, 0) << script.error;
-  ASSERT_EQ(script.events.size(), 1u) << text.str();
+  ASSERT_EQ(script.events.size(), 1u) << text;
   EXPECT_EQ(script.events[0].kind, ScriptEvent::Kind::Screenshot);
   EXPECT_EQ(script.events[0].file, "zokii-0001.png");
   EXPECT_GT(script.events[0].atUs, 0);

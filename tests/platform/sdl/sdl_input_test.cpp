@@ -11,13 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "file_contents.h"
 #include "platform/platform.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/gamepads.h"
@@ -246,10 +245,8 @@ TEST_F(SdlKeys, TheWindowsOwnKeysActOnceAndNeverReachTheGame) {
     };
     press(SDL_SCANCODE_F2, SDLK_F2, 0);
     EXPECT_TRUE(backend->WindowPreferences().statusLine);
-    std::ifstream kept(dir / kPreferencesFile);
-    std::stringstream text;
-    text << kept.rdbuf();
-    EXPECT_NE(text.str().find("status-line on\n"), std::string::npos) << text.str();
+    const std::string kept = FileContents(dir / kPreferencesFile);
+    EXPECT_NE(kept.find("status-line on\n"), std::string::npos) << kept;
     press(SDL_SCANCODE_F2, SDLK_F2, 1);
     EXPECT_TRUE(backend->WindowPreferences().statusLine) << "a held key switches once";
     press(SDL_SCANCODE_F9, SDLK_F9, 0);
@@ -506,12 +503,7 @@ class SdlGame : public ::testing::Test {
     const int status = std::system(("cd '" + dir.string() + "' && " + command).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string FileText(const std::string& name) {
-    std::ifstream in(dir / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string FileText(const std::string& name) { return FileContents(dir / name); }
   // Starts the program with its arguments on a virtual display of its own
   // (under_xvfb.sh, the one way the tests start one), checks that it is still
   // running two seconds later, and ends it as a closed window would; the exit
