@@ -139,7 +139,8 @@ void CopyColours(const std::uint8_t* from, std::uint8_t* to, int count) {
 // Sixteen colour indices at once: a vector that the compiler keeps in one
 // register where the machine has registers that wide.
 using Colours16 = std::uint8_t __attribute__((vector_size(16)));
-constexpr int kSecondHalf = kImageSize - static_cast<int>(sizeof(Colours16));  // where a row's second word starts
+constexpr int kSecondHalf =
+    kImageSize - static_cast<int>(sizeof(Colours16));  // where a row's second word starts
 static_assert(kSecondHalf >= 0 && kSecondHalf <= static_cast<int>(sizeof(Colours16)));
 
 // A whole row of an image in two words of sixteen that overlap: both read
