@@ -139,9 +139,9 @@ void CopyColours(const std::uint8_t* from, std::uint8_t* to, int count) {
 // Sixteen colour indices at once: a vector that the compiler keeps in one
 // register where the machine has registers that wide.
 using Colours16 = std::uint8_t __attribute__((vector_size(16)));
-constexpr int kSecondHalf =
-    kImageSize - static_cast<int>(sizeof(Colours16));  // where a row's second word starts
-static_assert(kSecondHalf >= 0 && kSecondHalf <= static_cast<int>(sizeof(Colours16)));
+constexpr int kWordPixels = sizeof(Colours16);      // pixels of one word
+constexpr int kSecondHalf = kImageSize - kWordPixels;  // pixels: where a row's second word starts
+static_assert(kSecondHalf >= 0 && kSecondHalf <= kWordPixels);
 
 // A whole row of an image in two words of sixteen that overlap: both read
 // what lies under them before either is written, so the pixels they share
