@@ -139,7 +139,7 @@ void CopyColours(const std::uint8_t* from, std::uint8_t* to, int count) {
 // Sixteen colour indices at once: a vector that the compiler keeps in one
 // register where the machine has registers that wide.
 using Colours16 = std::uint8_t __attribute__((vector_size(16)));
-constexpr int kWordPixels = sizeof(Colours16);      // pixels of one word
+constexpr int kWordPixels = sizeof(Colours16);         // pixels of one word
 constexpr int kSecondHalf = kImageSize - kWordPixels;  // pixels: where a row's second word starts
 static_assert(kSecondHalf >= 0 && kSecondHalf <= kWordPixels);
 
