@@ -55,9 +55,7 @@ int WaitForKey() {
   }
 }
 
-void WaitTicks(int ticks) {
-  for (int changes = 0; changes < ticks; ++changes) Machine().IdleUntilNextTick();
-}
+void WaitTicks(int ticks) { Machine().WaitTicks(ticks); }
 
 void WaitSeconds(double seconds) { WaitTicks(SecondsToTicks(seconds)); }
 

@@ -6,26 +6,31 @@ namespace {
 constexpr MachineUs kSleepLeadUs = 15'000;  // microseconds ahead of real time before sleeping
 constexpr MachineUs kClockLookUs = 1'000;   // microseconds of machine time between looks at the clock
 constexpr MachineUs kMostLagUs = 100'000;   // microseconds the machine may fall behind real time
-constexpr MachineUs kFrameSlackUs = 4'000;  // microseconds a frame may wait for the end of a sleep
+constexpr MachineUs kFrameSlackUs = Pacer::kFrameUs;  // microseconds a frame may wait for the end of a sleep
+constexpr MachineUs kLongestRestUs = 1'000'000;       // microseconds a quiet machine sleeps at most
 }  // namespace
 
 void Pacer::Attach(const Platform& platform) {
   platform_ = &platform;
-  nextLookUs_ = lastPresentUs_ = lastSleepUs_ = nextTickUs_ = 0;
+  nextLookUs_ = lastPresentUs_ = lastSleepUs_ = nextTickUs_ = catchUpUs_ = 0;
   lastTick_ = platform.Ticks();
   busy_ = true;
+  handingOver_ = false;
 }
 
 void Pacer::Advanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
-  const bool poll = kind == StepKind::KeyPoll;
-  busy_ = busy_ || !poll || window_.AlwaysKeepsPace();
+  busy_ = busy_ || kind == StepKind::Work || window_.AlwaysKeepsPace();
   const bool tickChanged = TickChanged(nowUs);
-  if (!busy_) {
-    if (tickChanged) WaitForTickOrKey(nowUs, screen);
-    return;
+  if (busy_) {
+    KeepPace(nowUs, kind, tickChanged, screen);
+  } else {
+    RunQuietly(nowUs, kind, tickChanged, screen);
   }
-  // Poll loops advance the machine in small steps; the clock is looked at
-  // once per millisecond of machine time and at every tick change.
+}
+
+// A busy machine. Poll loops advance it in small steps; the clock is looked
+// at once per millisecond of machine time and at every tick change.
+void Pacer::KeepPace(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuffer& screen) {
   if (!tickChanged && nowUs < nextLookUs_) return;
   nextLookUs_ = nowUs + kClockLookUs;
   MachineUs realUs = KeepUp(nowUs);
@@ -33,12 +38,21 @@ void Pacer::Advanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
   realUs = window_.RealUs();
   // What is drawn is shown once the game waits for a key, and while the
   // machine is behind real time; a drawing ahead of it is shown by the sleep.
-  if (FrameDue(realUs) && (poll || nowUs <= realUs)) Present(screen);
-  if (nowUs - realUs >= kSleepLeadUs || (tickChanged && nowUs > realUs)) {
+  if (FrameDue(realUs) && (kind == StepKind::KeyPoll || nowUs <= realUs)) Present(screen);
+  if (nowUs - realUs >= kSleepLeadUs || (tickChanged && kind == StepKind::Wait && nowUs > realUs)) {
     SleepUntil(nowUs, screen, false);
   } else if (realUs - lastSleepUs_ >= window_.LongestRunUs()) {
     Breathe();  // a machine behind time still lets the window have its turn
   }
+}
+
+// A quiet machine. Running on to the real time of the last wake-up needs no
+// look at the clock; the step that gets there hands over what woke it, and
+// it rests at its tick changes after that.
+void Pacer::RunQuietly(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuffer& screen) {
+  if (nowUs < catchUpUs_) return;
+  if (tickChanged && !handingOver_) Rest(nowUs, kind, screen);
+  handingOver_ = false;
 }
 
 // Whether the tick counter has changed since the last advance. The counter
@@ -58,28 +72,54 @@ MachineUs Pacer::KeepUp(MachineUs nowUs) {
   const MachineUs realUs = window_.RealUs();
   if (realUs - nowUs <= kMostLagUs) return realUs;
   window_.SetRealUs(nowUs);
+  catchUpUs_ = std::min(catchUpUs_, nowUs);
   return nowUs;
 }
 
-void Pacer::WaitForTickOrKey(MachineUs nowUs, Framebuffer& screen) {
+// A quiet machine at a tick change sleeps until the next moment anything but
+// input can change, and notes how far it must then run on (see pacer.h).
+void Pacer::Rest(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
+  // The timer's handler runs at the end of this step, and is paced as work.
+  if (platform_->TimerDueUs() <= nowUs) return;
   KeepUp(nowUs);
-  if (SleepUntil(nowUs, screen, true)) window_.SetRealUs(nowUs);
+  const MachineUs untilUs = std::max(NextChangeUs(nowUs, kind), nowUs);
+  const bool woken = SleepUntil(untilUs, screen, true);
+  MachineUs realUs = window_.RealUs();
+  if (woken && realUs < nowUs) {
+    window_.SetRealUs(nowUs);  // the polls that ran ahead found nothing
+    realUs = nowUs;
+  } else if (!woken && realUs - untilUs > kMostLagUs) {
+    window_.SetRealUs(untilUs);  // a stalled window: the stall is dropped
+    realUs = untilUs;
+  }
+  catchUpUs_ = realUs;
+  handingOver_ = woken;
+}
+
+// The machine time before which a machine that only polls and waits meets
+// nothing but input: the timer's next run, the end of the wait under way or,
+// for a poll, a second on (a longer sleep would leave more polls to run on
+// through when a key comes).
+MachineUs Pacer::NextChangeUs(MachineUs nowUs, StepKind kind) const {
+  const MachineUs timerUs = platform_->TimerDueUs();
+  if (kind == StepKind::Wait) return std::min(timerUs, platform_->WaitEndUs());
+  return std::min(timerUs, nowUs + kLongestRestUs);
 }
 
 // Sleeps until real time reaches targetUs, or, untilInput, until input comes
 // (then true). Nothing draws while the machine sleeps, so a pending change of
-// the screen is shown once, as soon as the frame rate allows; a frame due just
-// before the end of the sleep waits for it, a wake-up less.
+// the screen is shown once, as soon as the frame rate allows; a frame due
+// within a frame of the end of the sleep waits for it, a wake-up less.
 bool Pacer::SleepUntil(MachineUs targetUs, Framebuffer& screen, bool untilInput) {
   busy_ = false;
   for (;;) {
     const MachineUs realUs = window_.RealUs();
-    if (realUs >= targetUs) break;
     const bool pending = !screen.ChangedRows().Empty() || window_.MorePending(realUs);
     if (pending && FrameDue(realUs)) {
       Present(screen);
       continue;
     }
+    if (realUs >= targetUs) break;
     const MachineUs frameUs = lastPresentUs_ + kFrameUs;
     MachineUs wakeUs = pending && frameUs + kFrameSlackUs < targetUs ? frameUs : targetUs;
     wakeUs = std::min(wakeUs, window_.NextWakeUs(realUs));

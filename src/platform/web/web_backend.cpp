@@ -170,8 +170,10 @@ void WebBackend::ShowEnd(const Framebuffer& screen, int status) {
 // events into codes of their own. The page's handlers run only while the
 // browser has its turn, so only the first step after a turn can find keys;
 // that step also tells the page whether the program follows the pointer.
-void WebBackend::Deliver(MachineUs, Platform& platform) {
-  if (!keysMayWait_) return;
+// While the machine runs on to the real time it woke at, what woke it waits
+// for that step (platform/pacer.h).
+void WebBackend::Deliver(MachineUs nowUs, Platform& platform) {
+  if (!keysMayWait_ || !pacer_.InputDue(nowUs)) return;
   keysMayWait_ = false;
   if (platform.WantsPointer() != followPointer_) {
     followPointer_ = platform.WantsPointer();
