@@ -4,8 +4,11 @@
 
 namespace {
 constexpr MachineUs kSleepLeadUs = 15'000;  // microseconds ahead of real time before sleeping
-constexpr MachineUs kClockLookUs = 1'000;   // microseconds of machine time between looks at the clock
-constexpr MachineUs kMostLagUs = 100'000;   // microseconds the machine may fall behind real time
+// Microseconds a handler's drawing may run ahead: no input is handed over
+// before it is done, so only the frames it is shown in are fewer.
+constexpr MachineUs kHandlerLeadUs = 2 * Pacer::kFrameUs;
+constexpr MachineUs kClockLookUs = 1'000;  // microseconds of machine time between looks at the clock
+constexpr MachineUs kMostLagUs = 100'000;  // microseconds the machine may fall behind real time
 constexpr MachineUs kFrameSlackUs = Pacer::kFrameUs;  // microseconds a frame may wait for the end of a sleep
 constexpr MachineUs kLongestRestUs = 1'000'000;       // microseconds a quiet machine sleeps at most
 }  // namespace
@@ -19,7 +22,7 @@ void Pacer::Attach(const Platform& platform) {
 }
 
 void Pacer::Advanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
-  busy_ = busy_ || kind == StepKind::Work || window_.AlwaysKeepsPace();
+  busy_ = busy_ || kind == StepKind::Work || kind == StepKind::Handler || window_.AlwaysKeepsPace();
   const bool tickChanged = TickChanged(nowUs);
   if (busy_) {
     KeepPace(nowUs, kind, tickChanged, screen);
@@ -39,7 +42,8 @@ void Pacer::KeepPace(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuff
   // What is drawn is shown once the game waits for a key, and while the
   // machine is behind real time; a drawing ahead of it is shown by the sleep.
   if (FrameDue(realUs) && (kind == StepKind::KeyPoll || nowUs <= realUs)) Present(screen);
-  if (nowUs - realUs >= kSleepLeadUs || (tickChanged && kind == StepKind::Wait && nowUs > realUs)) {
+  const MachineUs leadUs = kind == StepKind::Handler ? kHandlerLeadUs : kSleepLeadUs;
+  if (nowUs - realUs >= leadUs || (tickChanged && kind == StepKind::Wait && nowUs > realUs)) {
     SleepUntil(nowUs, screen, false);
   } else if (realUs - lastSleepUs_ >= window_.LongestRunUs()) {
     Breathe();  // a machine behind time still lets the window have its turn

@@ -6,7 +6,9 @@
 // time, drops a lag it could not keep up with, shows what it drew once the
 // game waits for a key or while it is behind real time, and sleeps when it
 // is well ahead and at the tick changes of a wait, so that waits end when
-// their last tick does.
+// their last tick does. An event's handler (the blinking dots) may run
+// further ahead before it sleeps: no input reaches the machine before the
+// handler is done, so only the frames its drawing is shown in are fewer.
 //
 // A quiet machine, one that has only polled the keyboard and waited since
 // its last sleep, can meet nothing but input before the next moment at which

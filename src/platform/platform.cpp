@@ -139,7 +139,7 @@ void Platform::Spend(MachineUs cost) {
 void Platform::Advance(MachineUs cost, StepKind kind) {
   if (cost <= 0) return;
   nowUs_ += cost;
-  backend_.MachineTimeAdvanced(nowUs_, kind, screen_);
+  backend_.MachineTimeAdvanced(nowUs_, delivering_ ? StepKind::Handler : kind, screen_);
 }
 
 void Platform::StartTimer(int periodTicks) {

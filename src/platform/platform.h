@@ -86,8 +86,9 @@ struct LineCursor {
 
 // What moved machine time on: a key poll (a look at the keyboard, which
 // draws nothing and changes nothing but the key queue), a wait's look at the
-// clock, or any other work.
-enum class StepKind { KeyPoll, Wait, Work };
+// clock, a step of an event's handler (no input can reach the machine before
+// the handler is done), or any other work.
+enum class StepKind { KeyPoll, Wait, Handler, Work };
 
 class Backend {
  public:

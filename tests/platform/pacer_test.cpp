@@ -111,7 +111,7 @@ TEST_F(PacerTest, APollingMachineSleepsOnlyForItsTimerAndKeepsPace) {
   // Once to each run of the handler and a few times while it draws ahead of
   // real time, not at each of the 18 tick changes a second; and the handler
   // runs when real time reaches its machine time.
-  EXPECT_LE(window.wakeUps, 20 * 6);
+  EXPECT_LE(window.wakeUps, 20 * 5);
   ASSERT_EQ(aheadUs.size(), 20u);
   for (MachineUs ahead : aheadUs) {
     EXPECT_GE(ahead, 0);
