@@ -55,8 +55,11 @@ void Pacer::KeepPace(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuff
 // it rests at its tick changes after that.
 void Pacer::RunQuietly(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuffer& screen) {
   if (nowUs < catchUpUs_) return;
-  if (tickChanged && !handingOver_) Rest(nowUs, kind, screen);
-  handingOver_ = false;
+  if (handingOver_) {
+    handingOver_ = false;
+    return;
+  }
+  if (tickChanged) Rest(nowUs, kind, screen);
 }
 
 // Whether the tick counter has changed since the last advance. The counter

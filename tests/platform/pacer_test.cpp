@@ -162,6 +162,18 @@ TEST_F(PacerTest, AKeyIsHandedOverWhereItCame) {
   }
 }
 
+// Every tick of a wait is a tick change at which the machine could rest
+// again: a key that comes during a long wait is handed over at the first tick
+// after it came, not at the end of the wait.
+TEST_F(PacerTest, AKeyDuringAWaitIsHandedOverAtTheNextTick) {
+  platform->WaitTicks(1);
+  window.KeyComesAt(1'000'000, 'k');
+  platform->WaitTicks(60);
+  ASSERT_EQ(window.handed.size(), 1u);
+  EXPECT_EQ(window.handed[0].machineUs, TickStartUs(TicksAt(1'000'000) + 1));
+  EXPECT_EQ(platform->PopKey(), 'k');
+}
+
 // The machine's own times are those of a run without a window: the timer runs
 // every 18 ticks, however the window slept.
 TEST_F(PacerTest, MachineTimesAreTheSameAsWithoutAWindow) {

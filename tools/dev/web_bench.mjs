@@ -27,7 +27,7 @@ const idleSeconds = option('--seconds', 20);
 const [replay, dataDir, ...pageArgs] = argv;
 const pages = pageArgs.map((arg) => {
   const [label, dir] = arg.split('=');
-  return { label, dir, loads: [], idle: [], aboveBlank: [], transferred: 0 };
+  return { label, dir, loads: [], idle: [], aboveBlank: [], turns: [], presents: [], transferred: 0 };
 });
 const blank = { idle: [] };
 const blankDir = mkdtempSync(join(tmpdir(), 'zokii-bench-'));
@@ -74,12 +74,12 @@ async function idleShare() {
 // the tab when that began, in milliseconds.
 async function visit(browser, server, page, measureIdle) {
   const tab = await browser.newPage();
-  const before = server.sent.bytes;
+  const sentBefore = server.sent.bytes;
   const openedMs = performance.now();
   await tab.goto(server.url);
   page.loads.push(await waitForScreen(tab, '/expected/picture.png'));
   await tab.waitForLoadState('networkidle');
-  page.transferred = server.sent.bytes - before;
+  page.transferred = server.sent.bytes - sentBefore;
   let ageMs = 0;
   if (measureIdle) {
     await tab.waitForTimeout(3600);
@@ -87,7 +87,12 @@ async function visit(browser, server, page, measureIdle) {
     await waitForScreen(tab, '/expected/menu.png');
     await tab.waitForTimeout(1000);
     ageMs = performance.now() - openedMs;
+    const counts = () => tab.evaluate(() => ({ ...Module.zokiiPage.counts }));
+    const before = await counts();
     page.idle.push(await idleShare());
+    const after = await counts();
+    page.turns.push((after.turns - before.turns) / idleSeconds);
+    page.presents.push((after.presents - before.presents) / idleSeconds);
   }
   await tab.close();
   return ageMs;
@@ -129,6 +134,8 @@ try {
       + `${summary(page.idle, ' % of one core', 2)}`);
     console.log(`  ${page.label}: the same, above a blank page as old, run by run: `
       + `${summary(page.aboveBlank, ' points', 2)}`);
+    console.log(`  ${page.label}: the game's turns per second meanwhile: ${summary(page.turns, '', 1)}; `
+      + `presents per second: ${summary(page.presents, '', 1)}`);
   }
   console.log(`  a blank page as old, idle ${idleSeconds} s, all of Chromium: ${summary(blank.idle, ' % of one core', 2)}`);
 } finally {
