@@ -44,7 +44,7 @@ void Pacer::KeepPace(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuff
   if (FrameDue(realUs) && (kind == StepKind::KeyPoll || nowUs <= realUs)) Present(screen);
   const MachineUs leadUs = kind == StepKind::Handler ? kHandlerLeadUs : kSleepLeadUs;
   if (nowUs - realUs >= leadUs || (tickChanged && kind == StepKind::Wait && nowUs > realUs)) {
-    SleepUntil(nowUs, screen, false);
+    SleepUntil(nowUs, nowUs, screen, false);
   } else if (realUs - lastSleepUs_ >= window_.LongestRunUs()) {
     Breathe();  // a machine behind time still lets the window have its turn
   }
@@ -90,7 +90,7 @@ void Pacer::Rest(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
   if (platform_->TimerDueUs() <= nowUs) return;
   KeepUp(nowUs);
   const MachineUs untilUs = std::max(NextChangeUs(nowUs, kind), nowUs);
-  const bool woken = SleepUntil(untilUs, screen, true);
+  const bool woken = SleepUntil(untilUs, nowUs, screen, true);
   MachineUs realUs = window_.RealUs();
   if (woken && realUs < nowUs) {
     window_.SetRealUs(nowUs);  // the polls that ran ahead found nothing
@@ -114,21 +114,22 @@ MachineUs Pacer::NextChangeUs(MachineUs nowUs, StepKind kind) const {
 }
 
 // Sleeps until real time reaches targetUs, or, untilInput, until input comes
-// (then true). Nothing draws while the machine sleeps, so a pending change of
-// the screen is shown once, as soon as the frame rate allows; a frame due
-// within a frame of the end of the sleep waits for it, a wake-up less.
-bool Pacer::SleepUntil(MachineUs targetUs, Framebuffer& screen, bool untilInput) {
+// (then true). Nothing draws while the machine sleeps: the screen stands as
+// the machine left it at drawnUs, so a pending change is shown once real time
+// has got there and the frame rate allows, never before; a change due to be
+// shown within a frame of the end of the sleep waits for it, a wake-up less.
+bool Pacer::SleepUntil(MachineUs targetUs, MachineUs drawnUs, Framebuffer& screen, bool untilInput) {
   busy_ = false;
   for (;;) {
     const MachineUs realUs = window_.RealUs();
     const bool pending = !screen.ChangedRows().Empty() || window_.MorePending(realUs);
-    if (pending && FrameDue(realUs)) {
+    const MachineUs showUs = std::max(lastPresentUs_ + kFrameUs, drawnUs);
+    if (pending && realUs >= showUs) {
       Present(screen);
       continue;
     }
     if (realUs >= targetUs) break;
-    const MachineUs frameUs = lastPresentUs_ + kFrameUs;
-    MachineUs wakeUs = pending && frameUs + kFrameSlackUs < targetUs ? frameUs : targetUs;
+    MachineUs wakeUs = pending && showUs + kFrameSlackUs < targetUs ? showUs : targetUs;
     wakeUs = std::min(wakeUs, window_.NextWakeUs(realUs));
     window_.BeforeSleep(realUs);
     if (window_.AwaitEvents(std::max<MachineUs>(wakeUs - realUs, 0)) && untilInput) {

@@ -20,8 +20,9 @@
 // reached had it never slept. Input that came before the tick change it slept
 // at is handed over there, and real time comes forward to it, since the polls
 // that ran ahead found nothing. Woken by the clock, it runs on the same way to
-// where real time stands. A sleep shows a pending change of the screen as
-// soon as the frame rate allows, or at its end when that is within a frame.
+// where real time stands. A sleep shows a pending change of the screen once
+// real time has reached the machine time it was drawn at and the frame rate
+// allows, never before.
 //
 // Only when the window wakes changes: machine times, and so what the machine
 // does, are those of a run without a window.
@@ -93,7 +94,7 @@ class Pacer {
   MachineUs KeepUp(MachineUs nowUs);
   void Rest(MachineUs nowUs, StepKind kind, Framebuffer& screen);
   MachineUs NextChangeUs(MachineUs nowUs, StepKind kind) const;
-  bool SleepUntil(MachineUs targetUs, Framebuffer& screen, bool untilInput);
+  bool SleepUntil(MachineUs targetUs, MachineUs drawnUs, Framebuffer& screen, bool untilInput);
   void Breathe();
   bool FrameDue(MachineUs realUs) const { return realUs - lastPresentUs_ >= kFrameUs; }
   void Present(Framebuffer& screen);
