@@ -1,8 +1,11 @@
 // zokii-level: the level author's tool.
 //
-//   zokii-level check [--level | --backdrop] FILE...
+//   zokii-level check [--level | --backdrop] [--stats] [--no-play] FILE...
 //       Reports, as file:line:column, what keeps a file from being a playable
-//       level or a fit backdrop. Exit status 1 when any file has an error.
+//       level or a fit backdrop, and warns of a level whose start a player
+//       with a person's reactions too often cannot survive. Exit status 1 when
+//       any file has an error. --stats adds the figures of the trial games,
+//       --no-play leaves them out.
 //   zokii-level render [--marks] FILE OUT.png
 //       Draws the file's maze with the game's own sprites into a PNG; with
 //       --marks, also the home cell, the ghost start, the tunnel ends and
@@ -17,10 +20,13 @@
 #include <vector>
 
 #include "edit_script.h"
+#include "fairness.h"
+#include "flow/game_state.h"
 #include "level_check.h"
 #include "level_file.h"
 #include "platform/platform.h"
 #include "render_maze.h"
+#include "scores/settings.h"
 #ifdef ZOKII_LEVEL_WINDOW
 #include "edit_window.h"
 #endif
@@ -32,21 +38,58 @@ constexpr int kExitErrors = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: zokii-level check [--level | --backdrop] FILE...\n"
+    "usage: zokii-level check [--level | --backdrop] [--stats] [--no-play] FILE...\n"
     "       zokii-level render [--marks] FILE OUT.png\n"
     "       zokii-level edit [--script SCRIPT] FILE\n"
     "       zokii-level --help | --version\n"
     "check holds \"data001.dat\" to \"data006.dat\" to the backdrop rules (format, walls and the\n"
     "free cells of their screens) and every other file to the level rules (also a home cell,\n"
     "a ghost start with a way out, paired tunnel ends, every dot and pill within reach);\n"
-    "--level or --backdrop sets the rules for every file. render draws the maze with the game's\n"
+    "--level or --backdrop sets the rules for every file. check plays a level's start on 100\n"
+    "seeds with 4 and 8 ghosts (and the settings file's number) and warns when a player who\n"
+    "reacts like a person (first arrow after 0.2 s, then 0.15 s apart) too often cannot\n"
+    "survive its first 4 s; --stats prints the figures for 1 to 8 ghosts, with those of a\n"
+    "dot-eating player, and --no-play plays nothing. render draws the maze with the game's\n"
     "sprites; --marks adds the home cell, the ghost start, the tunnel ends with their pairing,\n"
     "and the cells of what check finds. edit runs the level editor on FILE, a level of the\n"
     "current directory, which is the game's; --script runs it headless from a zokii-replay\n"
     "script.\n";
 
+// The number of ghosts of the settings file in the current directory, the
+// game's: 0 when there is none the game could read.
+int SettingsGhosts() {
+  const LevelFile file = ReadLevelFile(kSettingsFile);
+  if (!file.problem.empty() || !ParseSettings(file.bytes)) return 0;
+  const double ghosts = game.settings.numGhosts;
+  game.settings = Settings{};
+  return ghosts == static_cast<int>(ghosts) ? static_cast<int>(ghosts) : 0;
+}
+
+// The figures behind the fairness warnings, for 1 to 8 ghosts, and the
+// dot eater's, which tell how hard the whole level is.
+void PrintStats(const std::string& name, const std::string& bytes) {
+  FairnessOptions options;
+  options.ghostCounts.clear();
+  for (int ghosts = static_cast<int>(kFewestGhosts); ghosts <= kMostGhosts; ++ghosts) options.ghostCounts.push_back(ghosts);
+  options.dotEater = true;
+  const FairnessReport report = AnalyseFairness(bytes, options);
+  std::cout << name << ": " << kFairnessSeeds << " seeds for each number of ghosts\n"
+            << "  ghosts   still player caught   lost seeds   dot eater: lasts   eats   clears\n"
+            << "           median    soonest                  median             dots\n";
+  for (const GhostFigures& f : report.counts) {
+    char line[160];
+    std::snprintf(line, sizeof line, "  %6d   %-9s %-11s %4d%-9s %-18s %3d %%  %4d\n", f.ghosts,
+                  Seconds(f.stillMedianUs).c_str(), Seconds(f.stillSoonestUs).c_str(), f.lostSeeds,
+                  f.unsettledSeeds > 0 ? (" (" + std::to_string(f.unsettledSeeds) + "?)").c_str() : "",
+                  Seconds(f.eaterMedianUs).c_str(), f.eaterDotsPercent, f.eaterClears);
+    std::cout << line;
+  }
+}
+
 int Check(const std::vector<std::string>& args) {
   std::optional<CheckRules> forced;
+  CheckOptions options;
+  bool stats = false;
   bool anyError = false;
   int files = 0;
   for (const std::string& arg : args) {
@@ -58,6 +101,10 @@ int Check(const std::vector<std::string>& args) {
       forced = CheckRules::Backdrop;
       continue;
     }
+    if (arg == "--stats" || arg == "--no-play") {
+      (arg == "--stats" ? stats : options.play) = arg == "--stats";
+      continue;
+    }
     ++files;
     const LevelFile file = ReadLevelFile(arg);
     if (!file.problem.empty()) {
@@ -65,9 +112,14 @@ int Check(const std::vector<std::string>& args) {
       anyError = true;
       continue;
     }
-    std::vector<Finding> findings = CheckLevelFile(file.bytes, forced.value_or(RulesForFileName(arg)), arg);
+    if (files == 1) options.settingsGhosts = SettingsGhosts();
+    const CheckRules rules = forced.value_or(RulesForFileName(arg));
+    std::vector<Finding> findings = CheckLevelFile(file.bytes, rules, arg, options);
     for (const Finding& finding : findings) std::cout << FormatFinding(ShownName(arg), finding) << "\n";
     anyError = anyError || HasError(findings);
+    if (stats && options.play && rules == CheckRules::Level && !HasError(findings)) {
+      PrintStats(ShownName(arg), file.bytes);
+    }
   }
   if (files == 0) {
     std::cerr << kUsage;

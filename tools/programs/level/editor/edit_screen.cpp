@@ -39,8 +39,9 @@ constexpr const char* kHelpKeys[] = {
     "u  undo             r  redo                 s  save",
     "t  play the level in the game as it stands; the game's end comes back here",
     "q  leave (asking first when there are unsaved changes)         F1  this page",
-    "Framed: light green the home cell, light magenta the ghosts' start, light cyan",
-    "the tunnel ends (numbered), light red the errors, yellow the warnings",
+    "Framed: light green the home cell, light magenta the ghosts' start and the way",
+    "a ghost takes to catch the player at the start, light cyan the tunnel ends",
+    "(numbered), light red the errors, yellow the warnings",
 };
 constexpr int kHelpKeysRow = 3;  // text row of the first line of keys
 
@@ -88,6 +89,9 @@ void LooksOf(const Editor& editor, CellLook (&looks)[kFieldRows + 1][kFieldColum
     if (CellLook* end = look(marks.tunnelEnds[k])) end->tunnelNumber = static_cast<int>(k) + 1;
   }
   MarkFindings(editor.findings, looks);
+  for (const Cell& cell : RouteCells(editor.findings, marks)) {
+    if (CellLook* on = look(cell)) on->onRoute = true;
+  }
   looks[editor.cursor.row][editor.cursor.column].cursorColour =
       editor.painting ? kPaintingColour : kCursorColour;
 }
@@ -102,6 +106,7 @@ void DrawLook(Cell cell, const CellLook& look) {
   }
   if (look.markColour != 0) FrameCell(cell, kMarkInset, look.markColour);
   if (look.tunnelNumber > 0) MarkCell(cell, TunnelEndNumber(look.tunnelNumber - 1), kTunnelMarkColour);
+  if (look.onRoute) FrameCell(cell, kRouteInset, kGhostStartMarkColour);
   if (look.findingColour != 0) FrameCell(cell, 0, look.findingColour);
   if (look.cursorColour != 0) {
     FrameCell(cell, kCursorInset, look.cursorColour);
@@ -225,6 +230,10 @@ void DrawHelpPage(const Editor& editor) {
   const std::string summary = FindingsSummary(editor.findings);
   lines.push_back(summary.empty() ? "The level checker finds nothing."
                                   : "The level checker finds " + summary + ":");
+  if (editor.fairness && !editor.fairness->Done()) {
+    lines.push_back("It is playing the level's start, " + std::to_string(editor.fairness->SeedsPlayed()) + " of " +
+                    std::to_string(editor.fairness->SeedsInAll()) + " trial games so far: more may follow.");
+  }
   for (const Finding& finding : editor.findings) {
     for (const std::string& line : Wrapped(Described(finding))) lines.push_back(line);
   }
@@ -253,6 +262,7 @@ std::string BottomRowText(const Editor& editor) {
   if (!editor.message.empty()) return editor.message;
   if (const Finding* at = FindingAt(editor.findings, editor.cursor))
     return (at->error ? "Error here: " : "Warning here: ") + at->message;
+  if (!editor.marks.home) return "No home cell yet (\"h\" places it): " + FindingsSummary(editor.findings) + ".";
   if (!editor.findings.empty())
     return FindingsSummary(editor.findings) + ": " + Placed(editor.findings.front());
   return kKeysLine;

@@ -1,0 +1,139 @@
+// The checker's fairness analysis: trial games of a level's start played by
+// the game's own code. A trap is warned of, with the way its ghost comes; the
+// figures are the same on every run; and a play the search finds is one a
+// person could press, which survives when played straight through, each
+// arrow at the moment a person presses it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fairness.h"
+#include "file_contents.h"
+#include "flow/game_state.h"
+#include "level_check.h"
+#include "trial_game.h"
+#include "trial_maze.h"
+#include "trial_players.h"
+
+namespace {
+
+// Solid blocks round an open hall of dots (rows 2 to 5) and a dead-end
+// corridor down from it (column 11, rows 6 to 12), with the home cell at its
+// foot and the ghosts' start in a niche beside it five cells up.
+const char* const kTrapRows[] = {
+    "GGGGGGGGGGGGGGGGGGGGG", "GAAAAAAAAAAAAAAAAAAAG", "GAAAAAAAAAAAAAAAAAAAG", "GAAAAAAAAAAAAAAAAAAAG",
+    "GAAAAAAAAAAAAAAAAAAAG", "GGGGGGGGGGAGGGGGGGGGG", "GGGGGGGGGGACGGGGGGGGG", "GGGGGGGGGGAGGGGGGGGGG",
+    "GGGGGGGGGGAGGGGGGGGGG", "GGGGGGGGGGAGGGGGGGGGG", "GGGGGGGGGGAGGGGGGGGGG", "GGGGGGGGGGHGGGGGGGGGG",
+    "GGGGGGGGGGGGGGGGGGGGG", "GGGGGGGGGGGGGGGGGGGGG", "GGGGGGGGGGGGGGGGGGGGG",
+};
+constexpr Cell kTrapHome{11, 12};
+constexpr Cell kTrapStart{12, 7};
+
+std::string Level(const char* const (&rows)[kFieldRows]) {
+  std::string text;
+  for (const char* row : rows) text += std::string(row) + "\r\n";
+  return text;
+}
+
+std::string Delivered(const std::string& name) { return FileContents(std::string(ZOKII_DATA_DIR) + "/" + name); }
+
+std::string Figures(const FairnessReport& report) {
+  std::string text;
+  for (const GhostFigures& f : report.counts) {
+    text += std::to_string(f.ghosts) + ": " + std::to_string(f.stillMedianUs) + " " +
+            std::to_string(f.stillSoonestUs) + " " + std::to_string(f.lostSeeds) + " " +
+            std::to_string(f.unsettledSeeds) + " " + std::to_string(f.lostMedianUs) + " " +
+            std::to_string(f.routeSeed) + " " + std::to_string(f.route.size()) + " " +
+            std::to_string(f.eaterMedianUs) + " " + std::to_string(f.eaterDotsPercent) + " " +
+            std::to_string(f.eaterClears) + "\n";
+  }
+  return text;
+}
+
+TEST(Fairness, ATrapIsWarnedOfWithTheGhostsAndTheirWay) {
+  const std::vector<Finding> findings = CheckLevelFile(Level(kTrapRows), CheckRules::Level, "trap.zml");
+  ASSERT_EQ(findings.size(), 2u) << "a warning for 4 ghosts and one for 8";
+  for (const Finding& finding : findings) {
+    const std::string text = FormatFinding("trap.zml", finding);
+    EXPECT_FALSE(finding.error) << text;
+    EXPECT_EQ(finding.cell, kTrapHome) << text;
+    EXPECT_NE(finding.message.find("no reacting play survives the first 4 s"), std::string::npos) << text;
+    EXPECT_NE(finding.message.find("the ghosts catch a player who stands still"), std::string::npos) << text;
+    ASSERT_GE(finding.route.size(), 2u) << text;
+    EXPECT_EQ(finding.route.front(), kTrapStart) << text;
+    EXPECT_EQ(finding.route.back(), kTrapHome) << text;
+    for (std::size_t k = 1; k < finding.route.size(); ++k) {
+      const Cell a = finding.route[k - 1], b = finding.route[k];
+      EXPECT_EQ(std::abs(a.column - b.column) + std::abs(a.row - b.row), 1) << "a ghost steps one cell at a time";
+    }
+  }
+  EXPECT_NE(findings[0].message.find("with 4 ghosts"), std::string::npos);
+  EXPECT_NE(findings[1].message.find("with 8 ghosts"), std::string::npos);
+}
+
+TEST(Fairness, NoPlayLeavesTheTrapUnwarned) {
+  const std::vector<Finding> findings =
+      CheckLevelFile(Level(kTrapRows), CheckRules::Level, "trap.zml", CheckOptions{false, 0});
+  EXPECT_TRUE(findings.empty());
+}
+
+TEST(Fairness, TheSettingsNumberOfGhostsIsPlayedToo) {
+  EXPECT_EQ(CheckedGhostCounts(0), (std::vector<int>{4, 8}));
+  EXPECT_EQ(CheckedGhostCounts(4), (std::vector<int>{4, 8}));
+  EXPECT_EQ(CheckedGhostCounts(6), (std::vector<int>{6, 4, 8}));
+  EXPECT_EQ(CheckedGhostCounts(9), (std::vector<int>{4, 8})) << "a number the options never give";
+  const std::vector<Finding> findings =
+      CheckLevelFile(Level(kTrapRows), CheckRules::Level, "trap.zml", CheckOptions{true, 2});
+  ASSERT_EQ(findings.size(), 3u);
+  EXPECT_NE(findings[0].message.find("with 2 ghosts"), std::string::npos) << findings[0].message;
+}
+
+// The same bytes give the same figures, and `game` is as it was.
+TEST(Fairness, TheFiguresAreTheSameOnEveryRun) {
+  FairnessOptions options;
+  options.ghostCounts = {3, 8};
+  options.seeds = 12;
+  options.dotEater = true;
+  game.progress.levelFileName = "kept.zml";
+  const std::string first = Figures(AnalyseFairness(Delivered("level013.zml"), options));
+  const std::string second = Figures(AnalyseFairness(Delivered("level013.zml"), options));
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(game.progress.levelFileName, "kept.zml");
+  options.ghostCounts = {8};
+  const std::string alone = Figures(AnalyseFairness(Delivered("level013.zml"), options));
+  EXPECT_EQ(first.substr(first.find("\n8:") + 1), alone) << "a number of ghosts plays the same beside others";
+}
+
+// Plays the search finds: arrows a person could press, which survive when
+// pressed at those moments, one after the other, with no copies put back.
+TEST(Fairness, AFoundPlayIsOneAPersonPressesAndItSurvivesPlayedStraight) {
+  TrialGame trial(Delivered("level015.zml"));
+  int searched = 0;
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    const TrialSettings settings{8, seed, 0};
+    ASSERT_TRUE(trial.Start(settings));
+    const TrialMaze maze;
+    const StillRun still = WatchStillPlayer(trial, kSurvivalUs);
+    if (!still.caughtUs) continue;
+    trial.Start(settings);
+    StartSearch search(trial, maze);
+    if (search.Run() != Verdict::Survives) continue;
+    ++searched;
+    const std::vector<PlayedPress> play = search.Play();
+    ASSERT_FALSE(play.empty()) << "seed " << seed << ": standing still was caught";
+    EXPECT_GE(play.front().atUs, trial.OpenedUs() + kFirstArrowUs) << "seed " << seed;
+    for (std::size_t k = 1; k < play.size(); ++k) {
+      EXPECT_GE(play[k].atUs, play[k - 1].atUs + kArrowSpacingUs) << "seed " << seed << ", press " << k;
+    }
+    trial.Start(settings);
+    for (const PlayedPress& press : play) trial.PressArrow(press.direction, press.atUs);
+    while (trial.NowUs() - trial.OpenedUs() < kSurvivalUs) {
+      ASSERT_EQ(trial.Pass(), PassEnd::Played) << "seed " << seed << " at " << trial.NowUs() - trial.OpenedUs();
+    }
+  }
+  EXPECT_GE(searched, 5) << "seeds on which standing still is caught and a search finds a way";
+}
+
+}  // namespace
