@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "draw_marks.h"
 #include "fairness.h"
 #include "file_contents.h"
 #include "flow/game_state.h"
 #include "level_check.h"
+#include "maze/draw_maze.h"
+#include "render_maze.h"
 #include "trial_game.h"
 #include "trial_maze.h"
 #include "trial_players.h"
@@ -71,6 +74,20 @@ TEST(Fairness, ATrapIsWarnedOfWithTheGhostsAndTheirWay) {
   }
   EXPECT_NE(findings[0].message.find("with 4 ghosts"), std::string::npos);
   EXPECT_NE(findings[1].message.find("with 8 ghosts"), std::string::npos);
+}
+
+// render --marks frames the cells between the ghosts' start and the home
+// cell on the way of a catching ghost, small and light magenta.
+TEST(Fairness, TheMarkedPictureFramesTheWayOfACatchingGhost) {
+  const std::string text = Level(kTrapRows);
+  const auto plain = RenderMaze(text, std::nullopt);
+  const auto marked =
+      RenderMaze(text, MazeMarks{FindLevelMarks(text), CheckLevelFile(text, CheckRules::Level, "trap.zml")});
+  for (int row = kTrapStart.row; row < kTrapHome.row; ++row) {
+    const int x = CellPixelX(kTrapHome.column) + kImageSize / 2, y = CellPixelY(row) + kRouteInset;
+    EXPECT_EQ(marked->At(x, y), kGhostStartMarkColour) << "row " << row;
+    EXPECT_NE(plain->At(x, y), kGhostStartMarkColour) << "row " << row << ", drawn without marks";
+  }
 }
 
 TEST(Fairness, NoPlayLeavesTheTrapUnwarned) {

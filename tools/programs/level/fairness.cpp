@@ -93,7 +93,7 @@ void FairnessRun::PlaySeed() {
   const StillRun still = WatchStillPlayer(trial, options_.dotEater ? kStillWatchUs : kSurvivalUs);
   tally_->still.push_back(still.caughtUs.value_or(kStillWatchUs));
   if (still.caughtUs && *still.caughtUs < kSurvivalUs) {
-    trial.Start(settings);
+    trial.Restart();
     const Verdict verdict = trials_->search->Run();
     if (verdict != Verdict::Survives) {
       ++figures.lostSeeds;
@@ -102,7 +102,7 @@ void FairnessRun::PlaySeed() {
     }
   }
   if (options_.dotEater) {
-    trial.Start(settings);
+    trial.Restart();
     const EaterRun eater = WatchDotEater(trial, *trials_->maze);
     tally_->lasted.push_back(eater.lastedUs);
     tally_->eaten.push_back(eater.dotsPercent);
@@ -165,6 +165,6 @@ std::string FairnessWarning(const GhostFigures& figures) {
   return "with " + std::to_string(figures.ghosts) + " ghosts, on " + std::to_string(figures.lostSeeds) + " of " +
          std::to_string(figures.seeds) + " seeds no reacting play survives the first " + Seconds(kSurvivalUs) +
          ": there the ghosts catch a player who stands still on the home cell in " +
-         Seconds(figures.lostMedianUs) + " (median; the route marked is seed " +
-         std::to_string(figures.routeSeed) + "'s)";
+         Seconds(figures.lostMedianUs) + " (median); the route marked is the catching ghost's on seed " +
+         std::to_string(figures.routeSeed);
 }

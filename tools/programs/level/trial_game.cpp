@@ -61,6 +61,7 @@ TrialGame::TrialGame(std::string_view levelBytes) {
   BuildSprites();
   fresh_ = std::make_unique<Saved>();
   Save(*fresh_);
+  started_ = std::make_unique<Saved>();
 }
 
 bool TrialGame::Start(const TrialSettings& settings) {
@@ -79,6 +80,7 @@ bool TrialGame::Start(const TrialSettings& settings) {
     return false;  // "Level doesn't exist!"
   }
   openedUs_ = NowUs();
+  Save(*started_);
   return true;
 }
 

@@ -42,6 +42,8 @@ class TrialGame {
   // seeded, the level set up; play opens at the next pass. False when the
   // level could not be set up (the game found no level in the bytes).
   bool Start(const TrialSettings& settings);
+  // The same trial from its start again, as Start left it.
+  void Restart() { Restore(*started_); }
   MachineUs OpenedUs() const { return openedUs_; }  // machine time when play opened
   MachineUs NowUs() const { return platform_->NowUs(); }
 
@@ -91,6 +93,7 @@ class TrialGame {
 
   Machine machine_;
   std::optional<Platform> platform_;
-  std::unique_ptr<Saved> fresh_;  // the game with its sprites built, before any level
+  std::unique_ptr<Saved> fresh_;    // the game with its sprites built, before any level
+  std::unique_ptr<Saved> started_;  // the trial as Start left it
   MachineUs openedUs_ = 0;
 };

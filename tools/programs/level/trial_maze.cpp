@@ -33,7 +33,8 @@ int WayOf(char direction) {
 }
 
 int Distances::At(Cell cell) const {
-  return IsInField(cell.column, cell.row) ? steps[cell.row][cell.column] : kFarSteps;
+  const bool inField = cell.column >= 1 && cell.column <= kFieldColumns && cell.row >= 1 && cell.row <= kFieldRows;
+  return inField ? steps[cell.row][cell.column] : kFarSteps;
 }
 
 TrialMaze::TrialMaze() {
@@ -52,7 +53,7 @@ TrialMaze::TrialMaze() {
 
 Distances TrialMaze::Walk(Distances distances, const Distances* rivals) const {
   // Breadth first: every cell joins the queue once, when it is first reached.
-  std::array<Cell, kFieldRows * kFieldColumns> queue;
+  Cell queue[kFieldRows * kFieldColumns];
   std::size_t first = 0, last = 0;
   for (int row = 1; row <= kFieldRows; ++row) {
     for (int column = 1; column <= kFieldColumns; ++column) {
@@ -65,7 +66,8 @@ Distances TrialMaze::Walk(Distances distances, const Distances* rivals) const {
     const CellWays& ways = Ways(here);
     for (int way = 0; way < kWayCount; ++way) {
       if (!ways.free[way]) continue;
-      for (const Cell next : {ways.entered[way], ways.to[way]}) {
+      for (int through = 0; through < 2; ++through) {  // the neighbour, then where a tunnel leaves the figure
+        const Cell next = through == 0 ? ways.entered[way] : ways.to[way];
         int& reached = distances.steps[next.row][next.column];
         if (reached <= steps || (rivals && rivals->steps[next.row][next.column] <= steps)) continue;
         reached = steps;

@@ -4,7 +4,7 @@
 // choice survives is always left to the game.
 #pragma once
 
-#include <array>
+#include <iterator>
 
 #include "flow/game_state.h"
 #include "level_check.h"
@@ -14,8 +14,8 @@ struct Way {
   char direction;
   int dc, dr;  // columns, rows
 };
-inline constexpr std::array<Way, 4> kWays = {{{kLeft, -1, 0}, {kRight, 1, 0}, {kUp, 0, -1}, {kDown, 0, 1}}};
-inline constexpr int kWayCount = static_cast<int>(kWays.size());
+inline constexpr Way kWays[] = {{kLeft, -1, 0}, {kRight, 1, 0}, {kUp, 0, -1}, {kDown, 0, 1}};
+inline constexpr int kWayCount = static_cast<int>(std::size(kWays));
 inline constexpr int kNoWay = -1;
 inline constexpr int kFarSteps = 999;  // steps to a cell that cannot be reached
 
@@ -46,9 +46,9 @@ class TrialMaze {
 
  private:
   struct CellWays {
-    std::array<bool, kWayCount> free{};
-    std::array<Cell, kWayCount> entered{};  // the neighbour cell
-    std::array<Cell, kWayCount> to{};       // where the step leaves the figure
+    bool free[kWayCount] = {};
+    Cell entered[kWayCount] = {};  // the neighbour cell
+    Cell to[kWayCount] = {};       // where the step leaves the figure
   };
   const CellWays& Ways(Cell cell) const { return ways_[cell.row][cell.column]; }
   // Fills in the steps from the cells at 0; a cell is entered only sooner

@@ -159,7 +159,6 @@ Verdict StartSearch::Run() {
   play_.clear();
   for (Copy& copy : copies_) spare_.push_back(std::move(copy.saved));
   copies_.clear();
-  CopyHere();
   return From(Presses{});
 }
 
@@ -172,7 +171,7 @@ std::vector<PlayedPress> StartSearch::Play() const {
 }
 
 void StartSearch::CopyHere() {
-  if (!copies_.empty() && copies_.back().passes == play_.size()) return;
+  if (play_.empty() || (!copies_.empty() && copies_.back().passes == play_.size())) return;
   if (spare_.empty()) spare_.push_back(std::make_unique<TrialGame::Saved>());
   copies_.push_back({play_.size(), std::move(spare_.back())});
   spare_.pop_back();
@@ -191,12 +190,18 @@ void StartSearch::PlayAgain(const Played& played) {
 }
 
 void StartSearch::BackTo(std::size_t passes) {
-  while (copies_.back().passes > passes) {
+  while (!copies_.empty() && copies_.back().passes > passes) {
     spare_.push_back(std::move(copies_.back().saved));
     copies_.pop_back();
   }
-  trial_.Restore(*copies_.back().saved);
-  for (std::size_t k = copies_.back().passes; k < passes; ++k) PlayAgain(play_[k]);
+  std::size_t from = 0;
+  if (copies_.empty()) {
+    trial_.Restart();
+  } else {
+    trial_.Restore(*copies_.back().saved);
+    from = copies_.back().passes;
+  }
+  for (std::size_t k = from; k < passes; ++k) PlayAgain(play_[k]);
   play_.resize(passes);
 }
 
@@ -215,7 +220,8 @@ Verdict StartSearch::From(const Presses& pressed) {
       continue;
     }
     const std::size_t here = play_.size();
-    if (here >= copies_.back().passes + kMostPlayedAgain) CopyHere();
+    const std::size_t copied = copies_.empty() ? 0 : copies_.back().passes;  // the start needs no copy
+    if (here >= copied + kMostPlayedAgain) CopyHere();
     for (std::size_t k = 0; k < choices.size(); ++k) {
       if (k > 0) {
         BackTo(here);

@@ -52,7 +52,7 @@ struct PlayedPress {
 class StartSearch {
  public:
   StartSearch(TrialGame& trial, const TrialMaze& maze) : trial_(trial), maze_(maze) {}
-  // The trial has just started.
+  // From the trial's start (TrialGame::Restart).
   Verdict Run();
   // After Survives: the presses of the play that survived.
   std::vector<PlayedPress> Play() const;
