@@ -154,7 +154,6 @@ std::vector<int> CheckedGhostCounts(int settingsGhosts) {
 }
 
 std::string Seconds(MachineUs us) {
-  if (us >= kStillWatchUs) return std::to_string(kStillWatchUs / kUsPerWholeSecond) + " s+";
   if (us % kUsPerWholeSecond == 0) return std::to_string(us / kUsPerWholeSecond) + " s";
   const MachineUs tenths = (us + kUsPerTenth / 2) / kUsPerTenth;
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";

@@ -112,6 +112,5 @@ std::vector<int> CheckedGhostCounts(int settingsGhosts);
 // when they are not.
 std::string FairnessWarning(const GhostFigures& figures);
 
-// "1.1 s": machine time in seconds with one decimal; "20 s+" for a still
-// player's watch that no ghost ended.
+// "1.1 s": machine time in seconds with one decimal, "4 s" for whole ones.
 std::string Seconds(MachineUs us);

@@ -68,21 +68,31 @@ int SettingsGhosts() {
 // The figures behind the fairness warnings, for 1 to 8 ghosts, and the
 // dot eater's, which tell how hard the whole level is.
 void PrintStats(const std::string& name, const std::string& bytes) {
+  constexpr int kDifficultyGhosts = 4;
   FairnessOptions options;
   options.ghostCounts.clear();
-  for (int ghosts = static_cast<int>(kFewestGhosts); ghosts <= kMostGhosts; ++ghosts) options.ghostCounts.push_back(ghosts);
+  for (int ghosts = static_cast<int>(kFewestGhosts); ghosts <= kMostGhosts; ++ghosts) {
+    options.ghostCounts.push_back(ghosts);
+  }
   options.dotEater = true;
   const FairnessReport report = AnalyseFairness(bytes, options);
-  std::cout << name << ": " << kFairnessSeeds << " seeds for each number of ghosts\n"
-            << "  ghosts   still player caught   lost seeds   dot eater: lasts   eats   clears\n"
-            << "           median    soonest                  median             dots\n";
+  auto still = [](MachineUs us) { return us >= kStillWatchUs ? Seconds(kStillWatchUs) + "+" : Seconds(us); };
+  std::cout << name << ": " << options.seeds << " seeds for each number of ghosts\n"
+            << "  ghosts  still player caught  lost seeds  dot eater lasts  eats dots  clears\n"
+            << "          median   soonest                 median           median     seeds\n";
   for (const GhostFigures& f : report.counts) {
+    const std::string unsettled = f.unsettledSeeds > 0 ? " (" + std::to_string(f.unsettledSeeds) + " unsettled)" : "";
     char line[160];
-    std::snprintf(line, sizeof line, "  %6d   %-9s %-11s %4d%-9s %-18s %3d %%  %4d\n", f.ghosts,
-                  Seconds(f.stillMedianUs).c_str(), Seconds(f.stillSoonestUs).c_str(), f.lostSeeds,
-                  f.unsettledSeeds > 0 ? (" (" + std::to_string(f.unsettledSeeds) + "?)").c_str() : "",
-                  Seconds(f.eaterMedianUs).c_str(), f.eaterDotsPercent, f.eaterClears);
+    std::snprintf(line, sizeof line, "  %6d  %-8s %-8s %7d     %-16s %4d %%  %7d%s\n", f.ghosts,
+                  still(f.stillMedianUs).c_str(), still(f.stillSoonestUs).c_str(), f.lostSeeds,
+                  Seconds(f.eaterMedianUs).c_str(), f.eaterDotsPercent, f.eaterClears, unsettled.c_str());
     std::cout << line;
+  }
+  for (const GhostFigures& f : report.counts) {
+    if (f.ghosts != kDifficultyGhosts) continue;
+    std::cout << "  difficulty: with " << f.ghosts << " ghosts the dot eater eats " << f.eaterDotsPercent
+              << " % of the dots before its first catch (median) and clears the level on " << f.eaterClears
+              << " of " << f.seeds << " seeds\n";
   }
 }
 
