@@ -1,7 +1,7 @@
 // The data files delivered in data/: every maze passes the level checker,
-// fair starts included, the levels get harder, they are real and distinct, the third level's tunnel opens the warp room,
-// level 011 can be won by eating 20 ghosts, and the pictures, titles, settings
-// and high scores are what the game's own readers expect.
+// fair starts included, the levels get harder, they are real and distinct, the third level's tunnel opens the
+// warp room, level 011 can be won by eating 20 ghosts, and the pictures, titles, settings and high scores are
+// what the game's own readers expect.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "fairness.h"
 #include "flow/game_state.h"
 #include "flow/picture_file.h"
 #include "flow/startup.h"
 #include "flow/transfer.h"
 #include "ghosts/ghost_encounters.h"
 #include "ghosts/move_ghost.h"
-#include "fairness.h"
 #include "level_check.h"
 #include "maze/grid.h"
 #include "maze/level_loader.h"

@@ -3,6 +3,8 @@
 // figures are the same on every run; and a play the search finds is one a
 // person could press, which survives when played straight through, each
 // arrow at the moment a person presses it.
+#include "fairness.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "draw_marks.h"
-#include "fairness.h"
 #include "file_contents.h"
 #include "flow/game_state.h"
 #include "level_check.h"
@@ -40,7 +41,9 @@ std::string Level(const char* const (&rows)[kFieldRows]) {
   return text;
 }
 
-std::string Delivered(const std::string& name) { return FileContents(std::string(ZOKII_DATA_DIR) + "/" + name); }
+std::string Delivered(const std::string& name) {
+  return FileContents(std::string(ZOKII_DATA_DIR) + "/" + name);
+}
 
 std::string Figures(const FairnessReport& report) {
   std::string text;
@@ -69,7 +72,8 @@ TEST(Fairness, ATrapIsWarnedOfWithTheGhostsAndTheirWay) {
     EXPECT_EQ(finding.route.back(), kTrapHome) << text;
     for (std::size_t k = 1; k < finding.route.size(); ++k) {
       const Cell a = finding.route[k - 1], b = finding.route[k];
-      EXPECT_EQ(std::abs(a.column - b.column) + std::abs(a.row - b.row), 1) << "a ghost steps one cell at a time";
+      EXPECT_EQ(std::abs(a.column - b.column) + std::abs(a.row - b.row), 1)
+          << "a ghost steps one cell at a time";
     }
   }
   EXPECT_NE(findings[0].message.find("with 4 ghosts"), std::string::npos);
@@ -147,7 +151,8 @@ TEST(Fairness, AFoundPlayIsOneAPersonPressesAndItSurvivesPlayedStraight) {
     trial.Start(settings);
     for (const PlayedPress& press : play) trial.PressArrow(press.direction, press.atUs);
     while (trial.NowUs() - trial.OpenedUs() < kSurvivalUs) {
-      ASSERT_EQ(trial.Pass(), PassEnd::Played) << "seed " << seed << " at " << trial.NowUs() - trial.OpenedUs();
+      ASSERT_EQ(trial.Pass(), PassEnd::Played)
+          << "seed " << seed << " at " << trial.NowUs() - trial.OpenedUs();
     }
   }
   EXPECT_GE(searched, 5) << "seeds on which standing still is caught and a search finds a way";

@@ -37,7 +37,9 @@ class Findings {
   void ErrorAtByte(FilePosition at, std::string message) {
     list_.push_back({at.line, at.column, true, std::move(message), std::nullopt, {}});
   }
-  void ErrorInFile(std::string message) { list_.push_back({1, 1, true, std::move(message), std::nullopt, {}}); }
+  void ErrorInFile(std::string message) {
+    list_.push_back({1, 1, true, std::move(message), std::nullopt, {}});
+  }
   void WarningInFile(std::string message) {
     list_.push_back({1, 1, false, std::move(message), std::nullopt, {}});
   }
@@ -62,7 +64,6 @@ void CheckWallJoins(Findings& findings);
 void CheckTunnelEnds(const ScannedFile& scan, Findings& findings);
 void CheckPlayableLevel(const ScannedFile& scan, Findings& findings);
 void CheckBackdropScreen(std::string_view baseName, const ScannedFile& scan, Findings& findings);
-
 
 // Grid questions shared by the rule groups.
 std::optional<Cell> GhostStart();  // the cell the ghosts enter on, if the grid has one

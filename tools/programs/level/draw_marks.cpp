@@ -98,7 +98,8 @@ void DrawMazeMarks(const MazeMarks& marks) {
   }
   if (marks.level.ghostStart) MarkCell(*marks.level.ghostStart, 'C', kGhostStartMarkColour);
   if (marks.level.home) MarkCell(*marks.level.home, 'H', kHomeMarkColour);
-  for (const Cell& cell : RouteCells(marks.findings, marks.level)) FrameCell(cell, kRouteInset, kGhostStartMarkColour);
+  for (const Cell& cell : RouteCells(marks.findings, marks.level))
+    FrameCell(cell, kRouteInset, kGhostStartMarkColour);
   for (const Finding& finding : marks.findings) {
     if (finding.cell) FrameCell(*finding.cell, 0, finding.error ? kErrorMarkColour : kWarningMarkColour);
   }

@@ -114,12 +114,14 @@ void FairnessRun::EndCount() {
   Tally& tally = *tally_;
   GhostFigures& figures = tally.figures;
   figures.stillMedianUs = Median(tally.still);
-  figures.stillSoonestUs = tally.still.empty() ? 0 : *std::min_element(tally.still.begin(), tally.still.end());
+  figures.stillSoonestUs =
+      tally.still.empty() ? 0 : *std::min_element(tally.still.begin(), tally.still.end());
   figures.eaterMedianUs = Median(tally.lasted);
   figures.eaterDotsPercent = Median(tally.eaten);
   if (!tally.lost.empty()) {
-    std::stable_sort(tally.lost.begin(), tally.lost.end(),
-                     [](const Tally::LostSeed& a, const Tally::LostSeed& b) { return a.caughtUs < b.caughtUs; });
+    std::stable_sort(
+        tally.lost.begin(), tally.lost.end(),
+        [](const Tally::LostSeed& a, const Tally::LostSeed& b) { return a.caughtUs < b.caughtUs; });
     const Tally::LostSeed& middle = tally.lost[(tally.lost.size() - 1) / 2];
     figures.lostMedianUs = middle.caughtUs;
     figures.route = middle.route;
@@ -161,9 +163,9 @@ std::string Seconds(MachineUs us) {
 
 std::string FairnessWarning(const GhostFigures& figures) {
   if (figures.lostSeeds <= MostLostSeeds(figures.ghosts, figures.seeds)) return {};
-  return "with " + std::to_string(figures.ghosts) + " ghosts, on " + std::to_string(figures.lostSeeds) + " of " +
-         std::to_string(figures.seeds) + " seeds no reacting play survives the first " + Seconds(kSurvivalUs) +
-         ": there the ghosts catch a player who stands still on the home cell in " +
+  return "with " + std::to_string(figures.ghosts) + " ghosts, on " + std::to_string(figures.lostSeeds) +
+         " of " + std::to_string(figures.seeds) + " seeds no reacting play survives the first " +
+         Seconds(kSurvivalUs) + ": there the ghosts catch a player who stands still on the home cell in " +
          Seconds(figures.lostMedianUs) + " (median); the route marked is the catching ghost's on seed " +
          std::to_string(figures.routeSeed);
 }

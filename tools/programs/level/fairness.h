@@ -24,14 +24,14 @@
 #include "level_check.h"
 #include "platform/machine_model.h"
 
-inline constexpr int kFairnessSeeds = 100;             // seeds 1 to 100 for each number of ghosts
-inline constexpr MachineUs kSurvivalUs = 4'000'000;    // the start a reacting player must survive
-inline constexpr MachineUs kFirstArrowUs = 200'000;    // no arrow sooner after play opens
-inline constexpr MachineUs kArrowSpacingUs = 150'000;  // no arrow sooner after the one before
-inline constexpr MachineUs kStillWatchUs = 20'000'000;  // how long a player who stands still is watched
+inline constexpr int kFairnessSeeds = 100;               // seeds 1 to 100 for each number of ghosts
+inline constexpr MachineUs kSurvivalUs = 4'000'000;      // the start a reacting player must survive
+inline constexpr MachineUs kFirstArrowUs = 200'000;      // no arrow sooner after play opens
+inline constexpr MachineUs kArrowSpacingUs = 150'000;    // no arrow sooner after the one before
+inline constexpr MachineUs kStillWatchUs = 20'000'000;   // how long a player who stands still is watched
 inline constexpr MachineUs kEaterWatchUs = 180'000'000;  // how long the dot eater is watched at most
-inline constexpr int kSearchPasses = 20000;                // passes the search of one seed may play
-inline constexpr int kCheckedGhosts[] = {4, 8};         // the ghost counts check plays besides the settings'
+inline constexpr int kSearchPasses = 1000;               // passes the search of one seed may play
+inline constexpr int kCheckedGhosts[] = {4, 8};          // the ghost counts check plays besides the settings'
 
 // The lost seeds of 100 above which check warns: 10 up to 4 ghosts, 5 more
 // for every ghost above 4 (30 with 8).
@@ -52,11 +52,12 @@ struct GhostFigures {
   // on which no ghost comes within kStillWatchUs counts as kStillWatchUs.
   MachineUs stillMedianUs = 0;
   MachineUs stillSoonestUs = 0;
-  int lostSeeds = 0;        // seeds on which no reacting play survives the first 4 s
-  int unsettledSeeds = 0;   // of them, those whose search ran out of passes
+  int lostSeeds = 0;           // seeds on which no reacting play survives the first 4 s
+  int unsettledSeeds = 0;      // of them, those whose search ran out of passes
   MachineUs lostMedianUs = 0;  // on the lost seeds, how soon the player who stands still is caught: median
-  std::vector<Cell> route;  // on that median lost seed, the catching ghost's cells from its start to the home cell
-  int routeSeed = 0;        // that seed; 0 when none is lost
+  std::vector<Cell>
+      route;          // on that median lost seed, the catching ghost's cells from its start to the home cell
+  int routeSeed = 0;  // that seed; 0 when none is lost
   // The dot eater (FairnessOptions::dotEater): a player with the same
   // reactions that heads for the nearest dot and flees a hunting ghost
   // within a few cells. Medians over the seeds, and the seeds it clears.

@@ -67,7 +67,8 @@ std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, st
   return list;
 }
 
-void AddFairnessWarnings(std::string_view bytes, const FairnessReport& report, std::vector<Finding>& findings) {
+void AddFairnessWarnings(std::string_view bytes, const FairnessReport& report,
+                         std::vector<Finding>& findings) {
   std::vector<Finding> scanned;
   const ScannedFile scan = LoadAndScan(bytes, scanned);
   if (scan.homeCells.empty()) return;

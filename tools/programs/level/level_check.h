@@ -61,7 +61,8 @@ std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, st
 // route of a catching ghost, added to findings in file order. CheckLevelFile
 // adds them itself; the level editor, which plays the analysis a seed at a
 // time, adds them when it has played.
-void AddFairnessWarnings(std::string_view bytes, const FairnessReport& report, std::vector<Finding>& findings);
+void AddFairnessWarnings(std::string_view bytes, const FairnessReport& report,
+                         std::vector<Finding>& findings);
 
 // The home cell, the ghost start and the tunnel ends of the file's bytes.
 LevelMarks FindLevelMarks(std::string_view bytes);

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
-
 #include "maze/grid.h"
 #include "maze/tunnels.h"
 #include "player/move_player.h"
 
 namespace {
 
-Cell CellAt(Position position) {
-  return {static_cast<int>(position.column), static_cast<int>(position.row)};
-}
+Cell CellAt(Position position) { return {static_cast<int>(position.column), static_cast<int>(position.row)}; }
 
 // Where a figure that steps onto the cell stands: at the other end of a
 // tunnel, by the game's own rule (its count of passages left as it was).
@@ -33,7 +30,8 @@ int WayOf(char direction) {
 }
 
 int Distances::At(Cell cell) const {
-  const bool inField = cell.column >= 1 && cell.column <= kFieldColumns && cell.row >= 1 && cell.row <= kFieldRows;
+  const bool inField =
+      cell.column >= 1 && cell.column <= kFieldColumns && cell.row >= 1 && cell.row <= kFieldRows;
   return inField ? steps[cell.row][cell.column] : kFarSteps;
 }
 
@@ -86,7 +84,8 @@ int TrialMaze::Room(Cell cell, const Distances& rivals) const {
   steps = Walk(steps, &rivals);
   int room = 0;
   for (int row = 1; row <= kFieldRows; ++row) {
-    for (int column = 1; column <= kFieldColumns; ++column) room += steps.steps[row][column] < kFarSteps ? 1 : 0;
+    for (int column = 1; column <= kFieldColumns; ++column)
+      room += steps.steps[row][column] < kFarSteps ? 1 : 0;
   }
   return room;
 }

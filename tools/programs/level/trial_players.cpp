@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFleeSteps = 3;  // the dot eater flees a hunting ghost this close
+constexpr int kFleeSteps = 3;                // the dot eater flees a hunting ghost this close
 constexpr std::size_t kMostPlayedAgain = 8;  // passes: the search copies the trial at least this often
 constexpr int kPercent = 100;
 
@@ -40,13 +40,16 @@ MachineUs PressTime(const TrialGame& trial, Presses& presses, int way) {
 
 // When the machine hands a press over: at once for one that would have been
 // made before now, which acts no differently.
-MachineUs HandOverTime(const TrialGame& trial, MachineUs pressedUs) { return std::max(pressedUs, trial.NowUs()); }
+MachineUs HandOverTime(const TrialGame& trial, MachineUs pressedUs) {
+  return std::max(pressedUs, trial.NowUs());
+}
 
 // After a pass: every way in which a press would have acted in it (a
 // standing player takes any arrow, a going one turns into a free way), and
 // every way after a pass with a press, which a later press made sooner
 // would have undone.
-void NotePass(const TrialMaze& maze, Presses& presses, const PassStart& start, bool pressed, MachineUs afterUs) {
+void NotePass(const TrialMaze& maze, Presses& presses, const PassStart& start, bool pressed,
+              MachineUs afterUs) {
   for (int way = 0; way < kWayCount; ++way) {
     if (pressed || start.going == kNoWay || (way != start.going && maze.Free(start.cell, way))) {
       presses.actedUs[way] = afterUs;

@@ -39,8 +39,8 @@ enum class Verdict { Survives, Lost, OutOfPasses };
 // have acted.
 struct Presses {
   bool any = false;
-  MachineUs lastUs = 0;                          // machine time of the last press
-  std::array<MachineUs, kWayCount> actedUs{};    // by way: a press before this time would have acted sooner
+  MachineUs lastUs = 0;                        // machine time of the last press
+  std::array<MachineUs, kWayCount> actedUs{};  // by way: a press before this time would have acted sooner
 };
 
 // An arrow of a play, and the machine time at which a person presses it.
@@ -71,7 +71,7 @@ class StartSearch {
   };
 
   Verdict From(const Presses& presses);
-  bool PlayPass(const Played& played);  // false: the search has played all its passes
+  bool PlayPass(const Played& played);   // false: the search has played all its passes
   void PlayAgain(const Played& played);  // a pass played before, played again
   void BackTo(std::size_t passes);       // the trial as it was after so many passes of the play
   void CopyHere();
@@ -79,8 +79,8 @@ class StartSearch {
   TrialGame& trial_;
   const TrialMaze& maze_;
   int passesLeft_ = 0;
-  std::vector<Played> play_;   // the play tried, pass by pass
-  std::vector<Copy> copies_;   // copies of the trial along it, oldest first
+  std::vector<Played> play_;                              // the play tried, pass by pass
+  std::vector<Copy> copies_;                              // copies of the trial along it, oldest first
   std::vector<std::unique_ptr<TrialGame::Saved>> spare_;  // storage of copies no longer needed
 };
 

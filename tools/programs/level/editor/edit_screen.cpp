@@ -231,8 +231,9 @@ void DrawHelpPage(const Editor& editor) {
   lines.push_back(summary.empty() ? "The level checker finds nothing."
                                   : "The level checker finds " + summary + ":");
   if (editor.fairness && !editor.fairness->Done()) {
-    lines.push_back("It is playing the level's start, " + std::to_string(editor.fairness->SeedsPlayed()) + " of " +
-                    std::to_string(editor.fairness->SeedsInAll()) + " trial games so far: more may follow.");
+    lines.push_back("It is playing the level's start, " + std::to_string(editor.fairness->SeedsPlayed()) +
+                    " of " + std::to_string(editor.fairness->SeedsInAll()) +
+                    " trial games so far: more may follow.");
   }
   for (const Finding& finding : editor.findings) {
     for (const std::string& line : Wrapped(Described(finding))) lines.push_back(line);
@@ -262,7 +263,8 @@ std::string BottomRowText(const Editor& editor) {
   if (!editor.message.empty()) return editor.message;
   if (const Finding* at = FindingAt(editor.findings, editor.cursor))
     return (at->error ? "Error here: " : "Warning here: ") + at->message;
-  if (!editor.marks.home) return "No home cell yet (\"h\" places it): " + FindingsSummary(editor.findings) + ".";
+  if (!editor.marks.home)
+    return "No home cell yet (\"h\" places it): " + FindingsSummary(editor.findings) + ".";
   if (!editor.findings.empty())
     return FindingsSummary(editor.findings) + ": " + Placed(editor.findings.front());
   return kKeysLine;
