@@ -19,6 +19,7 @@
 #include "ghosts/ghost_encounters.h"
 #include "ghosts/move_ghost.h"
 #include "level_check.h"
+#include "trial_game.h"
 #include "maze/grid.h"
 #include "maze/level_loader.h"
 #include "platform/item_reader.h"
@@ -330,6 +331,8 @@ TEST(DataTest, SettingsStartWithSoundOnThreeLivesAndFourGhosts) {
   EXPECT_EQ(text, "0,1,3,4,0\r\n");
   ASSERT_TRUE(ParseSettings(text));
   EXPECT_EQ(FormatSettings(), text) << "the file is as the game writes it";
+  game.settings = kDeliveredSettings;
+  EXPECT_EQ(FormatSettings(), text) << "the checker's trial games play with the delivered settings";
 }
 
 TEST(DataTest, HighScoresAreTenModestRecordsAsTheGameWritesThem) {

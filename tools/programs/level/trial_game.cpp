@@ -9,22 +9,9 @@
 namespace {
 
 constexpr const char* kTrialFile = "trial.zml";  // the name the level is played under
-constexpr double kLives = 3;                     // the delivered settings
-constexpr double kSoundOn = 1;
-constexpr double kBloodOn = 0;
-constexpr double kTurbo = 0;
 
 // The caught sequence has begun: the trial's pass ends there.
 struct Caught {};
-
-int ScanCodeOf(char direction) {
-  switch (direction) {
-    case kUp: return kScanUp;
-    case kDown: return kScanDown;
-    case kLeft: return kScanLeft;
-    default: return kScanRight;
-  }
-}
 
 // The ghost on the player's cell.
 int GhostOnPlayer() {
@@ -66,13 +53,14 @@ TrialGame::TrialGame(std::string_view levelBytes) {
 
 bool TrialGame::Start(const TrialSettings& settings) {
   Restore(*fresh_);
-  game.settings = Settings{kLives, static_cast<double>(settings.ghosts), kSoundOn, kBloodOn, kTurbo};
+  game.settings = kDeliveredSettings;
+  game.settings.numGhosts = settings.ghosts;
   game.ghosts.random.seed(settings.seed);
   Progress& progress = game.progress;
   progress.menuChoice = MenuItem::PlayOneLevel;
   progress.levelFileName = kTrialFile;
   progress.customLevel = 1;
-  progress.livesLeft = kLives;
+  progress.livesLeft = kDeliveredSettings.livesSetting;
   try {
     platform_->Spend(settings.startDelayUs);
     SetUpLevelForPlay();
@@ -96,7 +84,7 @@ PassEnd TrialGame::Pass() {
 }
 
 void TrialGame::PressArrow(char direction, MachineUs atUs) {
-  machine_.state.arrows.push_back({atUs, ScanCodeOf(direction)});
+  machine_.state.arrows.push_back({atUs, ScanCodeOfDirection(direction)});
 }
 
 void TrialGame::Save(Saved& into) const {

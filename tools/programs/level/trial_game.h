@@ -22,9 +22,11 @@
 // How a pass ended.
 enum class PassEnd { Played, Caught, Cleared };
 
-// The settings a trial plays with: the game as delivered (sound on, no
-// blood, no turbo), the number of ghosts chosen per trial. Lives do not
-// matter: a trial ends at the first catch.
+// The settings a trial plays with: the game's as delivered in datae01.dat
+// (sound on, no blood, no turbo), but for the number of ghosts, which each
+// trial chooses. Lives do not matter: a trial ends at the first catch.
+inline constexpr Settings kDeliveredSettings = {3, 4, 1, 0, 0};
+
 struct TrialSettings {
   int ghosts = 4;
   std::uint32_t seed = 1;
