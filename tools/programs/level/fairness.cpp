@@ -1,8 +1,6 @@
 #include "fairness.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "flow/game_state.h"
@@ -90,8 +88,9 @@ void FairnessRun::PlaySeed() {
   }
   if (!trials_->maze) trials_->maze.emplace();
   if (!trials_->search) trials_->search.emplace(trial, *trials_->maze);
-  const StillRun still = WatchStillPlayer(trial, options_.dotEater ? kStillWatchUs : kSurvivalUs);
-  tally_->still.push_back(still.caughtUs.value_or(kStillWatchUs));
+  const MachineUs watchUs = options_.dotEater ? kStillWatchUs : kSurvivalUs;
+  const StillRun still = WatchStillPlayer(trial, watchUs);
+  tally_->still.push_back(still.caughtUs.value_or(watchUs));
   if (still.caughtUs && *still.caughtUs < kSurvivalUs) {
     trial.Restart();
     const Verdict verdict = trials_->search->Run();

@@ -48,16 +48,19 @@ struct GhostFigures {
   int ghosts = 0;
   int seeds = 0;
   // How soon a ghost catches a player who stands still on the home cell,
-  // from play's opening: the median and the soonest over the seeds. A seed
-  // on which no ghost comes within kStillWatchUs counts as kStillWatchUs.
+  // from play's opening: the median and the soonest over the seeds. It is
+  // watched for kStillWatchUs with the dot eater, else for kSurvivalUs; a
+  // seed on which no ghost comes by then counts as the watch.
   MachineUs stillMedianUs = 0;
   MachineUs stillSoonestUs = 0;
   int lostSeeds = 0;           // seeds on which no reacting play survives the first 4 s
   int unsettledSeeds = 0;      // of them, those whose search ran out of passes
-  MachineUs lostMedianUs = 0;  // on the lost seeds, how soon the player who stands still is caught: median
-  std::vector<Cell>
-      route;          // on that median lost seed, the catching ghost's cells from its start to the home cell
-  int routeSeed = 0;  // that seed; 0 when none is lost
+  // On the lost seeds, how soon the player who stands still is caught (the
+  // median); on that median lost seed, the catching ghost's cells from its
+  // start to the home cell, and the seed (0 when none is lost).
+  MachineUs lostMedianUs = 0;
+  std::vector<Cell> route;
+  int routeSeed = 0;
   // The dot eater (FairnessOptions::dotEater): a player with the same
   // reactions that heads for the nearest dot and flees a hunting ghost
   // within a few cells. Medians over the seeds, and the seeds it clears.

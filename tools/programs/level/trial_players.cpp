@@ -88,8 +88,8 @@ Distances FoodDistances(const TrialMaze& maze) {
 }
 
 // Carrying on, and a press into every other free way: the one that leaves
-// the player the most room first, then the farthest from the ghosts. With
-// no ghost near, carrying on first.
+// the player the most room first, then the farthest from the ghosts, then
+// carrying on.
 std::vector<int> Choices(const TrialMaze& maze, const PassStart& start) {
   std::vector<int> choices{kNoWay};
   for (int way = 0; way < kWayCount; ++way) {
