@@ -47,17 +47,22 @@ if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$des
 
 # The AppStream metainfo: valid, for this version, launching that desktop entry.
 metainfo="$prefix/$datadir/metainfo/org.zokii.zokii.metainfo.xml"
-if command -v appstreamcli >/dev/null; then appstreamcli validate --no-net "$metainfo"; fi
+if command -v appstreamcli >/dev/null; then appstreamcli validate --pedantic --no-net "$metainfo"; fi
 grep -q "<release version=\"$(project_version "$source")\" date=\"[0-9-]*\">" "$metainfo" ||
   fail "the metainfo's latest release is not version $(project_version "$source")"
 grep -q '<launchable type="desktop-id">zokii.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch zokii.desktop"
+for element in '<developer id="[a-z.]+">' '<color type="primary" scheme_preference="light">#[0-9a-f]{6}</color>' \
+  '<color type="primary" scheme_preference="dark">#[0-9a-f]{6}</color>' '<control>keyboard</control>' \
+  '<control>gamepad</control>' '<display_length compare="ge" side="shortest">480</display_length>'; do
+  grep -Eq "$element" "$metainfo" || fail "the metainfo lacks $element"
+done
 for shot in $(grep -o 'docs/screenshots/[a-z-]*\.png' "$source/README.md"); do
   grep -q "<image>.*/screenshots/${shot##*/}</image>" "$metainfo" || fail "the metainfo lacks the screenshot $shot"
 done
 
 # Icons: RGBA PNGs of their size.
-for size in 32 64 128; do
+for size in "${icon_sizes[@]}"; do
   png_is "$prefix/$datadir/icons/hicolor/${size}x$size/apps/zokii.png" "$size" "$size" 6
 done
 
