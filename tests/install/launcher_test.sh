@@ -108,6 +108,19 @@ sed -i '/^checked /d' "$game_dir/.zokii-delivered"
 (($(looks_of_a_run) == 0)) || fail "a record of sums only did not gain the files' states"
 [[ "$(cat "$game_dir/level003.zml")" == *"changed by the player" ]] || fail "the player's change was undone"
 
+# Started through a link of its own, or by a relative name, it finds its tree.
+mkdir "$work/links"
+ln -s "$launcher" "$work/links/zokii"
+# start_from DIR NAME: the launcher, started from DIR as NAME, runs the game in the game directory.
+start_from() {
+  status=0
+  (cd "$1" && env -i PATH="$PATH" HOME="$home" "$2" >"$work/out" 2>&1) || status=$?
+  ((status == 3)) && [[ "$(last_run)" == "$game_dir|" ]] ||
+    fail "started from $1 as $2: status $status, the game ran in $(last_run): $(cat "$work/out")"
+}
+start_from "$work/links" ./zokii
+start_from "$prefix" "$bindir/zokii"
+
 # XDG_DATA_HOME holds the game directory when it is absolute, and is ignored
 # (as the XDG rules say) when it is not.
 run_launcher HOME="$home" XDG_DATA_HOME="$work/xdg"
