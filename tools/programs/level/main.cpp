@@ -7,9 +7,10 @@
 //       Draws the file's maze with the game's own sprites into a PNG; with
 //       --marks, also the home cell, the ghost start, the tunnel ends and
 //       their pairing, and the cells of what check finds.
-//   zokii-level edit [--script SCRIPT] FILE
+//   zokii-level edit [--script SCRIPT] [FILE]
 //       The level editor on FILE, a level of the current directory (the
-//       game's): in the game's window, or headless from a replay script.
+//       game's), or without FILE on the browser of its levels: in the game's
+//       window, or headless from a replay script.
 //   zokii-level --help | --version
 #include <iostream>
 #include <optional>
@@ -34,7 +35,7 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage =
     "usage: zokii-level check [--level | --backdrop] FILE...\n"
     "       zokii-level render [--marks] FILE OUT.png\n"
-    "       zokii-level edit [--script SCRIPT] FILE\n"
+    "       zokii-level edit [--script SCRIPT] [FILE]\n"
     "       zokii-level --help | --version\n"
     "check holds \"data001.dat\" to \"data006.dat\" to the backdrop rules (format, walls and the\n"
     "free cells of their screens) and every other file to the level rules (also a home cell,\n"
@@ -42,8 +43,8 @@ constexpr const char* kUsage =
     "--level or --backdrop sets the rules for every file. render draws the maze with the game's\n"
     "sprites; --marks adds the home cell, the ghost start, the tunnel ends with their pairing,\n"
     "and the cells of what check finds. edit runs the level editor on FILE, a level of the\n"
-    "current directory, which is the game's; --script runs it headless from a zokii-replay\n"
-    "script.\n";
+    "current directory, which is the game's, or without FILE on the browser of its levels;\n"
+    "--script runs it headless from a zokii-replay script.\n";
 
 int Check(const std::vector<std::string>& args) {
   std::optional<CheckRules> forced;
@@ -101,14 +102,17 @@ int Render(std::vector<std::string> args) {
 }
 
 int Edit(const std::vector<std::string>& args) {
-  const bool scripted = args.size() == 3 && args[0] == "--script";
-  if (args.size() != 1 && !scripted) {
+  const bool scripted = args.size() >= 2 && args[0] == "--script";
+  const std::size_t files = args.size() - (scripted ? 2 : 0);
+  if (files > 1) {
     std::cerr << kUsage;
     return kExitUsage;
   }
-  // The editor names its file as the game does, in the game's character set.
-  const std::optional<std::string> file = GameName(args.back());
-  if (!file || !Platform::IsPlainFileName(*file)) {
+  // The editor names its file as the game does, in the game's character set;
+  // without one it opens on the browser of levels.
+  std::optional<std::string> file = std::string();
+  if (files == 1) file = GameName(args.back());
+  if (!file || (files == 1 && !Platform::IsPlainFileName(*file))) {
     std::cerr << "zokii-level: " << ShownName(args.back())
               << ": edit takes the name of a level in the current directory, the game's, in characters the "
                  "game can type\n";
