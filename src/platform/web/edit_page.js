@@ -89,7 +89,9 @@ Module.zokiiEditorPage = (() => {
   async function levelToEdit() {
     showBar();
     const asked = params.get('level');
-    return asked !== null && kNamePattern.test(asked) ? `${asked}${kExtension}` : '';
+    const name = asked !== null && kNamePattern.test(asked) ? `${asked}${kExtension}` : '';
+    opened(name);
+    return name;
   }
 
   // The delivered levels, which the editor copies instead of changing them:
