@@ -28,27 +28,28 @@ constexpr int kAreaLineWidth = 2;                   // pixels: the edge's lines,
 constexpr int kCursorInset = 1;                     // pixels: the cursor is two frames, 1 and 2 pixels in
 constexpr int kBottomRow = kTextRows;               // the text row below the field
 constexpr char kBlankLook = ' ';                    // a cell that draws the blank image
-constexpr int kHelpFindingsRow = 22;  // text row of the help page's note on the file and findings
+constexpr int kHelpFindingsRow = 23;  // text row of the help page's note on the file and findings
 constexpr int kHelpLastRow = 28;      // text row of the help page's last finding
 constexpr int kHelpIndent = 5;        // text columns: continued lines of a finding
 constexpr const char* kKeysLine =
     "w wall  a dot  b pill  c ghost  h home  e tunnel  g block  d floor   F1 all keys";
 
 constexpr const char* kHelpKeys[] = {
-    "Arrows  the cursor    Home End  first, last column    PgUp PgDn  first, last row",
-    "w  a wall, its piece picked from the walls beside it    0 to 9  that wall piece",
-    "a  a dot          b  a power pill     c  the ghosts' start     d or Space  floor",
-    "h  the home cell  e  a tunnel end     g  a solid block",
+    "Arrows  the cursor   Home, End  first, last column   PgUp, PgDn  first, last row",
+    "w  a wall, its piece picked from the walls beside it   0 to 9  that wall piece",
+    "a  a dot             b  a power pill                   c  the ghosts' start",
+    "h  the home cell     e  a tunnel end                   g  a solid block",
+    "d or Space  empty floor",
     "p  painting on and off: every cell the cursor enters gets the last thing placed",
     "m  mirror painting: off, left-right, top-bottom, both: all placed is mirrored",
     "v  a rectangle's corner at the cursor, which spans it (v again or Esc: none)",
-    "o  the last thing placed along its edge (walls: a closed box)   f  on all of it",
-    "y  copy it      x  cut it (to empty floor)      i  paste the copy at the cursor",
-    "u  undo         r  redo        s  save          l  the levels of the directory",
+    "o  the last thing placed along its edge (walls: a closed box)    f  on all of it",
+    "y  copy it           x  cut it (to empty floor)        i  paste at the cursor",
+    "u  undo              r  redo                           s  save",
     "t  play the level in the game as it stands; the game's end comes back here",
-    "q  leave (asking first when there are unsaved changes)         F1  this page",
+    "l  the levels        q  leave (asking first when there are unsaved changes)",
     "Mouse: the left button places, a drag paints, the right button empties; a drag",
-    "with Shift held spans a rectangle",
+    "with Shift held spans a rectangle                      F1  this page",
     "The levels: arrows, Home, End, PgUp, PgDn and a click choose; Enter or a click",
     "on the chosen one opens it; n names a new level; Esc back to the level; q leave",
     "Framed: light green the home cell, light magenta the ghosts' start, light cyan",
