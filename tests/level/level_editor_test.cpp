@@ -218,6 +218,16 @@ TEST_F(EditorScript, ADeliveredLevelOpensAsACopyUnderANewName) {
   EXPECT_FALSE(Unsaved(editor));
 }
 
+// A delivered level that cannot be read is no level to copy.
+TEST_F(EditorScript, AnEmptyFileIsNoLevelToCopy) {
+  PutFile("empty.zml", "");
+  editor.browser.copyOnly = {"empty.zml"};
+  Run("1000 key Enter\n1100 type x\n1200 key Enter\n2000 stop\n", "");
+  EXPECT_TRUE(editor.browsing);
+  EXPECT_EQ(editor.fileName, "");
+  EXPECT_EQ(editor.message, "empty.zml is empty: there is nothing to copy.");
+}
+
 // There is one home cell and one ghost start: placing one empties the other.
 TEST_F(EditorScript, TheHomeCellAndTheGhostStartAreSingle) {
   Run("1000 arrow down\n1000 arrow right\n1000 key h\n1000 arrow right\n1000 key H\n"

@@ -30,10 +30,12 @@ void AskForName(LevelBrowser& browser, std::optional<int> copying) {
 }
 
 // Enter on the chosen level: open it, or ask for the name of its copy.
-BrowserDecision OpenChosen(LevelBrowser& browser) {
+BrowserDecision OpenChosen(Platform& platform, LevelBrowser& browser) {
   if (browser.levels.empty()) return Say("No level files here yet: n starts a new one.");
+  ReadLevelsOfPage(platform, browser, FirstLevelShown(browser));
   const LevelEntry& entry = browser.levels[static_cast<std::size_t>(browser.chosen)];
   if (!entry.copyOnly) return {BrowserDecision::Kind::Open, entry.name, ""};
+  if (!entry.problem.empty()) return Say(entry.name + " is " + entry.problem + ": there is nothing to copy.");
   AskForName(browser, browser.chosen);
   return {};
 }
@@ -108,7 +110,7 @@ void ReadLevelsOfPage(Platform& platform, LevelBrowser& browser, int first) {
 BrowserDecision TakeBrowserKey(Platform& platform, LevelBrowser& browser, int key) {
   if (browser.naming) return TypeName(platform, browser, key);
   switch (key) {
-    case kKeyEnter: return OpenChosen(browser);
+    case kKeyEnter: return OpenChosen(platform, browser);
     case kKeyHome: Choose(browser, 0); return {};
     case kKeyEnd: Choose(browser, static_cast<int>(browser.levels.size()) - 1); return {};
     case kKeyPageUp: Choose(browser, browser.chosen - kLevelsPerPage); return {};
@@ -136,9 +138,9 @@ BrowserDecision TakeBrowserArrow(LevelBrowser& browser, int scanCode) {
   return {};
 }
 
-BrowserDecision TakeBrowserPointer(LevelBrowser& browser, std::optional<int> level) {
+BrowserDecision TakeBrowserPointer(Platform& platform, LevelBrowser& browser, std::optional<int> level) {
   if (browser.naming || !level) return {};
-  if (*level == browser.chosen) return OpenChosen(browser);
+  if (*level == browser.chosen) return OpenChosen(platform, browser);
   Choose(browser, *level);
   return {};
 }

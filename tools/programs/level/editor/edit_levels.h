@@ -45,7 +45,7 @@ struct BrowserDecision {
 // keys type it; Enter takes it, Esc drops it.
 BrowserDecision TakeBrowserKey(Platform& platform, LevelBrowser& browser, int key);
 BrowserDecision TakeBrowserArrow(LevelBrowser& browser, int scanCode);
-BrowserDecision TakeBrowserPointer(LevelBrowser& browser, std::optional<int> level);
+BrowserDecision TakeBrowserPointer(Platform& platform, LevelBrowser& browser, std::optional<int> level);
 
 // The bottom row's text in the browser when there is no message: the name
 // asked for, or the chosen level and the keys.

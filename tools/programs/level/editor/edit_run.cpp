@@ -173,9 +173,12 @@ void OpenLevel(Platform& platform, Editor& editor, const std::string& name) {
   if (editor.opened) editor.opened(name);
 }
 
-// The chosen level, copied to a level of the new name that is not saved yet.
+// The level the name was asked for, copied to a level of the new name that
+// is not saved yet.
 void OpenCopy(Editor& editor, const std::string& name) {
-  const LevelEntry& copied = editor.browser.levels[static_cast<std::size_t>(editor.browser.chosen)];
+  const LevelBrowser& browser = editor.browser;
+  const LevelEntry& copied =
+      browser.levels[static_cast<std::size_t>(browser.copying.value_or(browser.chosen))];
   ForgetTheLevel(editor);
   editor.fileName = name;
   editor.field = copied.field;
@@ -375,7 +378,7 @@ void TakeInBrowser(Platform& platform, Editor& editor, const EditorInput& input)
       const bool pressed = (input.pointer.buttons & ~editor.pointer.buttons) != 0;
       editor.pointer = input.pointer;
       if (pressed) {
-        decision = TakeBrowserPointer(browser,
+        decision = TakeBrowserPointer(platform, browser,
                                       LevelAtPixel(browser, editor.shown, input.pointer.x, input.pointer.y));
       }
       break;

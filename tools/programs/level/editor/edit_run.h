@@ -21,8 +21,8 @@
 
 // Opens editor.fileName (a new level when there is none; the browser of
 // levels for an empty name) and runs the editor until the author leaves or
-// the machine ends the program; returns the exit status. The editor's state stays readable in `editor` meanwhile, for a
-// script's state dumps.
+// the machine ends the program; returns the exit status. The editor's state stays readable in `editor`
+// meanwhile, for a script's state dumps.
 int RunEditor(Platform& platform, Editor& editor);
 
 // The name the test game plays the level under: the file's name as it would
