@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edit_actions.h"
+#include "edit_area.h"
 #include "edit_field.h"
 #include "edit_run.h"
 #include "edit_screen.h"
@@ -226,6 +227,23 @@ TEST_F(EditorScript, AnEmptyFileIsNoLevelToCopy) {
   EXPECT_TRUE(editor.browsing);
   EXPECT_EQ(editor.fileName, "");
   EXPECT_EQ(editor.message, "empty.zml is empty: there is nothing to copy.");
+}
+
+// A paste that runs off the field is cut at its edge, and the wall pieces
+// that ran on end there; so does its mirror image, off the other edge.
+TEST(EditorArea, APasteIsClippedAtTheFieldsEdgeWhereItsWallsEnd) {
+  Field field;
+  for (auto& row : field.codes) std::fill(std::begin(row), std::end(row), kCellDot);
+  Field box = field;
+  PlaceOutline(box, {{2, 2}, {6, 5}}, kPickedWall);
+  const Clip clip = CopyOfArea(box, {{2, 2}, {6, 5}});
+  PlaceClip(field, clip, {19, 2}, true);
+  const Reflection leftRight{true, false};
+  PlaceClip(field, Reflected(clip, leftRight), Reflected(Area{{19, 2}, {23, 5}}, leftRight).first, false);
+  const char* const rows[] = {"862AAAAAAAAAAAAAAA167", "AA5AAAAAAAAAAAAAAA5AA", "AA5AAAAAAAAAAAAAAA5AA",
+                              "864AAAAAAAAAAAAAAA367"};
+  for (int row = 2; row <= 5; ++row)
+    EXPECT_EQ(std::string(&field.codes[row][1], kFieldColumns), rows[row - 2]) << "row " << row;
 }
 
 // There is one home cell and one ghost start: placing one empties the other.

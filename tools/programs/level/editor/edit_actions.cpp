@@ -260,11 +260,13 @@ Outcome TakePointer(Editor& editor, const PointerEvent& pointer) {
   if (pressed) {
     EndStroke(editor);
     editor.spanning = pointer.shift;
-    if (editor.spanning && cell) editor.mark = *cell;
+    if (editor.spanning) editor.mark.reset();
     if (!editor.spanning) editor.strokeStart = editor.field;
   }
   if (!cell) return Outcome::Done;
   if (editor.spanning) {
+    // The corner is the first cell of the field the drag meets.
+    if (!editor.mark) editor.mark = *cell;
     editor.cursor = *cell;
     return Outcome::Done;
   }
