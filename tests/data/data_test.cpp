@@ -41,7 +41,7 @@ std::string DataFile(const std::string& name) {
 }
 
 std::string LevelName(int number) {
-  char name[16];
+  char name[24];  // room for any number
   std::snprintf(name, sizeof name, "level%03d.zml", number);
   return name;
 }

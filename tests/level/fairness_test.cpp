@@ -140,7 +140,7 @@ TEST(Fairness, AFoundPlayIsOneAPersonPressesAndItSurvivesPlayedStraight) {
     if (!still.caughtUs) continue;
     trial.Start(settings);
     StartSearch search(trial, maze);
-    if (search.Run() != Verdict::Survives) continue;
+    if (search.Run() != StartVerdict::Survives) continue;
     ++searched;
     const std::vector<PlayedPress> play = search.Play();
     ASSERT_FALSE(play.empty()) << "seed " << seed << ": standing still was caught";

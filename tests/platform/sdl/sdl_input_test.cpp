@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -151,17 +152,21 @@ TEST_F(SdlKeys, EachPressBecomesAnArrowATypedKeyOrNothing) {
   }
 }
 
-TEST_F(SdlKeys, F1IsToldApartForAProgramThatAsks) {
+TEST_F(SdlKeys, F1AndTheJumpKeysAreToldApartForAProgramThatAsks) {
   auto backend = std::make_unique<SdlBackend>();
   auto platform = std::make_unique<Platform>(*backend);
   platform->TellFunctionKeys(true);
-  SDL_Event f1 = KeyDown(SDL_SCANCODE_F1, SDLK_F1), f3 = KeyDown(SDL_SCANCODE_F3, SDLK_F3);
-  SDL_PushEvent(&f1);
-  SDL_PushEvent(&f3);
+  SDL_Event keys[] = {KeyDown(SDL_SCANCODE_F1, SDLK_F1),
+                      KeyDown(SDL_SCANCODE_HOME, SDLK_HOME),
+                      KeyDown(SDL_SCANCODE_END, SDLK_END),
+                      KeyDown(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP),
+                      KeyDown(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN),
+                      KeyDown(SDL_SCANCODE_F3, SDLK_F3)};
+  for (SDL_Event& key : keys) SDL_PushEvent(&key);
   backend->PumpEvents();
   backend->Deliver(platform->NowUs(), *platform);
-  EXPECT_EQ(platform->PopKey(), kKeyF1);
-  EXPECT_EQ(platform->PopKey(), kKeyWithoutCharacter);
+  for (int told : {kKeyF1, kKeyHome, kKeyEnd, kKeyPageUp, kKeyPageDown, kKeyWithoutCharacter})
+    EXPECT_EQ(platform->PopKey(), told);
 }
 
 SDL_Event Motion(int x, int y, Uint32 state) {
@@ -208,6 +213,15 @@ TEST_F(SdlKeys, ThePointerIsReportedOnlyWhileTheProgramFollowsIt) {
                                               {40, 9, kPointerLeft | kPointerRight},
                                               {41, 9, kPointerRight}};
   EXPECT_EQ(seen, expected);
+
+  // Shift held with the pointer is reported with it.
+  SDL_SetModState(KMOD_LSHIFT);
+  SDL_Event press = Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 60);
+  SDL_PushEvent(&press);
+  backend->PumpEvents();
+  SDL_SetModState(KMOD_NONE);
+  backend->Deliver(platform->NowUs(), *platform);
+  EXPECT_EQ(seen.back(), (PointerEvent{50, 60, kPointerLeft | kPointerRight, true})) << "the right one still held";
 
   platform->SetPointerHandler(nullptr);
   backend->PumpEvents();
@@ -516,8 +530,10 @@ class SdlGame : public ::testing::Test {
   // (under_xvfb.sh, the one way the tests start one), checks that it is still
   // running two seconds later, and ends it as a closed window would; the exit
   // status of it all, 77 when Xvfb is not installed.
-  int RunUnderXvfbAndClose(const std::string& program, const std::string& arguments) {
-    return Shell("timeout 60 bash '" ZOKII_UNDER_XVFB "' sh -c '\"$0\" " + arguments +
+  // ENVIRONMENT, as NAME=VALUE words, is the program's besides the display's.
+  int RunUnderXvfbAndClose(const std::string& program, const std::string& arguments,
+                           const std::string& environment = "") {
+    return Shell("timeout 60 bash '" ZOKII_UNDER_XVFB "' sh -c 'env " + environment + " \"$0\" " + arguments +
                  " & pid=$!; sleep 2; kill -0 $pid || exit 90; kill -TERM $pid; wait $pid' '" + program +
                  "' >out.txt 2>&1");
   }
@@ -554,6 +570,18 @@ TEST_F(SdlGame, RunsUnderXvfbAndQuitsWhenTold) {
   const int status = RunUnderXvfbAndClose(ZOKII_GAME_BINARY, "");
   if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
   EXPECT_EQ(status, 0) << FileText("out.txt");
+}
+
+// Without a sound card the game plays silent and says so in one line, and
+// ALSA, which SDL tries last, adds none of its own. An empty ALSA
+// configuration stands for the missing card on any machine.
+TEST_F(SdlGame, WithoutASoundCardItSaysSoInOneLineAndPlays) {
+  std::ofstream(dir / "no-alsa.conf").flush();
+  const int status =
+      RunUnderXvfbAndClose(ZOKII_GAME_BINARY, "", "SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=./no-alsa.conf");
+  if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
+  EXPECT_EQ(status, 0) << FileText("out.txt");
+  EXPECT_EQ(FileText("out.txt"), "zokii: no sound device; playing silent\n");
 }
 
 // The level editor in its window: with nothing unsaved, closing it leaves at

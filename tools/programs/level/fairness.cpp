@@ -93,10 +93,10 @@ void FairnessRun::PlaySeed() {
   tally_->still.push_back(still.caughtUs.value_or(watchUs));
   if (still.caughtUs && *still.caughtUs < kSurvivalUs) {
     trial.Restart();
-    const Verdict verdict = trials_->search->Run();
-    if (verdict != Verdict::Survives) {
+    const StartVerdict verdict = trials_->search->Run();
+    if (verdict != StartVerdict::Survives) {
       ++figures.lostSeeds;
-      figures.unsettledSeeds += verdict == Verdict::OutOfPasses ? 1 : 0;
+      figures.unsettledSeeds += verdict == StartVerdict::OutOfPasses ? 1 : 0;
       tally_->lost.push_back({*still.caughtUs, seed_, still.route});
     }
   }

@@ -157,7 +157,7 @@ StillRun WatchStillPlayer(TrialGame& trial, MachineUs watchUs) {
   return {};
 }
 
-Verdict StartSearch::Run() {
+StartVerdict StartSearch::Run() {
   passesLeft_ = kSearchPasses;
   play_.clear();
   for (Copy& copy : copies_) spare_.push_back(std::move(copy.saved));
@@ -208,17 +208,17 @@ void StartSearch::BackTo(std::size_t passes) {
   play_.resize(passes);
 }
 
-Verdict StartSearch::From(const Presses& pressed) {
+StartVerdict StartSearch::From(const Presses& pressed) {
   Presses presses = pressed;
   for (;;) {
-    if (Elapsed(trial_) >= kSurvivalUs) return Verdict::Survives;
+    if (Elapsed(trial_) >= kSurvivalUs) return StartVerdict::Survives;
     const PassStart start = Look();
     const std::vector<int> choices = Choices(maze_, start);
     if (choices.size() == 1) {  // nothing to choose: on to the next pass
-      if (!PlayPass({})) return Verdict::OutOfPasses;
+      if (!PlayPass({})) return StartVerdict::OutOfPasses;
       play_.push_back({});
       const PassEnd end = trial_.Pass();
-      if (end != PassEnd::Played) return end == PassEnd::Cleared ? Verdict::Survives : Verdict::Lost;
+      if (end != PassEnd::Played) return end == PassEnd::Cleared ? StartVerdict::Survives : StartVerdict::Lost;
       NotePass(maze_, presses, start, false, trial_.NowUs());
       continue;
     }
@@ -236,18 +236,18 @@ Verdict StartSearch::From(const Presses& pressed) {
         const MachineUs pressedUs = PressTime(trial_, next, choices[k]);
         played = {true, kWays[choices[k]].direction, pressedUs, HandOverTime(trial_, pressedUs)};
       }
-      if (!PlayPass(played)) return Verdict::OutOfPasses;
+      if (!PlayPass(played)) return StartVerdict::OutOfPasses;
       play_.push_back(played);
       const PassEnd end = trial_.Pass();
-      if (end == PassEnd::Cleared) return Verdict::Survives;
+      if (end == PassEnd::Cleared) return StartVerdict::Survives;
       if (end == PassEnd::Caught) continue;
       // A press that came too late for this cell: a later pass offers it.
       if (played.pressed && game.player.currentDirection != played.direction) continue;
       NotePass(maze_, next, start, played.pressed, trial_.NowUs());
-      const Verdict verdict = From(next);
-      if (verdict != Verdict::Lost) return verdict;
+      const StartVerdict verdict = From(next);
+      if (verdict != StartVerdict::Lost) return verdict;
     }
-    return Verdict::Lost;
+    return StartVerdict::Lost;
   }
 }
 

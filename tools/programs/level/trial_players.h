@@ -30,7 +30,7 @@ StillRun WatchStillPlayer(TrialGame& trial, MachineUs watchUs);
 // and plays the passes since (copies are large, most first choices do), and
 // copies the trial there for the choices after. It plays at most
 // kSearchPasses passes, besides those it plays again.
-enum class Verdict { Survives, Lost, OutOfPasses };
+enum class StartVerdict { Survives, Lost, OutOfPasses };
 
 // A player's presses so far, and what they allow next. A key may be pressed
 // early: an arrow pressed while its way is blocked turns the player at the
@@ -53,7 +53,7 @@ class StartSearch {
  public:
   StartSearch(TrialGame& trial, const TrialMaze& maze) : trial_(trial), maze_(maze) {}
   // From the trial's start (TrialGame::Restart).
-  Verdict Run();
+  StartVerdict Run();
   // After Survives: the presses of the play that survived.
   std::vector<PlayedPress> Play() const;
 
@@ -70,7 +70,7 @@ class StartSearch {
     std::unique_ptr<TrialGame::Saved> saved;
   };
 
-  Verdict From(const Presses& presses);
+  StartVerdict From(const Presses& presses);
   bool PlayPass(const Played& played);   // false: the search has played all its passes
   void PlayAgain(const Played& played);  // a pass played before, played again
   void BackTo(std::size_t passes);       // the trial as it was after so many passes of the play
