@@ -60,24 +60,58 @@ std::string Figures(const FairnessReport& report) {
 
 TEST(Fairness, ATrapIsWarnedOfWithTheGhostsAndTheirWay) {
   const std::vector<Finding> findings = CheckLevelFile(Level(kTrapRows), CheckRules::Level, "trap.zml");
-  ASSERT_EQ(findings.size(), 2u) << "a warning for 4 ghosts and one for 8";
-  for (const Finding& finding : findings) {
-    const std::string text = FormatFinding("trap.zml", finding);
-    EXPECT_FALSE(finding.error) << text;
-    EXPECT_EQ(finding.cell, kTrapHome) << text;
-    EXPECT_NE(finding.message.find("no reacting play survives the first 4 s"), std::string::npos) << text;
-    EXPECT_NE(finding.message.find("the ghosts catch a player who stands still"), std::string::npos) << text;
-    ASSERT_GE(finding.route.size(), 2u) << text;
-    EXPECT_EQ(finding.route.front(), kTrapStart) << text;
-    EXPECT_EQ(finding.route.back(), kTrapHome) << text;
-    for (std::size_t k = 1; k < finding.route.size(); ++k) {
-      const Cell a = finding.route[k - 1], b = finding.route[k];
-      EXPECT_EQ(std::abs(a.column - b.column) + std::abs(a.row - b.row), 1)
-          << "a ghost steps one cell at a time";
-    }
+  ASSERT_EQ(findings.size(), 1u);
+  const Finding& finding = findings.front();
+  const std::string text = FormatFinding("trap.zml", finding);
+  EXPECT_FALSE(finding.error) << text;
+  EXPECT_EQ(finding.cell, kTrapHome) << text;
+  EXPECT_NE(finding.message.find("no reacting play survives the first 4 s on "), std::string::npos) << text;
+  EXPECT_NE(finding.message.find(" seeds with 4 ghosts, "), std::string::npos) << text;
+  EXPECT_NE(finding.message.find(" with 8: the ghosts catch a player who stands still"), std::string::npos)
+      << text;
+  ASSERT_GE(finding.route.size(), 2u) << text;
+  EXPECT_EQ(finding.route.front(), kTrapStart) << text;
+  EXPECT_EQ(finding.route.back(), kTrapHome) << text;
+  for (std::size_t k = 1; k < finding.route.size(); ++k) {
+    const Cell a = finding.route[k - 1], b = finding.route[k];
+    EXPECT_EQ(std::abs(a.column - b.column) + std::abs(a.row - b.row), 1) << "a ghost steps one cell at a time";
   }
-  EXPECT_NE(findings[0].message.find("with 4 ghosts"), std::string::npos);
-  EXPECT_NE(findings[1].message.find("with 8 ghosts"), std::string::npos);
+}
+
+// One warning names every number of ghosts that loses more seeds than it
+// may: 10 of 100 up to 4 ghosts, 5 more for every ghost above.
+TEST(Fairness, TheWarningNamesTheGhostsThatLoseTooManySeeds) {
+  struct Case {
+    std::vector<std::pair<int, int>> lost;  // ghosts, lost seeds of 100
+    const char* warned;                     // what the warning says of them; "" for none
+  } cases[] = {
+      {{{4, 10}, {8, 30}}, ""},
+      {{{1, 10}, {5, 15}, {7, 25}}, ""},
+      {{{4, 11}, {8, 30}}, "on 11 of 100 seeds with 4 ghosts:"},
+      {{{4, 0}, {8, 31}}, "on 31 of 100 seeds with 8 ghosts:"},
+      {{{6, 21}, {4, 95}, {8, 99}}, "on 21 of 100 seeds with 6 ghosts, 95 with 4, 99 with 8:"},
+  };
+  for (const Case& c : cases) {
+    FairnessReport report;
+    for (const auto& [ghosts, lost] : c.lost) {
+      GhostFigures figures;
+      figures.ghosts = ghosts;
+      figures.seeds = 100;
+      figures.lostSeeds = lost;
+      figures.lostMedianUs = 600'000;
+      figures.routeSeed = 7;
+      report.counts.push_back(figures);
+    }
+    const std::optional<FairnessWarning> warning = WarningOf(report);
+    if (*c.warned == '\0') {
+      EXPECT_FALSE(warning) << warning->message;
+      continue;
+    }
+    ASSERT_TRUE(warning) << c.warned;
+    EXPECT_EQ(warning->message, std::string("no reacting play survives the first 4 s ") + c.warned +
+                                    " the ghosts catch a player who stands still on the home cell in 0.6 s "
+                                    "(median), by the route marked (seed 7)");
+  }
 }
 
 // render --marks frames the cells between the ghosts' start and the home
@@ -107,8 +141,8 @@ TEST(Fairness, TheSettingsNumberOfGhostsIsPlayedToo) {
   EXPECT_EQ(CheckedGhostCounts(9), (std::vector<int>{4, 8})) << "a number the options never give";
   const std::vector<Finding> findings =
       CheckLevelFile(Level(kTrapRows), CheckRules::Level, "trap.zml", CheckOptions{true, 2});
-  ASSERT_EQ(findings.size(), 3u);
-  EXPECT_NE(findings[0].message.find("with 2 ghosts"), std::string::npos) << findings[0].message;
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_NE(findings[0].message.find(" seeds with 2 ghosts, "), std::string::npos) << findings[0].message;
 }
 
 // The same bytes give the same figures, and `game` is as it was.

@@ -160,11 +160,25 @@ std::string Seconds(MachineUs us) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
 }
 
-std::string FairnessWarning(const GhostFigures& figures) {
-  if (figures.lostSeeds <= MostLostSeeds(figures.ghosts, figures.seeds)) return {};
-  return "with " + std::to_string(figures.ghosts) + " ghosts, on " + std::to_string(figures.lostSeeds) +
-         " of " + std::to_string(figures.seeds) + " seeds no reacting play survives the first " +
-         Seconds(kSurvivalUs) + ": there the ghosts catch a player who stands still on the home cell in " +
-         Seconds(figures.lostMedianUs) + " (median); the route marked is the catching ghost's on seed " +
-         std::to_string(figures.routeSeed);
+bool TooManyLost(const GhostFigures& figures) {
+  return figures.lostSeeds > MostLostSeeds(figures.ghosts, figures.seeds);
+}
+
+std::optional<FairnessWarning> WarningOf(const FairnessReport& report) {
+  std::optional<FairnessWarning> warning;
+  std::string lost;
+  for (const GhostFigures& figures : report.counts) {
+    if (!TooManyLost(figures)) continue;
+    lost += lost.empty()
+                ? "on " + std::to_string(figures.lostSeeds) + " of " + std::to_string(figures.seeds) +
+                      " seeds with " + std::to_string(figures.ghosts) + " ghosts"
+                : ", " + std::to_string(figures.lostSeeds) + " with " + std::to_string(figures.ghosts);
+    if (!warning) warning = FairnessWarning{{}, figures.route, figures.lostMedianUs, figures.routeSeed};
+  }
+  if (!warning) return std::nullopt;
+  warning->message = "no reacting play survives the first " + Seconds(kSurvivalUs) + " " + lost +
+                     ": the ghosts catch a player who stands still on the home cell in " +
+                     Seconds(warning->caughtUs) + " (median), by the route marked (seed " +
+                     std::to_string(warning->seed) + ")";
+  return warning;
 }

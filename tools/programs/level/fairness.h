@@ -53,8 +53,8 @@ struct GhostFigures {
   // seed on which no ghost comes by then counts as the watch.
   MachineUs stillMedianUs = 0;
   MachineUs stillSoonestUs = 0;
-  int lostSeeds = 0;           // seeds on which no reacting play survives the first 4 s
-  int unsettledSeeds = 0;      // of them, those whose search ran out of passes
+  int lostSeeds = 0;       // seeds on which no reacting play survives the first 4 s
+  int unsettledSeeds = 0;  // of them, those whose search ran out of passes
   // On the lost seeds, how soon the player who stands still is caught (the
   // median); on that median lost seed, the catching ghost's cells from its
   // start to the home cell, and the seed (0 when none is lost).
@@ -112,9 +112,21 @@ FairnessReport AnalyseFairness(std::string_view bytes, const FairnessOptions& op
 // it is another one of 1 to 8 (0: none).
 std::vector<int> CheckedGhostCounts(int settingsGhosts);
 
-// The warning for a number of ghosts whose lost seeds are too many; empty
-// when they are not.
-std::string FairnessWarning(const GhostFigures& figures);
+// Whether check warns of the start with this many ghosts: more lost seeds
+// than MostLostSeeds allows.
+bool TooManyLost(const GhostFigures& figures);
+
+// check's one warning of a level's start: the numbers of ghosts with too
+// many lost seeds, and for the first of them how soon the player who stands
+// still is caught and by which route.
+struct FairnessWarning {
+  std::string message;
+  std::vector<Cell> route;
+  MachineUs caughtUs = 0;
+  int seed = 0;
+};
+// The warning, when some number of ghosts loses too many seeds.
+std::optional<FairnessWarning> WarningOf(const FairnessReport& report);
 
 // "1.1 s": machine time in seconds with one decimal, "4 s" for whole ones.
 std::string Seconds(MachineUs us);

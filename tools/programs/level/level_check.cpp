@@ -62,22 +62,20 @@ std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, st
   if (rules == CheckRules::Level && options.play && !HasError(list)) {
     FairnessOptions fairness;
     fairness.ghostCounts = CheckedGhostCounts(options.settingsGhosts);
-    AddFairnessWarnings(bytes, AnalyseFairness(bytes, fairness), list);
+    AddFairnessWarning(bytes, AnalyseFairness(bytes, fairness), list);
   }
   return list;
 }
 
-void AddFairnessWarnings(std::string_view bytes, const FairnessReport& report,
-                         std::vector<Finding>& findings) {
+void AddFairnessWarning(std::string_view bytes, const FairnessReport& report,
+                        std::vector<Finding>& findings) {
+  const std::optional<FairnessWarning> warning = WarningOf(report);
   std::vector<Finding> scanned;
   const ScannedFile scan = LoadAndScan(bytes, scanned);
-  if (scan.homeCells.empty()) return;
-  Findings warnings(scan);
-  for (const GhostFigures& figures : report.counts) {
-    const std::string warning = FairnessWarning(figures);
-    if (!warning.empty()) warnings.WarningAt(scan.homeCells.back(), warning, figures.route);
-  }
-  for (Finding& warning : warnings.List()) findings.push_back(std::move(warning));
+  if (!warning || scan.homeCells.empty()) return;
+  Findings warned(scan);
+  warned.WarningAt(scan.homeCells.back(), warning->message, warning->route);
+  findings.push_back(std::move(warned.List().front()));
   SortByPlace(findings);
 }
 

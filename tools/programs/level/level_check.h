@@ -56,13 +56,12 @@ CheckRules RulesForFileName(std::string_view fileName);
 std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, std::string_view fileName,
                                     const CheckOptions& options = {});
 
-// The warnings of the fairness analysis of the file's bytes, one for each
-// number of ghosts whose start too many seeds lose, on the home cell with the
-// route of a catching ghost, added to findings in file order. CheckLevelFile
-// adds them itself; the level editor, which plays the analysis a seed at a
-// time, adds them when it has played.
-void AddFairnessWarnings(std::string_view bytes, const FairnessReport& report,
-                         std::vector<Finding>& findings);
+// The warning of the fairness analysis of the file's bytes, when some
+// number of ghosts loses too many seeds of its start: on the home cell, with
+// the route of a catching ghost, added to findings in file order.
+// CheckLevelFile adds it itself; the level editor, which plays the analysis
+// a seed at a time, adds it when it has played.
+void AddFairnessWarning(std::string_view bytes, const FairnessReport& report, std::vector<Finding>& findings);
 
 // The home cell, the ghost start and the tunnel ends of the file's bytes.
 LevelMarks FindLevelMarks(std::string_view bytes);

@@ -135,12 +135,12 @@ void CheckField(Editor& editor) {
 }
 
 // One seed of the trial games; true when that was the last, and their
-// warnings have joined the findings.
+// warning, if any, has joined the findings.
 bool PlayTheStart(Editor& editor) {
   if (!editor.fairness || editor.fairness->Done()) return false;
   editor.fairness->PlayNextSeed();
   if (!editor.fairness->Done()) return false;
-  AddFairnessWarnings(BytesOfField(editor.field), editor.fairness->Report(), editor.findings);
+  AddFairnessWarning(BytesOfField(editor.field), editor.fairness->Report(), editor.findings);
   return true;
 }
 
@@ -453,7 +453,7 @@ void EditorPass(Platform& platform, Editor& editor) {
     platform.HoldUnsavedWork(Unsaved(editor));
   } else if (PlayTheStart(editor)) {
     changed = true;
-    if (editor.helpShown) editor.shown.page = Shown::Page::None;  // the help page lists the warnings too
+    if (editor.helpShown) editor.shown.page = Shown::Page::None;  // the help page lists the warning too
   }
   if (!editor.leaving && (changed || editor.shown.page == Shown::Page::None)) DrawEditor(editor);
 }

@@ -112,7 +112,7 @@ struct Editor {
   std::vector<Finding> findings;  // what the level checker finds in `field`, in file order
   LevelMarks marks;               // the home cell, the ghost start and the tunnel ends of `field`
   // The checker's trial games of the start of `field`, played a seed at a
-  // time while no input waits; their warnings join `findings` when all are
+  // time while no input waits; their warning joins `findings` when all are
   // played. None while the checker finds errors.
   std::unique_ptr<FairnessRun> fairness;
   Cell cursor{1, 1};              // the cell the keys act on
