@@ -33,7 +33,7 @@ std::optional<std::string> LevelToEdit() {
   char* asked = page_level_to_edit();
   const std::optional<std::string> name = GameName(asked);
   std::free(asked);
-  if (!name || !Platform::IsPlainFileName(*name)) return std::nullopt;
+  if (!name || !IsEditableFileName(*name)) return std::nullopt;
   return name;
 }
 

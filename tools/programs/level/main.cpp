@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "edit_run.h"
 #include "edit_script.h"
 #include "level_check.h"
 #include "level_file.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "render_maze.h"
 #ifdef ZOKII_LEVEL_WINDOW
@@ -108,7 +110,7 @@ int Edit(const std::vector<std::string>& args) {
   }
   // The editor names its file as the game does, in the game's character set.
   const std::optional<std::string> file = GameName(args.back());
-  if (!file || !Platform::IsPlainFileName(*file)) {
+  if (!file || !IsEditableFileName(*file)) {
     std::cerr << "zokii-level: " << ShownName(args.back())
               << ": edit takes the name of a level in the current directory, the game's, in characters the "
                  "game can type\n";
@@ -130,6 +132,7 @@ int Edit(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "check") return Check({args.begin() + 1, args.end()});
   if (!args.empty() && args[0] == "render") return Render({args.begin() + 1, args.end()});

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/replay_script.h"
 #include "replay.h"
 
@@ -66,6 +67,7 @@ std::string SetOption(std::string_view arg, const std::string& value, ReplayOpti
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   ReplayOptions options;
   bool haveScript = false;
   for (int i = 1; i < argc; ++i) {

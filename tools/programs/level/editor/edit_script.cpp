@@ -15,6 +15,8 @@ const char* QuestionName(Question question) {
     case Question::None: return "";
     case Question::Leave: return "leave";
     case Question::Overwrite: return "overwrite";
+    case Question::ChangedOnDisk: return "changedOnDisk";
+    case Question::ReadOnly: return "readOnly";
   }
   return "";
 }

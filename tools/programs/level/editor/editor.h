@@ -27,8 +27,10 @@ struct Field {
   bool operator==(const Field&) const = default;
 };
 
-// The question on the bottom row, answered with "y" or "n".
-enum class Question { None, Leave, Overwrite };
+// The question on the bottom row, answered with "y" or "n": leave with
+// unsaved changes; save over a file that was no standard level, that changed
+// on disk since the editor read it, or that is read-only.
+enum class Question { None, Leave, Overwrite, ChangedOnDisk, ReadOnly };
 
 // One input of the author: an arrow, the pointer as reported, a typed key.
 // Arrows and pointer events wait in the editor's own queue, typed keys in the
@@ -66,6 +68,7 @@ struct Editor {
   Field field;                       // the level as edited
   Field saved;                       // the level as the file holds it, read or last saved
   bool fileIsOdd = false;            // the file is not the standard form of `saved`: saving over it asks
+  std::optional<std::string> onDisk;  // the file's bytes as read or last saved; none when there was no file
   std::string fileNote;              // what reading the file changed, for the help page
   std::vector<Finding> findings;     // what the level checker finds in `field`, in file order
   LevelMarks marks;                  // the home cell, the ghost start and the tunnel ends of `field`
