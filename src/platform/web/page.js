@@ -288,9 +288,15 @@ Module.zokiiPage = (() => {
         for (const name of FS.readdir(kKeptDir)) {
           if (name === '.' || name === '..') continue;
           const kept = `${kKeptDir}/${name}`;
-          // A file larger than the game reads would cost every visit its
-          // bytes: it is forgotten.
-          if (FS.stat(kept).size > kMostKeptBytes) {
+          // Only files come back; one larger than the game reads would cost
+          // every visit its bytes. Both are forgotten.
+          const stat = FS.stat(kept);
+          if (!FS.isFile(stat.mode)) {
+            FS.rmdir(kept);  // empty: what it held has no plain name of the folder
+            forgotten = true;
+            continue;
+          }
+          if (stat.size > kMostKeptBytes) {
             FS.unlink(kept);
             forgotten = true;
             say(`${name} is larger than 1 MiB, more than the game reads: it is forgotten.`);
