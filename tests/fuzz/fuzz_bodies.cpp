@@ -464,6 +464,7 @@ std::string FuzzEditorScript(std::string_view input) {
   RunEditor(platform, editor);
   game.run.platform = nullptr;
   if (!wrong.empty()) return wrong;
+  if (editor.saved == Field{}) return {};  // the run ended (a close, a stop) before the file was opened
   if (std::string field = CheckField(editor.field); !field.empty()) return field;
   if (!IsInField(editor.cursor.column, editor.cursor.row)) return "the cursor left the field";
   if (editor.undo.size() > kMostUndoSteps || editor.redo.size() > kMostUndoSteps) return "too many undo steps";

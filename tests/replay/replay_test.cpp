@@ -558,7 +558,7 @@ TEST_F(ReplayRun, TheTraceNeverWritesThroughWhatHasItsName) {
   fs::create_hard_link(dir / "target.txt", dir / "hardlink.txt");
   for (const char* name : {"fifo.txt", "symlink.txt", "hardlink.txt"}) {
     EXPECT_EQ(Run("--trace " + std::string(name) + " run.txt", "timeout 20 "), 0) << name << FileText("err.txt");
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;  // (never read a FIFO)
     EXPECT_EQ(FileText(name), "100 end 0\n") << name;
   }
   EXPECT_EQ(FileText("target.txt"), "someone's file");

@@ -562,7 +562,8 @@ TEST_F(SdlGame, ARecordingNeverOpensWhatHasItsName) {
     const int status = RunUnderXvfbAndClose(ZOKII_GAME_BINARY, std::string("--record ") + name);
     if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
     EXPECT_EQ(status, 0) << name << ": " << FileText("out.txt");
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name))) << name;
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name)))
+        << name;  // (never read a FIFO)
     const std::string recording = FileText(name);
     EXPECT_EQ(recording.rfind("# ZOKII recording", 0), 0u) << name << ": " << recording;
     EXPECT_TRUE(recording.ends_with(" stop\n")) << name << ": " << recording;
