@@ -265,7 +265,7 @@ TEST(ReplayScript, ItsLinesFileNamesAndOutputsAreBounded) {
   EXPECT_EQ(ParseReplayScript(outputs).errorLine, 0);
   EXPECT_EQ(ParseReplayScript(blankLines).errorLine, 0);
   const BadScript cases[] = {
-      {names + "file one-more x\n", static_cast<int>(kMaxScriptFiles) + 1, "more than 1000 file names"},
+      {names + "file one-more x\n", static_cast<int>(kMaxScriptFiles) + 1, "more than 200000 file names"},
       {outputs + "20 screenshot s.png\n", static_cast<int>(kMaxScriptOutputs) + 1,
        "more than 1000 screenshot and state lines"},
       {blankLines + "10 stop\n", static_cast<int>(kMaxScriptLines) + 1, "more than 2000000 lines"},
