@@ -22,12 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "edit_run.h"
 #include "edit_script.h"
 #include "fairness.h"
 #include "flow/game_state.h"
 #include "level_check.h"
 #include "level_file.h"
 #include "platform/command_options.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "render_maze.h"
 #include "scores/settings.h"
@@ -169,7 +171,7 @@ int Edit(const OptionLine& line) {
   // The editor names its file as the game does, in the game's character set;
   // without one it opens on the browser of levels.
   const std::optional<std::string> file = line.operands.empty() ? std::string() : GameName(line.operands[0]);
-  if (!file || (!line.operands.empty() && !Platform::IsPlainFileName(*file))) {
+  if (!file || (!line.operands.empty() && !IsEditableFileName(*file))) {
     std::cerr << "zokii-level: " << ShownName(line.operands[0])
               << ": edit takes the name of a level in the current directory, the game's, in characters the "
                  "game can type\n";
@@ -217,6 +219,7 @@ int RunCommand(const Command& command, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   const OptionLine line = ReadOptions({argv + 1, argv + argc}, kMainOptions, true);
   if (line.Has("help")) {
     std::cout << kUsage;
