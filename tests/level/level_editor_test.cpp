@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edit_actions.h"
+#include "edit_area.h"
 #include "edit_field.h"
 #include "edit_run.h"
 #include "edit_screen.h"
@@ -17,6 +18,8 @@
 #include "wall_pieces.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The rule picks the pieces of the delivered mazes, which the data generator
 // made from its drawings, but where a drawing gives a piece as it is so that
@@ -60,12 +63,12 @@ TEST(WallPieces, EachPieceLeavesByItsSides) {
 // The editor on the headless machine, driven by a script of keys.
 class EditorScript : public GameTest {
  protected:
-  // Runs the editor on the file until the script's end.
-  void Run(const std::string& script) {
+  // Runs the editor on the file (none: the browser of levels) until the script's end.
+  void Run(const std::string& script, const std::string& file = "edit.zml") {
     const ScriptParse parse = ParseReplayScript(script);
     ASSERT_EQ(parse.errorLine, 0) << parse.error;
     for (const ScriptEvent& event : parse.events) backend.Append(event);
-    editor.fileName = "edit.zml";
+    editor.fileName = file;
     status = RunEditor(platform, editor);
   }
 
@@ -136,6 +139,22 @@ TEST_P(WallPieceShapes, TheEditorPicksThePiecesOfADrawnShape) {
   }
 }
 
+// Drawn with left-right mirror painting on, each shape's mirror image (at
+// columns 22 - c) holds the mirror images of its pieces, joined as drawn.
+TEST_P(WallPieceShapes, MirrorPaintingPlacesTheMirrorImageOfTheShape) {
+  const Shape& shape = GetParam();
+  Run("900 key m\n" + DrawingScript(shape.drawn) + "9000 stop\n");
+  for (std::size_t r = 0; r < shape.pieces.size(); ++r) {
+    std::string drawn, image;
+    for (std::size_t c = 0; c < shape.pieces[r].size(); ++c) {
+      const Cell cell{5 + static_cast<int>(c), 4 + static_cast<int>(r)};
+      drawn += editor.field.At(cell);
+      image += Reflected(editor.field.At(Reflected(cell, {true, false})), {true, false});
+    }
+    EXPECT_EQ(image, drawn) << shape.what << ", row " << r + 1;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, WallPieceShapes, ::testing::ValuesIn(kShapes));
 
 // Keys, arrows and the pointer are taken in the order they came, also when
@@ -166,11 +185,67 @@ TEST_F(EditorScript, TheScreenShowsWhatDrawingItAfreshShows) {
   Run(DrawingScript({"####", "#xx#", "####"}) +
       "5000 key u\n5100 key u\n5200 key r\n5300 key e\n"
       "5400 pointer 300 300 left\n5500 pointer 400 320 left\n5600 pointer 400 320\n5700 key F1\n5800 key x\n"
-      "6500 arrow down\n6600 key p\n6700 arrow right\n6800 arrow right\n7000 stop\n");
+      "6500 arrow down\n6600 key p\n6700 arrow right\n6800 arrow right\n6900 key m\n6950 key v\n"
+      "7000 arrow up\n7100 arrow left\n7200 key b\n7300 key f\n7400 key v\n7500 arrow up\n7600 key End\n"
+      "8000 stop\n");
   const auto stepByStep = std::make_unique<Framebuffer>(platform.Screen());
   editor.shown.page = Shown::Page::None;
   DrawEditor(editor);
   EXPECT_EQ(std::memcmp(stepByStep->pixels, platform.Screen().pixels, sizeof stepByStep->pixels), 0);
+}
+
+// The bottom row's right end shows the marked rectangle's size and the mode
+// of mirror painting, whatever its text.
+TEST_F(EditorScript, TheBottomRowShowsTheRectangleAndTheMirror) {
+  Run("1000 key v\n1100 arrow right\n1200 arrow down\n1300 key m\n1400 key m\n2000 stop\n");
+  EXPECT_TRUE(editor.shown.bottomRow.ends_with(" 2 x 2 mirror top-bottom")) << editor.shown.bottomRow;
+  EXPECT_TRUE(editor.shown.bottomRow.starts_with("Mirror painting top-bottom.")) << editor.shown.bottomRow;
+}
+
+// In the web page the delivered levels are there to copy from: Enter asks
+// for the name of the copy, which opens unsaved until "s" saves it.
+TEST_F(EditorScript, ADeliveredLevelOpensAsACopyUnderANewName) {
+  std::string level = BytesOfField(NewField());
+  level[23 + 1] = kCellBlock;  // row 2, column 2
+  PutFile("level001.zml", level);
+  PutFile("mine.zml", BytesOfField(NewField()));
+  editor.browser.copyOnly = {"level001.zml"};
+  Run("1000 key Enter\n1100 type mine\n1200 key Enter\n1300 key Home\n1400 key Enter\n1500 type copy\n"
+      "1600 key Enter\n1700 key q\n1800 key n\n2000 key s\n3000 stop\n",
+      "");
+  EXPECT_EQ(editor.fileName, "copy.zml") << "a name that a file has already is refused";
+  EXPECT_TRUE(editor.message.starts_with("Saved")) << "\"q\" asked first: the copy was not saved";
+  EXPECT_FALSE(editor.browsing);
+  EXPECT_EQ(FileText("copy.zml"), level);
+  EXPECT_EQ(FileText("level001.zml"), level);
+  EXPECT_FALSE(Unsaved(editor));
+}
+
+// A delivered level that cannot be read is no level to copy.
+TEST_F(EditorScript, AnEmptyFileIsNoLevelToCopy) {
+  PutFile("empty.zml", "");
+  editor.browser.copyOnly = {"empty.zml"};
+  Run("1000 key Enter\n1100 type x\n1200 key Enter\n2000 stop\n", "");
+  EXPECT_TRUE(editor.browsing);
+  EXPECT_EQ(editor.fileName, "");
+  EXPECT_EQ(editor.message, "empty.zml is empty: there is nothing to copy.");
+}
+
+// A paste that runs off the field is cut at its edge, and the wall pieces
+// that ran on end there; so does its mirror image, off the other edge.
+TEST(EditorArea, APasteIsClippedAtTheFieldsEdgeWhereItsWallsEnd) {
+  Field field;
+  for (auto& row : field.codes) std::fill(std::begin(row), std::end(row), kCellDot);
+  Field box = field;
+  PlaceOutline(box, {{2, 2}, {6, 5}}, kPickedWall);
+  const Clip clip = CopyOfArea(box, {{2, 2}, {6, 5}});
+  PlaceClip(field, clip, {19, 2}, true);
+  const Reflection leftRight{true, false};
+  PlaceClip(field, Reflected(clip, leftRight), Reflected(Area{{19, 2}, {23, 5}}, leftRight).first, false);
+  const char* const rows[] = {"862AAAAAAAAAAAAAAA167", "AA5AAAAAAAAAAAAAAA5AA", "AA5AAAAAAAAAAAAAAA5AA",
+                              "864AAAAAAAAAAAAAAA367"};
+  for (int row = 2; row <= 5; ++row)
+    EXPECT_EQ(std::string(&field.codes[row][1], kFieldColumns), rows[row - 2]) << "row " << row;
 }
 
 // There is one home cell and one ghost start: placing one empties the other.
@@ -178,6 +253,13 @@ TEST_F(EditorScript, TheHomeCellAndTheGhostStartAreSingle) {
   Run("1000 arrow down\n1000 arrow right\n1000 key h\n1000 arrow right\n1000 key H\n"
       "1000 arrow right\n1000 key c\n1000 arrow right\n1000 key C\n3000 stop\n");
   EXPECT_EQ(std::string(&editor.field.codes[2][1], 6), "5DHDCA");
+}
+
+// Until there is a home cell, the bottom row says so, with the cursor on the
+// ghost start just placed too, and nothing is said of where the ghosts start.
+TEST_F(EditorScript, WithoutAHomeCellTheBottomRowSaysSo) {
+  Run("1000 arrow down\n1000 arrow right\n1000 key c\n2000 stop\n");
+  EXPECT_EQ(BottomRowText(editor), "No home cell yet (\"h\" places it): 1 error.");
 }
 
 // A save that fails leaves the file as it was, says so, and the editor goes on.
@@ -188,6 +270,37 @@ TEST_F(EditorScript, ASaveThatFailsSaysSoAndKeepsTheFile) {
   EXPECT_EQ(editor.message, "Cannot save edit.zml: the file is as it was.");
   EXPECT_TRUE(Unsaved(editor));
   EXPECT_EQ(FileText("edit.zml"), BytesOfField(NewField()));
+}
+
+// Before it saves, the editor looks at the file again: a file that changed
+// on disk since it was read (another program wrote it) or that is read-only
+// is saved over only after "y". A state event here is the test's hand: it
+// changes the file, or notes the question asked.
+TEST_F(EditorScript, ASaveOverAChangeMadeOutsideOrAReadOnlyFileAsksFirst) {
+  const std::string opened = BytesOfField(NewField());
+  Field other = NewField();
+  other.At({2, 2}) = kCellBlock;
+  std::vector<Question> asked;
+  backend.SetOutputHandler([&](const ScriptEvent& event) {
+    if (event.file == "change") PutFile("edit.zml", BytesOfField(other));
+    if (event.file == "asked") asked.push_back(editor.question);
+  });
+  PutFile("edit.zml", opened);
+  fs::permissions(dir / "edit.zml", fs::perms(0600));
+  Run("1000 key g\n1100 state change\n1200 key s\n1300 state asked\n1400 key n\n"
+      "1500 key s\n1600 state asked\n1700 key y\n1800 state asked\n2000 stop\n");
+  EXPECT_EQ(asked, (std::vector<Question>{Question::ChangedOnDisk, Question::ChangedOnDisk, Question::None}));
+  EXPECT_EQ(FileText("edit.zml"), BytesOfField(editor.field)) << "saved after the \"y\"";
+  EXPECT_EQ(fs::status(dir / "edit.zml").permissions(), fs::perms(0600)) << "the file keeps its mode";
+
+  asked.clear();
+  fs::permissions(dir / "edit.zml", fs::perms(0444));
+  editor = Editor();
+  Run("3000 arrow right\n3000 key g\n3100 key s\n3200 state asked\n3300 key y\n3400 state asked\n"
+      "3500 key w\n3600 key s\n3700 state asked\n4000 stop\n");
+  EXPECT_EQ(asked, (std::vector<Question>{Question::ReadOnly, Question::None, Question::ReadOnly}));
+  EXPECT_EQ(FieldFromBytes(FileText("edit.zml")).field.At({2, 1}), kCellBlock) << "saved after the \"y\" only";
+  EXPECT_EQ(fs::status(dir / "edit.zml").permissions(), fs::perms(0444));
 }
 
 struct OddFile {

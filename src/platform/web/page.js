@@ -5,14 +5,21 @@
 Module.zokiiPage = (() => {
   const kScreenWidth = 640, kScreenHeight = 480;
   const kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
-  const kKeyF1 = 257;                // F1, which the game sees as a key without a character
-  // A pointer event in the queue of keys: kPointerMark | buttons << 20 | y << 10 | x,
+  // F1, Home, End, Page Up and Page Down, which the game sees as keys without
+  // a character and the level editor tells apart.
+  const kToldKeys = { F1: 257, Home: 258, End: 259, PageUp: 260, PageDown: 261 };
+  // A pointer event in the queue of keys: kPointerMark | shift << 22 | buttons << 20 | y << 10 | x,
   // the screen pixel clamped to 0 to 1023 (web_backend.cpp reads it back).
   const kPointerMark = 1 << 24;
+  const kPointerShift = 1 << 22;
   const kPointerMostPixel = 1023;
   const kLatin1Limit = 256;          // character codes the game can show
   const kMostKeysWaiting = 256;      // key presses held between delivery points
   const kKeptDir = '/kept';          // the browser's storage (IndexedDB)
+  // The names of the page's own kept files: plain names in that folder (no
+  // temporaries, no folders), and no more bytes than the game reads.
+  const kKeptName = /^[A-Za-z0-9_-][A-Za-z0-9._-]{0,254}$/;
+  const kMostKeptBytes = 1 << 20;
   const kQuietSeconds = 2;           // of silence before the sound output rests
 
   // Arrow keys and keypad 8, 2, 4, 6 (with or without NumLock) are arrows,
@@ -43,7 +50,7 @@ Module.zokiiPage = (() => {
     // On the PC a key with the left Alt held has no character.
     if (event.altKey && !altGraph) return kKeyWithoutCharacter;
     if (event.key in kControlKeys) return kControlKeys[event.key];
-    if (event.key === 'F1') return kKeyF1;
+    if (event.key in kToldKeys) return kToldKeys[event.key];
     const letter = /^Key([A-Z])$/.exec(event.code);
     if (event.ctrlKey && !event.altKey && letter) return letter[1].charCodeAt(0) - 64;  // Ctrl+A types 1
     const characters = [...event.key];
@@ -140,10 +147,10 @@ Module.zokiiPage = (() => {
       Math.min(kPointerMostPixel, Math.max(0, Math.floor((at - origin) * screen / size)));
     const x = pixel(event.clientX, rect.left, rect.width, kScreenWidth);
     const y = pixel(event.clientY, rect.top, rect.height, kScreenHeight);
-    const code = kPointerMark | ((event.buttons & 3) << 20) | (y << 10) | x;
+    const code = kPointerMark | (event.shiftKey ? kPointerShift : 0) | ((event.buttons & 3) << 20) | (y << 10) | x;
     const last = keys.length > 0 ? keys[keys.length - 1] : 0;
     const move = event.type === 'pointermove';
-    if (move && last >= kPointerMark && (last >> 20 & 3) === (event.buttons & 3)) {
+    if (move && last >= kPointerMark && (last >> 20 & 7) === (code >> 20 & 7)) {
       keys[keys.length - 1] = code;
     } else if (keys.length < kMostKeysWaiting) {
       keys.push(code);
@@ -165,6 +172,22 @@ Module.zokiiPage = (() => {
     if (sound && hidden && sound.state === 'running') sound.suspend();
     if (sound && !hidden && sound.state === 'suspended') sound.resume();
     if (!hidden && shown) shown();
+  }
+
+  // The browser's storage may hold anything under the page's database (an
+  // older page, a hand-made entry): only the page's own files come back, so
+  // that nothing lands outside its folder.
+  function takeOnlyOwnKeptFiles() {
+    const remoteSet = IDBFS.getRemoteSet;
+    IDBFS.getRemoteSet = (mount, callback) => remoteSet(mount, (error, remote) => {
+      if (!error) {
+        for (const path of Object.keys(remote.entries)) {
+          const name = path.startsWith(`${kKeptDir}/`) ? path.slice(kKeptDir.length + 1) : '';
+          if (!kKeptName.test(name)) delete remote.entries[path];
+        }
+      }
+      callback(error, remote);
+    });
   }
 
   function syncKept(populate) {
@@ -262,11 +285,29 @@ Module.zokiiPage = (() => {
       try {
         FS.mkdir(kKeptDir);
         FS.mount(IDBFS, {}, kKeptDir);
+        takeOnlyOwnKeptFiles();
         await syncKept(true);
+        let forgotten = false;
         for (const name of FS.readdir(kKeptDir)) {
           if (name === '.' || name === '..') continue;
-          FS.writeFile(`${gameDir}/${name}`, FS.readFile(`${kKeptDir}/${name}`));
+          const kept = `${kKeptDir}/${name}`;
+          // Only files come back; one larger than the game reads would cost
+          // every visit its bytes. Both are forgotten.
+          const stat = FS.stat(kept);
+          if (!FS.isFile(stat.mode)) {
+            FS.rmdir(kept);  // empty: what it held has no plain name of the folder
+            forgotten = true;
+            continue;
+          }
+          if (stat.size > kMostKeptBytes) {
+            FS.unlink(kept);
+            forgotten = true;
+            say(`${name} is larger than 1 MiB, more than the game reads: it is forgotten.`);
+            continue;
+          }
+          FS.writeFile(`${gameDir}/${name}`, FS.readFile(kept));
         }
+        if (forgotten) await syncKept(false);
         keeping = true;
       } catch (error) {
         say(`The high scores and settings cannot be kept in this browser (${error}).`);

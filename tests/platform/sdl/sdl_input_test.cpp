@@ -3,6 +3,7 @@
 // the pause in the background, the command line, and the game binary
 // without a display and under Xvfb.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -151,17 +153,21 @@ TEST_F(SdlKeys, EachPressBecomesAnArrowATypedKeyOrNothing) {
   }
 }
 
-TEST_F(SdlKeys, F1IsToldApartForAProgramThatAsks) {
+TEST_F(SdlKeys, F1AndTheJumpKeysAreToldApartForAProgramThatAsks) {
   auto backend = std::make_unique<SdlBackend>();
   auto platform = std::make_unique<Platform>(*backend);
   platform->TellFunctionKeys(true);
-  SDL_Event f1 = KeyDown(SDL_SCANCODE_F1, SDLK_F1), f3 = KeyDown(SDL_SCANCODE_F3, SDLK_F3);
-  SDL_PushEvent(&f1);
-  SDL_PushEvent(&f3);
+  SDL_Event keys[] = {KeyDown(SDL_SCANCODE_F1, SDLK_F1),
+                      KeyDown(SDL_SCANCODE_HOME, SDLK_HOME),
+                      KeyDown(SDL_SCANCODE_END, SDLK_END),
+                      KeyDown(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP),
+                      KeyDown(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN),
+                      KeyDown(SDL_SCANCODE_F3, SDLK_F3)};
+  for (SDL_Event& key : keys) SDL_PushEvent(&key);
   backend->PumpEvents();
   backend->Deliver(platform->NowUs(), *platform);
-  EXPECT_EQ(platform->PopKey(), kKeyF1);
-  EXPECT_EQ(platform->PopKey(), kKeyWithoutCharacter);
+  for (int told : {kKeyF1, kKeyHome, kKeyEnd, kKeyPageUp, kKeyPageDown, kKeyWithoutCharacter})
+    EXPECT_EQ(platform->PopKey(), told);
 }
 
 SDL_Event Motion(int x, int y, Uint32 state) {
@@ -208,6 +214,15 @@ TEST_F(SdlKeys, ThePointerIsReportedOnlyWhileTheProgramFollowsIt) {
                                               {40, 9, kPointerLeft | kPointerRight},
                                               {41, 9, kPointerRight}};
   EXPECT_EQ(seen, expected);
+
+  // Shift held with the pointer is reported with it.
+  SDL_SetModState(KMOD_LSHIFT);
+  SDL_Event press = Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 60);
+  SDL_PushEvent(&press);
+  backend->PumpEvents();
+  SDL_SetModState(KMOD_NONE);
+  backend->Deliver(platform->NowUs(), *platform);
+  EXPECT_EQ(seen.back(), (PointerEvent{50, 60, kPointerLeft | kPointerRight, true})) << "the right one still held";
 
   platform->SetPointerHandler(nullptr);
   backend->PumpEvents();
@@ -462,15 +477,23 @@ TEST(CommandLine, TheGamesOptions) {
   } cases[] = {
       {{}, A::Play, "", "", "", ""},
       {{"--record", "run.txt"}, A::Play, "run.txt", "", "", ""},
+      {{"--record=run.txt"}, A::Play, "run.txt", "", "", ""},
+      {{"--rec", "run.txt"}, A::Play, "run.txt", "", "", ""},
       {{"--watch", "run.txt", "--trace", "t.txt"}, A::Play, "", "run.txt", "t.txt", ""},
       {{"--trace", "t.txt", "--record", "-r"}, A::Play, "-r", "", "t.txt", ""},
-      {{"--record"}, A::Wrong, "", "", "", "--record needs a file name"},
+      {{"--record"}, A::Wrong, "", "", "", "option '--record' requires an argument"},
       {{"--watch", ""}, A::Wrong, "", "", "", "--watch needs a file name"},
+      {{"--watch="}, A::Wrong, "", "", "", "--watch needs a file name"},
       {{"--record", "a", "--record", "b"}, A::Wrong, "a", "", "", "--record given twice"},
       {{"--record", "a", "--watch", "b"}, A::Wrong, "a", "b", "", "cannot go together"},
-      {{"--record", "a", "--help"}, A::Help, "a", "", "", ""},
-      {{"--fast"}, A::Wrong, "", "", "", "unknown option --fast"},
-      {{"run.txt"}, A::Wrong, "", "", "", "unexpected argument run.txt"},
+      {{"--record", "a", "--help"}, A::Help, "", "", "", ""},
+      {{"--help", "--fast"}, A::Help, "", "", "", ""},
+      {{"--fast", "--help"}, A::Wrong, "", "", "", "unrecognized option '--fast'"},
+      {{"--version"}, A::Version, "", "", "", ""},
+      {{"--help=yes"}, A::Wrong, "", "", "", "option '--help' doesn't allow an argument"},
+      {{"-r"}, A::Wrong, "", "", "", "invalid option -- 'r'"},
+      {{"run.txt"}, A::Wrong, "", "", "", "unexpected argument 'run.txt'"},
+      {{"--", "--record"}, A::Wrong, "", "", "", "unexpected argument '--record'"},
   };
   for (const auto& c : cases) {
     const CommandLine line = ParseCommandLine(c.args);
@@ -508,12 +531,15 @@ class SdlGame : public ::testing::Test {
   // (under_xvfb.sh, the one way the tests start one), checks that it is still
   // running two seconds later, and ends it as a closed window would; the exit
   // status of it all, 77 when Xvfb is not installed.
-  int RunUnderXvfbAndClose(const std::string& program, const std::string& arguments) {
-    return Shell("timeout 60 bash '" ZOKII_UNDER_XVFB "' sh -c '\"$0\" " + arguments +
+  // ENVIRONMENT, as NAME=VALUE words, is the program's besides the display's.
+  int RunUnderXvfbAndClose(const std::string& program, const std::string& arguments,
+                           const std::string& environment = "") {
+    return Shell("timeout 60 bash '" ZOKII_UNDER_XVFB "' sh -c 'env " + environment + " \"$0\" " + arguments +
                  " & pid=$!; sleep 2; kill -0 $pid || exit 90; kill -TERM $pid; wait $pid' '" + program +
                  "' >out.txt 2>&1");
   }
-  static constexpr int kNoXvfb = 77;  // under_xvfb.sh: Xvfb is not installed
+  static constexpr int kNoXvfb = 77;            // under_xvfb.sh: Xvfb is not installed
+  static constexpr int kCannotWriteStatus = 2;  // the game: a recording that cannot be written
 
   std::filesystem::path dir;
 };
@@ -546,6 +572,54 @@ TEST_F(SdlGame, RunsUnderXvfbAndQuitsWhenTold) {
   const int status = RunUnderXvfbAndClose(ZOKII_GAME_BINARY, "");
   if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
   EXPECT_EQ(status, 0) << FileText("out.txt");
+}
+
+// The recording is made as a new file and renamed over whatever had its
+// name: a FIFO there never blocks the game, a link there is replaced and
+// what it led to left alone; the recording holds the run up to its end.
+TEST_F(SdlGame, ARecordingNeverOpensWhatHasItsName) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0644), 0);
+  std::ofstream(dir / "target.txt") << "someone's file";
+  std::filesystem::create_symlink("target.txt", dir / "link.txt");
+  for (const char* name : {"fifo.txt", "link.txt"}) {
+    const int status = RunUnderXvfbAndClose(ZOKII_GAME_BINARY, std::string("--record ") + name);
+    if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
+    EXPECT_EQ(status, 0) << name << ": " << FileText("out.txt");
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name)))
+        << name;  // (never read a FIFO)
+    const std::string recording = FileText(name);
+    EXPECT_EQ(recording.rfind("# ZOKII recording", 0), 0u) << name << ": " << recording;
+    EXPECT_TRUE(recording.ends_with(" stop\n")) << name << ": " << recording;
+  }
+  EXPECT_EQ(FileText("target.txt"), "someone's file");
+}
+
+// Past the file size limit (ulimit -f) the recording cannot be written: the
+// game says so and ends with a status of its own, never killed by SIGXFSZ.
+TEST_F(SdlGame, ARecordingPastTheFileSizeLimitIsReported) {
+  std::ofstream scores(dir / "hs.dat");
+  for (int i = 0; i < 10; ++i) scores << "\"" << std::string(60, 'N') << "\",0,0\r\n";  // past 512 bytes
+  scores.close();
+  const int status = Shell("timeout 60 bash '" ZOKII_UNDER_XVFB
+                           "' sh -c 'ulimit -f 1; exec \"$0\" --record run.txt' '" ZOKII_GAME_BINARY
+                           "' >out.txt 2>&1");
+  if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
+  EXPECT_EQ(status, kCannotWriteStatus) << FileText("out.txt");
+  EXPECT_NE(FileText("out.txt").find("zokii: cannot write the recording run.txt: File too large"),
+            std::string::npos)
+      << FileText("out.txt");
+}
+
+// Without a sound card the game plays silent and says so in one line, and
+// ALSA, which SDL tries last, adds none of its own. An empty ALSA
+// configuration stands for the missing card on any machine.
+TEST_F(SdlGame, WithoutASoundCardItSaysSoInOneLineAndPlays) {
+  std::ofstream(dir / "no-alsa.conf").flush();
+  const int status =
+      RunUnderXvfbAndClose(ZOKII_GAME_BINARY, "", "SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=./no-alsa.conf");
+  if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
+  EXPECT_EQ(status, 0) << FileText("out.txt");
+  EXPECT_EQ(FileText("out.txt"), "zokii: no sound device; playing silent\n");
 }
 
 // The level editor in its window: with nothing unsaved, closing it leaves at
