@@ -6,6 +6,17 @@
 #include "platform/item_reader.h"
 #include "platform/platform.h"
 
+std::string RecordingHeader(std::uint32_t seed, const std::vector<std::string_view>& saves) {
+  std::string header = "# ZOKII recording: replay it with zokii-replay, watch it with zokii --watch\n";
+  header += ScriptSeedLine(seed);
+  for (std::string_view name : saves) {
+    if (const FileRead save = Platform::ReadMachineFile(name, kItemFileLimit); save.Found()) {
+      header += ScriptFileLines(FileSystemName(name), save.bytes);
+    }
+  }
+  return header;
+}
+
 bool Recording::Open(const std::string& path, std::uint32_t seed,
                      const std::vector<std::string_view>& saves) {
   path_ = path;
@@ -14,14 +25,7 @@ bool Recording::Open(const std::string& path, std::uint32_t seed,
     error_ = "cannot write the recording " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::string header = "# ZOKII recording: replay it with zokii-replay, watch it with zokii --watch\n";
-  header += ScriptSeedLine(seed);
-  for (std::string_view name : saves) {
-    if (const FileRead save = Platform::ReadMachineFile(name, kItemFileLimit); save.Found()) {
-      header += ScriptFileLines(FileSystemName(name), save.bytes);
-    }
-  }
-  Write(header);
+  Write(RecordingHeader(seed, saves));
   return Whole();
 }
 

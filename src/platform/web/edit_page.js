@@ -1,15 +1,16 @@
 // The level editor's page, zokii-edit.html: the choice of a level to edit,
 // and the editor's bar: the level downloaded as a .zml file, a .zml file
-// uploaded to edit, the way back to the game. Levels are files of the game's
-// directory, kept in the browser's storage beside the game's own files, so
-// that "s" on the game page's level selection plays them.
-// zokii-edit.html?level=NAME edits NAME.zml; without a name the page asks.
+// uploaded to edit, a link that shares it, the way back to the game. Levels
+// are files of the game's directory, kept in the browser's storage beside the
+// game's own files, so that "s" on the game page's level selection plays them.
+// zokii-edit.html?level=NAME edits NAME.zml, zokii-edit.html#edit=CODES the
+// level of a link (level_link.js); without either the page asks.
 Module.zokiiEditorPage = (() => {
-  const kGameDir = '/zokii';
-  const kKeptDir = '/kept';
-  const kExtension = '.zml';
-  const kNamePattern = /^[A-Za-z0-9_-]{1,40}$/;  // names the level selection can type
+  const link = Module.zokiiLevelLink;
+  const kExtension = link.extension;
+  const kNamePattern = link.namePattern;
   const kGamePage = 'zokii.html';
+  const gameDir = () => Module.zokiiPage.gameDir;
   const params = new URLSearchParams(window.location.search);
 
   function pageFor(name) { return `${window.location.pathname}?level=${name}`; }
@@ -25,7 +26,7 @@ Module.zokiiEditorPage = (() => {
   // The player's own levels kept in this browser, by name.
   function keptLevels() {
     try {
-      return FS.readdir(kKeptDir).filter((file) => file.endsWith(kExtension))
+      return FS.readdir(Module.zokiiPage.keptDir).filter((file) => file.endsWith(kExtension))
         .map((file) => file.slice(0, -kExtension.length)).filter((name) => kNamePattern.test(name)).sort();
     } catch {
       return [];
@@ -33,11 +34,7 @@ Module.zokiiEditorPage = (() => {
   }
 
   // A file kept in the browser's storage at once, as the game's files are.
-  function keep(name, bytes) {
-    FS.writeFile(`${kGameDir}/${name}${kExtension}`, bytes);
-    FS.writeFile(`${kKeptDir}/${name}${kExtension}`, bytes);
-    return new Promise((resolve, reject) => FS.syncfs(false, (error) => (error ? reject(error) : resolve())));
-  }
+  function keep(name, bytes) { return Module.zokiiPage.keepNewFile(`${name}${kExtension}`, bytes); }
 
   // Asks for the name of the level to edit; resolves to it.
   function chooseLevel() {
@@ -70,7 +67,7 @@ Module.zokiiEditorPage = (() => {
   }
 
   function download(name) {
-    const path = `${kGameDir}/${name}${kExtension}`;
+    const path = `${gameDir()}/${name}${kExtension}`;
     if (!FS.analyzePath(path).exists) {
       say(`${name}${kExtension} is not saved yet: "s" saves it.`);
       return;
@@ -91,7 +88,7 @@ Module.zokiiEditorPage = (() => {
       say(`${file.name}: a level's name is 1 to 40 letters, digits, "-" and "_"; rename the file first.`);
       return;
     }
-    const exists = FS.analyzePath(`${kGameDir}/${name}${kExtension}`).exists;
+    const exists = FS.analyzePath(`${gameDir()}/${name}${kExtension}`).exists;
     if (exists && !window.confirm(`Replace the level ${name}${kExtension} kept in this browser?`)) return;
     try {
       await keep(name, new Uint8Array(await file.arrayBuffer()));
@@ -102,19 +99,55 @@ Module.zokiiEditorPage = (() => {
     window.location.href = pageFor(name);
   }
 
+  // A link that plays the level as saved (level_link.js), shown in the bar
+  // to copy, and copied or handed to the device's sharing where the browser
+  // allows it.
+  async function share(name) {
+    const path = `${gameDir()}/${name}${kExtension}`;
+    const codes = FS.analyzePath(path).exists ? link.codesOf(FS.readFile(path)) : null;
+    if (!codes) {
+      say(FS.analyzePath(path).exists ? `${name}${kExtension} is not 15 lines of 21 cell codes: "s" saves it so.`
+        : `${name}${kExtension} is not saved yet: "s" saves it.`);
+      return;
+    }
+    const url = link.linkTo(kGamePage, 'play', codes, name);
+    const field = document.getElementById('editor-share');
+    field.value = url;
+    field.hidden = false;
+    field.select();
+    const unsaved = Module.zokiiPage.holdsUnsavedWork() ? ' (the level as last saved: "s" saves your changes)' : '';
+    try {
+      if (navigator.share) {
+        await navigator.share({ title: `ZOKII: ${name}`, url });
+        return;
+      }
+      await navigator.clipboard.writeText(url);
+      Module.zokiiPage.notice(`The link that plays ${name}${kExtension} is copied${unsaved}.`);
+    } catch {
+      Module.zokiiPage.notice(`The link that plays ${name}${kExtension} is in the bar to copy${unsaved}.`);
+    }
+  }
+
   function showBar(name) {
     const picker = element('input', { type: 'file', accept: '.zml', hidden: true, id: 'editor-upload' });
     picker.addEventListener('change', () => { if (picker.files.length > 0) upload(picker.files[0]); });
-    document.body.append(element('nav', { id: 'editor-bar' },
+    const shared = element('input', { id: 'editor-share', readOnly: true, hidden: true, title: 'The link to the level' });
+    const bar = document.getElementById('bar') || document.body;
+    bar.prepend(element('span', { id: 'editor-bar' },
       `Level editor: ${name}${kExtension} · `,
       element('button', { type: 'button', id: 'editor-download', onclick: () => download(name) }, 'Download'),
       ' · ', element('button', { type: 'button', onclick: () => picker.click() }, 'Upload .zml'), picker,
+      ' · ', element('button', { type: 'button', id: 'editor-share-button', onclick: () => share(name) }, 'Share'),
+      ' ', shared,
       ' · ', element('a', { href: kGamePage }, 'Back to the game')));
+    Module.zokiiPage.fit();
   }
 
   // The file name of the level to edit, once the page's files are back.
   async function levelToEdit() {
-    const asked = params.get('level');
+    const linked = await link.take('edit');
+    if (linked) window.history.replaceState(null, '', pageFor(linked));
+    const asked = linked || params.get('level');
     const name = asked !== null && kNamePattern.test(asked) ? asked : await chooseLevel();
     showBar(name);
     return `${name}${kExtension}`;
