@@ -4,7 +4,9 @@
 // level selection with "s". Each editor screen is checked pixel for pixel
 // against a screenshot of the same moment made by the native zokii-level
 // edit --script; a click of the mouse places a wall, and an uploaded .zml
-// file opens in the editor.
+// file opens in the editor. "Share" gives a #play= link that plays the level;
+// a #edit= link opens its level in the editor, never over another level of
+// its name, and a malformed one keeps nothing.
 //
 // node editor_page_test.mjs --page DIR --replay ZOKII_REPLAY --level ZOKII_LEVEL --data DATA_DIR
 import assert from 'node:assert/strict';
@@ -113,6 +115,19 @@ async function main() {
     assert.deepEqual(readFileSync(await download.path()), saved, 'the download is the saved level');
     step('the level saved, kept in the browser and downloaded');
 
+    await page.click('#editor-share-button');
+    const link = await page.inputValue('#editor-share');
+    const codes = saved.toString('latin1').replace(/\r\n/g, '');
+    assert.equal(link, `${new URL('zokii.html', page.url()).href}#play=${codes}&name=${kLevel}`);
+    const player = await browser.newPage({ viewport: { width: 1280, height: 1000 } });
+    await player.goto(link);
+    const homeLeft = kCellPixels * (kHome.column - 1) + kFieldOrigin;
+    const homeTop = kCellPixels * (kHome.row - 1) + kFieldOrigin;
+    await until(player, 'the shared link did not play the level',
+      async () => await pixelsOf(player, kPlayerYellow, homeLeft, homeTop, kCellPixels, kCellPixels) > 0);
+    await player.close();
+    step('"Share" gives a link that plays the level as saved');
+
     await press(page, 'q');
     await page.waitForURL(/zokii\.html$/);
     await waitForScreen(page, '/game/title.png');
@@ -138,6 +153,19 @@ async function main() {
     const uploaded = await page.evaluate(() => Array.from(FS.readFile('/kept/up.zml')));
     assert.deepEqual(Buffer.from(uploaded), saved, 'the uploaded file is kept as it came');
     step('an uploaded .zml file kept and opened in the editor');
+
+    const other = `${'1'.repeat(21)}${codes.slice(21)}`;
+    await page.goto(server.url.replace('zokii.html', `zokii-edit.html#edit=${other}&name=${kLevel}`));
+    await page.waitForURL(/\?level=mine-2$/);
+    await page.waitForSelector('#editor-bar');
+    const keptLevel = (name) => page.evaluate((name) => Array.from(FS.readFile(`/kept/${name}.zml`)), name);
+    assert.deepEqual(Buffer.from(await keptLevel(kLevel)), saved, 'the level of that name stays as it was');
+    assert.equal(Buffer.from(await keptLevel('mine-2')).toString('latin1').replace(/\r\n/g, ''), other);
+    await page.goto(server.url.replace('zokii.html', 'zokii-edit.html#edit=12AB&name=odd'));
+    await page.waitForSelector('#editor-name');
+    assert.match(await page.textContent('#messages'), /4 cell codes.*Nothing was kept/);
+    assert.equal(await page.evaluate(() => FS.analyzePath('/kept/odd.zml').exists), false);
+    step('a #edit= link opens its level beside the one of its name; a malformed one keeps nothing');
     assert.deepEqual(errors, [], 'no errors on the page');
   } finally {
     await browser.close();

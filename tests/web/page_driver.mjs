@@ -13,7 +13,11 @@ export const kScreenTimeoutMs = 20000;  // real time a screen may take to show
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
+// The sixteen colours of the palette, as RGB.
+export const kPalette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+  0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
 
 // Serves the files of dir (and nothing outside it) on a free port of
 // 127.0.0.1, and those of other directories under the URL prefixes of
@@ -86,9 +90,10 @@ export async function launchChromium(executablePath) {
 }
 
 // Waits until the canvas shows exactly the reference picture (served at
-// /expected/...); blinking screens match once per blink.
+// /expected/..., or a PNG's bytes); blinking screens match once per blink.
 // Resolves to the page's clock (ms since its navigation began) at the match.
 export async function waitForScreen(page, reference, timeoutMs = kScreenTimeoutMs) {
+  if (Buffer.isBuffer(reference)) reference = `data:image/png;base64,${reference.toString('base64')}`;
   const found = await page.evaluate(async ({ reference, timeoutMs }) => {
     const image = await createImageBitmap(await (await fetch(reference)).blob(),
       { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
@@ -113,7 +118,7 @@ export async function waitForScreen(page, reference, timeoutMs = kScreenTimeoutM
     return { differing: fewest };
   }, { reference, timeoutMs });
   if (found.differing !== 0) {
-    throw new Error(`the canvas never showed ${reference} (at best ${found.differing} pixels differed)`);
+    throw new Error(`the canvas never showed ${reference.slice(0, 80)} (at best ${found.differing} pixels differed)`);
   }
   return found.at;
 }
@@ -137,4 +142,93 @@ export async function until(page, what, condition) {
     if (Date.now() >= end) throw new Error(what);
     await page.waitForTimeout(20);
   }
+}
+
+// The picture as the browser shows it, against the canvas: a screenshot of
+// the page in device pixels, where the canvas is. Resolves to its place and
+// size in device pixels, the pixels of no palette colour, and the misplaced
+// ones: those unlike every screen pixel within one device pixel of the one
+// under their middle (nearest-neighbour scaling may spread the screen's
+// pixels unevenly by one device pixel, no more). The canvas must stand
+// still meanwhile: a change before or during the screenshot takes another.
+export async function shownPicture(page) {
+  const canvasData = () => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data).join();
+  });
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    const before = await canvasData();
+    await page.waitForTimeout(150);  // the browser shows what the canvas holds
+    if (await canvasData() !== before) continue;
+    const shot = await page.screenshot();
+    if (await canvasData() !== before) continue;
+    return page.evaluate(async ({ png, palette }) => {
+      const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob(),
+        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const scratch = new OffscreenCanvas(image.width, image.height).getContext('2d');
+      scratch.drawImage(image, 0, 0);
+      const shown = scratch.getImageData(0, 0, image.width, image.height).data;
+      const canvas = document.getElementById('screen');
+      const source = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const ratio = window.devicePixelRatio, box = canvas.getBoundingClientRect();
+      const left = Math.round(box.left * ratio), top = Math.round(box.top * ratio);
+      const width = Math.round(box.width * ratio), height = Math.round(box.height * ratio);
+      const colours = new Set(palette);
+      const rgb = (data, at) => (data[at] << 16) | (data[at + 1] << 8) | data[at + 2];
+      const under = (at, size, screen) => Math.min(screen - 1, Math.max(0, Math.floor((at + 0.5) * screen / size)));
+      let notPalette = 0, misplaced = 0;
+      for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+          const colour = rgb(shown, ((top + y) * image.width + left + x) * 4);
+          if (!colours.has(colour)) ++notPalette;
+          let near = false;
+          for (const dy of [0, -1, 1]) {
+            for (const dx of [0, -1, 1]) {
+              const sx = under(x + dx, width, canvas.width), sy = under(y + dy, height, canvas.height);
+              near ||= rgb(source, (sy * canvas.width + sx) * 4) === colour;
+            }
+          }
+          if (!near) ++misplaced;
+        }
+      }
+      return { left, top, width, height, notPalette, misplaced };
+    }, { png: shot.toString('base64'), palette: kPalette });
+  }
+  throw new Error('the canvas never stood still for a screenshot');
+}
+
+// The canvas's pixels in a rectangle, as RGB numbers.
+export async function canvasPixels(page, left, top, width, height) {
+  return page.evaluate(({ left, top, width, height }) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(left, top, width, height).data;
+    const pixels = [];
+    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return pixels;
+  }, { left, top, width, height });
+}
+
+// A PNG's pixels in a rectangle, as RGB numbers, read in the page.
+export async function pngPixels(page, png, left, top, width, height) {
+  return page.evaluate(async ({ png, left, top, width, height }) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob(),
+      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const scratch = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    scratch.drawImage(image, 0, 0);
+    const data = scratch.getImageData(left, top, width, height).data;
+    const pixels = [];
+    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return pixels;
+  }, { png: png.toString('base64'), left, top, width, height });
+}
+
+// A file's contents as a replay script's "file" line gives them.
+export function scriptFileLine(name, bytes) {
+  const escaped = [...bytes].map((byte) => {
+    if (byte === 0x5C) return '\\\\';
+    if (byte === 0x0D) return '\\r';
+    if (byte === 0x0A) return '\\n';
+    if (byte >= 0x20 && byte < 0x7F) return String.fromCharCode(byte);
+    return `\\x${byte.toString(16).padStart(2, '0')}`;
+  }).join('');
+  return `file ${name} ${escaped}\n`;
 }

@@ -132,6 +132,7 @@ async function checkKeyboardRules(page) {
     [{ key: 'Shift', code: 'ShiftLeft' }, null], [{ key: 'Dead', code: 'BracketLeft' }, null],
     [{ key: 'F5', code: 'F5' }, null], [{ key: 'F12', code: 'F12' }, null],
     [{ key: 'F2', code: 'F2' }, 1001], [{ key: 'F9', code: 'F9' }, 1002], [{ key: 'F9', code: 'F9', repeat: true }, null],
+    [{ key: 'F8', code: 'F8' }, 1003],
   ];
   const got = await page.evaluate((cases) => cases.map(([init]) =>
     Module.zokiiPage.translateKey(new KeyboardEvent('keydown', init))), cases);

@@ -21,6 +21,11 @@ Module.zokiiEditorPage = (() => {
     return made;
   }
 
+  // A button of the bar; once clicked, Enter and Space go on to the editor.
+  function barButton(id, label, action) {
+    return element('button', { type: 'button', id, onclick: (event) => { event.currentTarget.blur(); action(); } }, label);
+  }
+
   function say(text) { Module.zokiiPage.say(text); }
 
   // The player's own levels kept in this browser, by name.
@@ -113,8 +118,7 @@ Module.zokiiEditorPage = (() => {
     const url = link.linkTo(kGamePage, 'play', codes, name);
     const field = document.getElementById('editor-share');
     field.value = url;
-    field.hidden = false;
-    field.select();
+    field.hidden = false;  // a click on it selects it to copy; the keys stay the editor's meanwhile
     const unsaved = Module.zokiiPage.holdsUnsavedWork() ? ' (the level as last saved: "s" saves your changes)' : '';
     try {
       if (navigator.share) {
@@ -132,12 +136,13 @@ Module.zokiiEditorPage = (() => {
     const picker = element('input', { type: 'file', accept: '.zml', hidden: true, id: 'editor-upload' });
     picker.addEventListener('change', () => { if (picker.files.length > 0) upload(picker.files[0]); });
     const shared = element('input', { id: 'editor-share', readOnly: true, hidden: true, title: 'The link to the level' });
+    shared.addEventListener('focus', () => shared.select());
     const bar = document.getElementById('bar') || document.body;
     bar.prepend(element('span', { id: 'editor-bar' },
       `Level editor: ${name}${kExtension} · `,
-      element('button', { type: 'button', id: 'editor-download', onclick: () => download(name) }, 'Download'),
-      ' · ', element('button', { type: 'button', onclick: () => picker.click() }, 'Upload .zml'), picker,
-      ' · ', element('button', { type: 'button', id: 'editor-share-button', onclick: () => share(name) }, 'Share'),
+      barButton('editor-download', 'Download', () => download(name)),
+      ' · ', barButton('editor-upload-button', 'Upload .zml', () => picker.click()), picker,
+      ' · ', barButton('editor-share-button', 'Share', () => share(name)),
       ' ', shared,
       ' · ', element('a', { href: kGamePage }, 'Back to the game')));
     Module.zokiiPage.fit();

@@ -131,9 +131,12 @@ Module.zokiiPage = (() => {
   // as its negative scan code, a typed key, one of the page's keys).
   function press(key) {
     startSound();
+    if (anyKey) {
+      anyKey();  // the key that ends a wait for any key is that wait's
+      return;
+    }
     if (keys.length < kMostKeysWaiting) keys.push(key);
     wake();
-    if (anyKey) anyKey();
   }
 
   // The game's wait ends: the page has something for it.
@@ -212,8 +215,12 @@ Module.zokiiPage = (() => {
     const field = event.target instanceof HTMLInputElement;
     if (!running || (field && !('gameKeys' in event.target.dataset))) return;
     wakeSound();
-    if (anyKey) anyKey();
     const key = translateKey(event);
+    if (anyKey && key !== null) {
+      event.preventDefault();
+      anyKey();  // the key that ends a wait for any key is that wait's
+      return;
+    }
     if (key === null || (field && key >= kFirstCharacter && key < kKeyWithoutCharacter)) return;
     // Browser shortcuts (Ctrl+R, Ctrl+W and the like) keep working.
     if (!event.ctrlKey && !event.metaKey) event.preventDefault();
@@ -344,11 +351,17 @@ Module.zokiiPage = (() => {
       if (canvas) fit();
     },
 
-    // Waits, with a word to the player, for any key or a tap.
+    // Waits, with a word to the player, for any key, a tap or a click on
+    // the picture.
     waitForAnyKey(text) {
       notice(text, 3600);
       return new Promise((resolve) => {
-        const done = () => { anyKey = null; canvas.removeEventListener('pointerup', done); messages.textContent = ''; resolve(); };
+        const done = () => {
+          anyKey = null;
+          canvas.removeEventListener('pointerup', done);
+          messages.textContent = '';
+          resolve();
+        };
         anyKey = done;
         canvas.addEventListener('pointerup', done);
       });

@@ -50,7 +50,8 @@
       picker.value = '';
     });
     bar = element('span', { id: 'recordings' },
-      element('button', { type: 'button', id: 'download-recording', onclick: download }, 'Download recording'),
+      element('button', { type: 'button', id: 'download-recording', onclick: (event) => { event.currentTarget.blur(); download(); } },
+        'Download recording'),
       ' · ', element('label', { htmlFor: 'watch-file', id: 'watch-label' }, 'Watch a recording'), picker);
     const place = document.getElementById('editor-link');
     if (place) place.after(bar); else document.getElementById('bar').prepend(bar);
