@@ -135,8 +135,7 @@ Module.zokiiPage = (() => {
       anyKey();  // the key that ends a wait for any key is that wait's
       return;
     }
-    if (keys.length < kMostKeysWaiting) keys.push(key);
-    wake();
+    pageKey(key);
   }
 
   // The game's wait ends: the page has something for it.
@@ -253,11 +252,10 @@ Module.zokiiPage = (() => {
     if (wakeOnKey) wakeOnKey(1);
   }
 
-  // A key of the page's own, handed over like the others, also from the
-  // sound button.
+  // A key handed over like the keyboard's, also from the bar's buttons.
   function pageKey(key) {
     if (keys.length < kMostKeysWaiting) keys.push(key);
-    if (wakeOnKey) wakeOnKey(1);
+    wake();
   }
 
   // A hidden tab rests the game and its sound; shown again, both go on.
