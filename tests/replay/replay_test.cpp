@@ -49,6 +49,7 @@ TEST(ReplayScript, GoodLines) {
       {"20 key Space", K::Key, 20'000, {' '}, ""},
       {"20 key Tab", K::Key, 20'000, {'\t'}, ""},
       {"20 key F1", K::Key, 20'000, {kKeyF1}, ""},
+      {"20 key pageup", K::Key, 20'000, {kKeyPageUp}, ""},
       {"20 key code 3", K::Key, 20'000, {3}, ""},
       {"20 key Code  256 ", K::Key, 20'000, {kKeyWithoutCharacter}, ""},
       {"20 key \xc3\xa9", K::Key, 20'000, {0xE9}, ""},  // e acute, as UTF-8
@@ -89,6 +90,7 @@ TEST(ReplayScript, PointerEventsGiveThePlaceAndTheButtonsHeld) {
       {"10 pointer 639 479 left", {639, 479, kPointerLeft}},
       {"10 pointer  45\t60  Right ", {45, 60, kPointerRight}},
       {"10 pointer 1 2 right left", {1, 2, kPointerLeft | kPointerRight}},
+      {"10 pointer 3 4 left Shift", {3, 4, kPointerLeft, true}},
   };
   for (const PointerLine& c : cases) {
     ScriptParse parse = ParseReplayScript(c.text);
@@ -129,14 +131,14 @@ TEST(ReplayScript, TheHeaderGivesTheSeedAndTheFilesOfTheRun) {
 TEST(ReplayScript, WrittenLinesParseBackToTheSameEvents) {
   std::vector<ScriptEvent> events;
   MachineUs at = 0;
-  for (int code = 1; code <= kKeyF1; ++code) {
+  for (int code = 1; code <= kLastToldKey; ++code) {
     events.push_back({at, ScriptEvent::Kind::Key, code, {}, 0});
     at += code * 37 % 1000;
   }
   for (int scan : {kScanUp, kScanDown, kScanLeft, kScanRight})
     events.push_back({at += 1, ScriptEvent::Kind::Arrow, scan, {}, 0});
   for (PointerEvent pointer : {PointerEvent{0, 0, 0}, PointerEvent{639, 479, kPointerLeft | kPointerRight},
-                               PointerEvent{100, 200, kPointerRight}})
+                               PointerEvent{100, 200, kPointerRight}, PointerEvent{5, 6, kPointerLeft, true}})
     events.push_back({at += 3, ScriptEvent::Kind::Pointer, 0, {}, 0, pointer});
   events.push_back({at += 999, ScriptEvent::Kind::Screenshot, 0, "zokii-0001.png", 0});
   events.push_back({at += 1, ScriptEvent::Kind::Close, 0, {}, 0});
@@ -418,14 +420,16 @@ TEST_F(ReplayRun, AMalformedScriptStopsBeforeTheGameStarts) {
   EXPECT_FALSE(std::filesystem::exists(dir / "trace.txt"));
 }
 
-TEST_F(ReplayRun, BadOptionsGiveStatusTwoAndOneLine) {
+TEST_F(ReplayRun, BadOptionsGiveStatusTwoAndOneMessage) {
   PutFile("ok.txt", "0 stop\n");
   for (const char* arguments :
        {"", "--seed", "--seed -1 ok.txt", "--seed 4294967296 ok.txt", "--max-ms x ok.txt",
         "--max-ms 1e3 ok.txt", "--bogus ok.txt", "ok.txt ok.txt", "missing.txt"}) {
     EXPECT_EQ(Run(arguments), 2) << arguments;
     const std::string err = FileText("err.txt");
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << arguments << ": " << err;
+    // What is wrong, and for a wrong command line a pointer to --help.
+    EXPECT_EQ(err.rfind("zokii-replay: ", 0), 0u) << arguments << ": " << err;
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 2) << arguments << ": " << err;
   }
   EXPECT_EQ(Run("--seed 4294967295 --max-ms 0 ok.txt"), 0) << FileText("err.txt");
 }

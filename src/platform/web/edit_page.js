@@ -1,10 +1,12 @@
-// The level editor's page, zokii-edit.html: the choice of a level to edit,
-// and the editor's bar: the level downloaded as a .zml file, a .zml file
-// uploaded to edit, a link that shares it, the way back to the game. Levels
-// are files of the game's directory, kept in the browser's storage beside the
-// game's own files, so that "s" on the game page's level selection plays them.
+// The level editor's page, zokii-edit.html: the editor's bar (the level
+// downloaded as a .zml file, a .zml file uploaded to edit, a link that shares
+// it, the way back to the game) and what the editor asks of the page. Levels
+// are files of the game's directory, kept in the browser's storage beside
+// the game's own files, so that "s" on the game page's level selection plays
+// them; the delivered levels are there to copy from.
 // zokii-edit.html?level=NAME edits NAME.zml, zokii-edit.html#edit=CODES the
-// level of a link (level_link.js); without either the page asks.
+// level of a link (level_link.js); without either the editor opens on its
+// browser of levels.
 Module.zokiiEditorPage = (() => {
   const link = Module.zokiiLevelLink;
   const kExtension = link.extension;
@@ -12,6 +14,8 @@ Module.zokiiEditorPage = (() => {
   const kGamePage = 'zokii.html';
   const gameDir = () => Module.zokiiPage.gameDir;
   const params = new URLSearchParams(window.location.search);
+  let editing = '';  // the file name of the level being edited; '' in the browser of levels
+  let barName = null;
 
   function pageFor(name) { return `${window.location.pathname}?level=${name}`; }
 
@@ -28,11 +32,9 @@ Module.zokiiEditorPage = (() => {
 
   function say(text) { Module.zokiiPage.say(text); }
 
-  // The player's own levels kept in this browser, by name.
-  function keptLevels() {
+  function levelFiles(dir) {
     try {
-      return FS.readdir(Module.zokiiPage.keptDir).filter((file) => file.endsWith(kExtension))
-        .map((file) => file.slice(0, -kExtension.length)).filter((name) => kNamePattern.test(name)).sort();
+      return FS.readdir(dir).filter((file) => file.toLowerCase().endsWith(kExtension));
     } catch {
       return [];
     }
@@ -41,48 +43,53 @@ Module.zokiiEditorPage = (() => {
   // A file kept in the browser's storage at once, as the game's files are.
   function keep(name, bytes) { return Module.zokiiPage.keepNewFile(`${name}${kExtension}`, bytes); }
 
-  // Asks for the name of the level to edit; resolves to it.
-  function chooseLevel() {
-    return new Promise((resolve) => {
-      const input = element('input', { id: 'editor-name', maxLength: 40, placeholder: 'mylevel', autofocus: true });
-      const form = element('form', { id: 'editor-choice' },
-        element('label', { htmlFor: 'editor-name' }, 'Level to edit (letters, digits, - and _): '), input,
-        element('button', { type: 'submit' }, 'Edit'));
-      const levels = keptLevels();
-      if (levels.length > 0) {
-        form.append(element('p', {}, 'Your levels: ', ...levels.map((name) =>
-          element('button', { type: 'button', className: 'editor-level', onclick: () => choose(name) }, name))));
-      }
-      function choose(name) {
-        if (!kNamePattern.test(name)) {
-          say('A level name is 1 to 40 letters, digits, "-" and "_".');
-          return;
-        }
-        form.remove();
-        window.history.replaceState(null, '', pageFor(name));
-        resolve(name);
-      }
-      form.addEventListener('submit', (event) => {
-        event.preventDefault();
-        choose(input.value.trim());
-      });
-      document.body.append(form);
-      input.focus();
-    });
+  // The level being edited as saved; null, after saying why, when there is none.
+  function savedLevel() {
+    const path = `${gameDir()}/${editing}`;
+    if (!editing || !FS.analyzePath(path).exists) {
+      say(editing ? `${editing} is not saved yet: "s" saves it.` : 'Open a level first: Enter opens the chosen one.');
+      return null;
+    }
+    return FS.readFile(path);
   }
 
-  function download(name) {
-    const path = `${gameDir()}/${name}${kExtension}`;
-    if (!FS.analyzePath(path).exists) {
-      say(`${name}${kExtension} is not saved yet: "s" saves it.`);
+  function download() {
+    const bytes = savedLevel();
+    if (!bytes) return;
+    const anchor = element('a', {
+      href: URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' })), download: editing,
+    });
+    anchor.click();
+    URL.revokeObjectURL(anchor.href);
+  }
+
+  // A link that plays the level as saved (level_link.js), shown in the bar
+  // to copy, and copied or handed to the device's sharing where the browser
+  // allows it.
+  async function share() {
+    const bytes = savedLevel();
+    if (!bytes) return;
+    const codes = link.codesOf(bytes);
+    if (!codes) {
+      say(`${editing} is not 15 lines of 21 cell codes: "s" saves it so.`);
       return;
     }
-    const link = element('a', {
-      href: URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' })),
-      download: `${name}${kExtension}`,
-    });
-    link.click();
-    URL.revokeObjectURL(link.href);
+    const base = editing.slice(0, -kExtension.length);
+    const url = link.linkTo(kGamePage, 'play', codes, kNamePattern.test(base) ? base : null);
+    const field = document.getElementById('editor-share');
+    field.value = url;
+    field.hidden = false;  // a click on it selects it to copy; the keys stay the editor's meanwhile
+    const unsaved = Module.zokiiPage.holdsUnsavedWork() ? ' (the level as last saved: "s" saves your changes)' : '';
+    try {
+      if (navigator.share) {
+        await navigator.share({ title: `ZOKII: ${base}`, url });
+        return;
+      }
+      await navigator.clipboard.writeText(url);
+      Module.zokiiPage.notice(`The link that plays ${editing} is copied${unsaved}.`);
+    } catch {
+      Module.zokiiPage.notice(`The link that plays ${editing} is in the bar to copy${unsaved}.`);
+    }
   }
 
   // A .zml file from the player's disk becomes a level of the game's directory
@@ -104,58 +111,47 @@ Module.zokiiEditorPage = (() => {
     window.location.href = pageFor(name);
   }
 
-  // A link that plays the level as saved (level_link.js), shown in the bar
-  // to copy, and copied or handed to the device's sharing where the browser
-  // allows it.
-  async function share(name) {
-    const path = `${gameDir()}/${name}${kExtension}`;
-    const codes = FS.analyzePath(path).exists ? link.codesOf(FS.readFile(path)) : null;
-    if (!codes) {
-      say(FS.analyzePath(path).exists ? `${name}${kExtension} is not 15 lines of 21 cell codes: "s" saves it so.`
-        : `${name}${kExtension} is not saved yet: "s" saves it.`);
-      return;
-    }
-    const url = link.linkTo(kGamePage, 'play', codes, name);
-    const field = document.getElementById('editor-share');
-    field.value = url;
-    field.hidden = false;  // a click on it selects it to copy; the keys stay the editor's meanwhile
-    const unsaved = Module.zokiiPage.holdsUnsavedWork() ? ' (the level as last saved: "s" saves your changes)' : '';
-    try {
-      if (navigator.share) {
-        await navigator.share({ title: `ZOKII: ${name}`, url });
-        return;
-      }
-      await navigator.clipboard.writeText(url);
-      Module.zokiiPage.notice(`The link that plays ${name}${kExtension} is copied${unsaved}.`);
-    } catch {
-      Module.zokiiPage.notice(`The link that plays ${name}${kExtension} is in the bar to copy${unsaved}.`);
-    }
-  }
-
-  function showBar(name) {
+  function showBar() {
     const picker = element('input', { type: 'file', accept: '.zml', hidden: true, id: 'editor-upload' });
     picker.addEventListener('change', () => { if (picker.files.length > 0) upload(picker.files[0]); });
     const shared = element('input', { id: 'editor-share', readOnly: true, hidden: true, title: 'The link to the level' });
     shared.addEventListener('focus', () => shared.select());
+    barName = element('span', { id: 'editor-level' }, 'Level editor: the levels');
     const bar = document.getElementById('bar') || document.body;
-    bar.prepend(element('span', { id: 'editor-bar' },
-      `Level editor: ${name}${kExtension} · `,
-      barButton('editor-download', 'Download', () => download(name)),
+    bar.prepend(element('span', { id: 'editor-bar' }, barName, ' · ',
+      barButton('editor-download', 'Download', download),
       ' · ', barButton('editor-upload-button', 'Upload .zml', () => picker.click()), picker,
-      ' · ', barButton('editor-share-button', 'Share', () => share(name)),
-      ' ', shared,
+      ' · ', barButton('editor-share-button', 'Share', share), ' ', shared,
       ' · ', element('a', { href: kGamePage }, 'Back to the game')));
     Module.zokiiPage.fit();
   }
 
-  // The file name of the level to edit, once the page's files are back.
+  // The file name of the level a link or the address names, or '' for the
+  // browser of levels, once the page's files are back.
   async function levelToEdit() {
+    showBar();
     const linked = await link.take('edit');
-    if (linked) window.history.replaceState(null, '', pageFor(linked));
     const asked = linked || params.get('level');
-    const name = asked !== null && kNamePattern.test(asked) ? asked : await chooseLevel();
-    showBar(name);
-    return `${name}${kExtension}`;
+    const name = asked !== null && kNamePattern.test(asked) ? `${asked}${kExtension}` : '';
+    opened(name);
+    return name;
+  }
+
+  // The delivered levels, which the editor copies instead of changing them:
+  // those of the game's directory that the browser's storage does not hold.
+  function deliveredLevels() {
+    const kept = new Set(levelFiles(Module.zokiiPage.keptDir));
+    return levelFiles(gameDir()).filter((file) => !kept.has(file)).join('/');
+  }
+
+  // The editor opened a level (or its browser of levels, for ''): the bar and
+  // the address follow it.
+  function opened(name) {
+    editing = name;
+    if (barName) barName.textContent = name ? `Level editor: ${name}` : 'Level editor: the levels';
+    const base = name.slice(0, -kExtension.length);
+    const address = name && kNamePattern.test(base) ? pageFor(base) : window.location.pathname;
+    window.history.replaceState(null, '', address);
   }
 
   // Leaving the editor goes back to the game.
@@ -168,5 +164,5 @@ Module.zokiiEditorPage = (() => {
     ended(status);
   };
 
-  return { levelToEdit };
+  return { levelToEdit, deliveredLevels, opened };
 })();

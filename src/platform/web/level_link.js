@@ -111,9 +111,11 @@ Module.zokiiLevelLink = (() => {
     return name;
   }
 
-  // The link that plays (page zokii.html, key 'play') or edits a level.
+  // The link that plays (page zokii.html, key 'play') or edits a level, by
+  // its name when it has one.
   function linkTo(page, key, codes, name) {
-    return new URL(`${page}#${key}=${codes}&name=${encodeURIComponent(name)}`, window.location.href).href;
+    const named = name ? `&name=${encodeURIComponent(name)}` : '';
+    return new URL(`${page}#${key}=${codes}${named}`, window.location.href).href;
   }
 
   return { parse, levelFile, codesOf, take, takePlayLink, linkTo, namePattern: kNamePattern, extension: kExtension };

@@ -151,17 +151,21 @@ TEST_F(SdlKeys, EachPressBecomesAnArrowATypedKeyOrNothing) {
   }
 }
 
-TEST_F(SdlKeys, F1IsToldApartForAProgramThatAsks) {
+TEST_F(SdlKeys, F1AndTheJumpKeysAreToldApartForAProgramThatAsks) {
   auto backend = std::make_unique<SdlBackend>();
   auto platform = std::make_unique<Platform>(*backend);
   platform->TellFunctionKeys(true);
-  SDL_Event f1 = KeyDown(SDL_SCANCODE_F1, SDLK_F1), f3 = KeyDown(SDL_SCANCODE_F3, SDLK_F3);
-  SDL_PushEvent(&f1);
-  SDL_PushEvent(&f3);
+  SDL_Event keys[] = {KeyDown(SDL_SCANCODE_F1, SDLK_F1),
+                      KeyDown(SDL_SCANCODE_HOME, SDLK_HOME),
+                      KeyDown(SDL_SCANCODE_END, SDLK_END),
+                      KeyDown(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP),
+                      KeyDown(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN),
+                      KeyDown(SDL_SCANCODE_F3, SDLK_F3)};
+  for (SDL_Event& key : keys) SDL_PushEvent(&key);
   backend->PumpEvents();
   backend->Deliver(platform->NowUs(), *platform);
-  EXPECT_EQ(platform->PopKey(), kKeyF1);
-  EXPECT_EQ(platform->PopKey(), kKeyWithoutCharacter);
+  for (int told : {kKeyF1, kKeyHome, kKeyEnd, kKeyPageUp, kKeyPageDown, kKeyWithoutCharacter})
+    EXPECT_EQ(platform->PopKey(), told);
 }
 
 SDL_Event Motion(int x, int y, Uint32 state) {
@@ -208,6 +212,15 @@ TEST_F(SdlKeys, ThePointerIsReportedOnlyWhileTheProgramFollowsIt) {
                                               {40, 9, kPointerLeft | kPointerRight},
                                               {41, 9, kPointerRight}};
   EXPECT_EQ(seen, expected);
+
+  // Shift held with the pointer is reported with it.
+  SDL_SetModState(KMOD_LSHIFT);
+  SDL_Event press = Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 60);
+  SDL_PushEvent(&press);
+  backend->PumpEvents();
+  SDL_SetModState(KMOD_NONE);
+  backend->Deliver(platform->NowUs(), *platform);
+  EXPECT_EQ(seen.back(), (PointerEvent{50, 60, kPointerLeft | kPointerRight, true})) << "the right one still held";
 
   platform->SetPointerHandler(nullptr);
   backend->PumpEvents();
@@ -462,15 +475,23 @@ TEST(CommandLine, TheGamesOptions) {
   } cases[] = {
       {{}, A::Play, "", "", "", ""},
       {{"--record", "run.txt"}, A::Play, "run.txt", "", "", ""},
+      {{"--record=run.txt"}, A::Play, "run.txt", "", "", ""},
+      {{"--rec", "run.txt"}, A::Play, "run.txt", "", "", ""},
       {{"--watch", "run.txt", "--trace", "t.txt"}, A::Play, "", "run.txt", "t.txt", ""},
       {{"--trace", "t.txt", "--record", "-r"}, A::Play, "-r", "", "t.txt", ""},
-      {{"--record"}, A::Wrong, "", "", "", "--record needs a file name"},
+      {{"--record"}, A::Wrong, "", "", "", "option '--record' requires an argument"},
       {{"--watch", ""}, A::Wrong, "", "", "", "--watch needs a file name"},
+      {{"--watch="}, A::Wrong, "", "", "", "--watch needs a file name"},
       {{"--record", "a", "--record", "b"}, A::Wrong, "a", "", "", "--record given twice"},
       {{"--record", "a", "--watch", "b"}, A::Wrong, "a", "b", "", "cannot go together"},
-      {{"--record", "a", "--help"}, A::Help, "a", "", "", ""},
-      {{"--fast"}, A::Wrong, "", "", "", "unknown option --fast"},
-      {{"run.txt"}, A::Wrong, "", "", "", "unexpected argument run.txt"},
+      {{"--record", "a", "--help"}, A::Help, "", "", "", ""},
+      {{"--help", "--fast"}, A::Help, "", "", "", ""},
+      {{"--fast", "--help"}, A::Wrong, "", "", "", "unrecognized option '--fast'"},
+      {{"--version"}, A::Version, "", "", "", ""},
+      {{"--help=yes"}, A::Wrong, "", "", "", "option '--help' doesn't allow an argument"},
+      {{"-r"}, A::Wrong, "", "", "", "invalid option -- 'r'"},
+      {{"run.txt"}, A::Wrong, "", "", "", "unexpected argument 'run.txt'"},
+      {{"--", "--record"}, A::Wrong, "", "", "", "unexpected argument '--record'"},
   };
   for (const auto& c : cases) {
     const CommandLine line = ParseCommandLine(c.args);
