@@ -4,8 +4,10 @@
 // belongs), and with F8 at the largest whole multiple, a choice the page
 // keeps for the next visit. Game controllers through a stubbed Gamepad API:
 // A ends the title, the d-pad moves the menu's cursor, Start starts a game,
-// the stick steers and B is Esc. Each screen is checked against a screenshot
-// of the same moment made by the native zokii-replay.
+// the stick steers and B is Esc; a visit where the keyboard came first
+// leaves controllers alone, unless one was used on an earlier visit. Each
+// screen is checked against a screenshot of the same moment made by the
+// native zokii-replay.
 //
 // node page_fit_test.mjs --page DIR --replay ZOKII_REPLAY --data DATA_DIR
 import assert from 'node:assert/strict';
@@ -85,14 +87,20 @@ async function checkFit(page, what) {
   return { shown: await checkCrisp(page, what), filled };
 }
 
-// A stubbed controller of the standard mapping, which the test presses.
+// A stubbed controller of the standard mapping, which the test presses. As
+// a browser does, it shows the controller from its first press on, and then
+// tells the page so.
 function stubGamepad() {
   const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
   window.testPad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0], buttons };
-  navigator.getGamepads = () => [window.testPad, null, null, null];
+  window.testPadShown = false;
+  navigator.getGamepads = () => [window.testPadShown ? window.testPad : null, null, null, null];
 }
 const setButton = (page, button, pressed) => page.evaluate(({ button, pressed }) => {
   Object.assign(window.testPad.buttons[button], { pressed, value: pressed ? 1 : 0 });
+  if (window.testPadShown) return;
+  window.testPadShown = true;
+  window.dispatchEvent(Object.assign(new Event('gamepadconnected'), { gamepad: window.testPad }));
 }, { button, pressed });
 const setStick = (page, x, y) => page.evaluate(({ x, y }) => { window.testPad.axes = [x, y, 0, 0]; }, { x, y });
 async function tapButton(page, button) {
@@ -180,7 +188,29 @@ async function main() {
     await until(page, 'B asked no quit question', async () => JSON.stringify(await canvasPixels(page,
       kQuestion.left, kQuestion.top, kQuestion.width, kQuestion.height)) === JSON.stringify(expected));
     step('B is Esc: the quit question');
+
+    await page.reload();
+    await waitForScreen(page, '/expected/title.png');
+    await page.keyboard.press('x');
+    await waitForScreen(page, '/expected/menu.png');
+    await tapButton(page, 13);
+    await waitForScreen(page, '/expected/menu-down.png');
+    step('once a controller was used, the next visit takes it after the keyboard too');
     await context.close();
+
+    const keyboardFirst = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    await keyboardFirst.addInitScript(stubGamepad);
+    const keys = await keyboardFirst.newPage();
+    keys.on('pageerror', (error) => errors.push(error.message));
+    await keys.goto(server.url);
+    await waitForScreen(keys, '/expected/title.png');
+    await keys.keyboard.press('x');
+    await waitForScreen(keys, '/expected/menu.png');
+    await tapButton(keys, 13);
+    await keys.waitForTimeout(500);
+    await waitForScreen(keys, '/expected/menu.png', 100);
+    step('a first visit that takes to the keyboard leaves controllers alone');
+    await keyboardFirst.close();
     assert.deepEqual(errors, [], 'no errors on the pages');
   } finally {
     await browser.close();

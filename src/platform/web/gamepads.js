@@ -5,6 +5,11 @@
 // Enter, B and Back are Esc; a controller types no letters. The browser
 // tells no presses, so the page looks at the controllers once a frame, and
 // only while one is connected.
+//
+// While a page asks for controllers at all, the browser looks for them many
+// times a second, which costs an idle page a good part of its CPU. So a
+// visit asks only until the player takes to the keyboard or the screen
+// instead; once a controller has been used here, every visit asks.
 Module.zokiiPage.addPart((() => {
   const page = Module.zokiiPage;
   // Buttons of the standard mapping.
@@ -13,6 +18,7 @@ Module.zokiiPage.addPart((() => {
   const kDpad = [[12, 'up'], [13, 'down'], [14, 'left'], [15, 'right']];
   const kStickX = 0, kStickY = 1;
 
+  const kUsedKey = 'zokii-controller';  // in the page's local storage: a controller was used here
   const seen = new Map();  // each controller's index: { pressed buttons, d-pad buttons held in order, direction }
   let looking = false;
 
@@ -68,15 +74,44 @@ Module.zokiiPage.addPart((() => {
   }
 
   function startLooking() {
+    window.removeEventListener('keydown', stopAsking);
+    window.removeEventListener('pointerdown', stopAsking);
+    try {
+      localStorage.setItem(kUsedKey, 'yes');
+    } catch {
+      // no local storage: the next visit asks until the first key press again
+    }
     if (looking) return;
     looking = true;
     requestAnimationFrame(lookAround);
   }
 
+  // The player uses the keyboard or the screen, and no controller: the page
+  // stops asking the browser for controllers.
+  function stopAsking() {
+    window.removeEventListener('keydown', stopAsking);
+    window.removeEventListener('pointerdown', stopAsking);
+    if (seen.size === 0) window.removeEventListener('gamepadconnected', startLooking);
+  }
+
+  function usedBefore() {
+    try {
+      return localStorage.getItem(kUsedKey) === 'yes';
+    } catch {
+      return false;
+    }
+  }
+
   return {
     open() {
+      if (!navigator.getGamepads) return;
       window.addEventListener('gamepadconnected', startLooking);
-      if (connected().length > 0) startLooking();
+      if (connected().length > 0) {
+        startLooking();
+      } else if (!usedBefore()) {
+        window.addEventListener('keydown', stopAsking);
+        window.addEventListener('pointerdown', stopAsking);
+      }
     },
   };
 })());
