@@ -3,12 +3,13 @@
 // square), a standalone or full-screen display and its colours, and Chromium
 // reads it without complaint; after a first visit the service worker holds
 // the pages' own files and nothing else, and with the network gone a reload
-// shows the title picture. A new build's files replace the cached ones on
+// shows the title picture. On the first visit the game's files come down
+// once, through the worker. A new build's files replace the cached ones on
 // the next visit.
 //
 // node page_offline_test.mjs --page DIR --replay ZOKII_REPLAY --data DATA_DIR
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
@@ -71,6 +72,9 @@ async function main() {
     page.on('pageerror', (error) => errors.push(error.message));
     await page.goto(server.url);
     await waitForScreen(page, picture);
+    const files = kGamesFiles.reduce((sum, name) => sum + statSync(join(site, name)).size, 0);
+    const sent = server.sent.bytes;
+    assert.ok(sent < files * 1.1, `a first visit sends the game's files once: ${sent} bytes for ${files}`);
     await checkManifest(page, context);
     step('the manifest: the name, a standalone or full-screen display, colours, both icons; Chromium reads it');
 
