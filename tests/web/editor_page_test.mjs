@@ -13,9 +13,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import {
-  findChromium, launchChromium, pixelsOf, replayScripts, servePage, until, waitForScreen,
-} from './page_driver.mjs';
+import { launchTestChromium, option, pixelsOf, replayScripts, runTest, servePage, until, waitForScreen } from './page_driver.mjs';
 
 const kCellPixels = 30;   // the side of a maze cell
 const kFieldOrigin = 1;   // pixels: x and y of cell (1, 1)
@@ -24,12 +22,6 @@ const kLevel = 'mine';
 const kHome = { column: 11, row: 11 };
 const kClick = { x: 315, y: 375 };  // a screen pixel of column 11, row 13: a click there places a wall
 
-function option(name) {
-  const at = process.argv.indexOf(name);
-  assert.ok(at > 0 && at + 1 < process.argv.length,
-    `usage: ${process.argv[1]} --page DIR --replay FILE --level FILE --data DIR`);
-  return process.argv[at + 1];
-}
 
 // The author's keys: the ghost start, the home cell, a wall painted along the
 // cursor's way, as the kept scenario edit_saves_a_drawn_level draws them.
@@ -80,10 +72,8 @@ async function main() {
   const editor = replayScripts(option('--level'), data, { editor: editorScript() },
     (script) => ['edit', '--script', script]);
   const saved = readFileSync(join(editor.editor, `${kLevel}.zml`));
-  const chromium = findChromium();
-  assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
   const server = await servePage(option('--page'), { '/game/': game.game, '/editor/': editor.editor });
-  const browser = await launchChromium(chromium);
+  const browser = await launchTestChromium();
   const errors = [];
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 1000 }, acceptDownloads: true });
@@ -200,10 +190,6 @@ async function main() {
     rmSync(game.dir, { recursive: true, force: true });
     rmSync(editor.dir, { recursive: true, force: true });
   }
-  console.log('editor page: all checks passed');
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runTest('editor page', main);

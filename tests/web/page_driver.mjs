@@ -79,6 +79,29 @@ export function findChromium() {
   return null;
 }
 
+// An option of a test's command line (--page DIR and the like).
+export function option(name) {
+  const at = process.argv.indexOf(name);
+  if (at <= 0 || at + 1 >= process.argv.length) throw new Error(`${process.argv[1]}: no ${name} given (its head says how to run it)`);
+  return process.argv[at + 1];
+}
+
+// Runs a test's main(): it says so when every check passed, and ends the
+// process with status 1 at the first that failed.
+export function runTest(what, main) {
+  main().then(() => console.log(`${what}: all checks passed`), (error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}
+
+// The browser of the tests: the Chromium findChromium finds, headless.
+export async function launchTestChromium() {
+  const chromium = findChromium();
+  if (!chromium) throw new Error('no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
+  return launchChromium(chromium);
+}
+
 export async function launchChromium(executablePath) {
   return chromium.launch({
     executablePath,
@@ -219,6 +242,14 @@ export async function pngPixels(page, png, left, top, width, height) {
     for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
     return pixels;
   }, { png: png.toString('base64'), left, top, width, height });
+}
+
+// A recording as the page hands it over, ending "MS stop", with a screenshot
+// FILE at that time just before the stop; and the time.
+export function withScreenshotAtItsEnd(recording, file) {
+  const end = /^(\d+(?:\.\d+)?) stop\n$/m.exec(recording);
+  if (!end || !recording.endsWith(end[0])) throw new Error(`the recording ends with no stop: ${recording.slice(-200)}`);
+  return { script: `${recording.slice(0, end.index)}${end[1]} screenshot ${file}\n${end[0]}`, endMs: Number(end[1]) };
 }
 
 // A file's contents as a replay script's "file" line gives them.

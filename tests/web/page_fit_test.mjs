@@ -14,8 +14,8 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, findChromium, launchChromium, pixelsOf, pngPixels, replayScripts, servePage, shownPicture, until,
-  waitForScreen,
+  canvasPixels, launchTestChromium, option, pixelsOf, pngPixels, replayScripts, runTest, servePage,
+  shownPicture, until, waitForScreen,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;
@@ -24,11 +24,6 @@ const kScreenWidth = 640;
 const kPlayerYellow = [0xFF, 0xFF, 0x55];
 const kQuestion = { left: 0, top: 0, width: 88, height: 16 };  // "Sure? (y/n)": text row 1, columns 1 to 11
 
-function option(name) {
-  const at = process.argv.indexOf(name);
-  assert.ok(at > 0 && at + 1 < process.argv.length, `usage: ${process.argv[1]} --page DIR --replay FILE --data DIR`);
-  return process.argv[at + 1];
-}
 
 // The native game's screens: the title, the main menu, the cursor one down,
 // the high-score table (which stands still), and a game's quit question.
@@ -124,10 +119,8 @@ async function toHighScores(page) {
 
 async function main() {
   const references = replayScripts(option('--replay'), option('--data'), kScripts);
-  const chromium = findChromium();
-  assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
   const server = await servePage(option('--page'), { '/expected/': references.menus });
-  const browser = await launchChromium(chromium);
+  const browser = await launchTestChromium();
   const errors = [];
   const step = (text) => console.log(`- ${text}`);
   try {
@@ -217,10 +210,6 @@ async function main() {
     await server.close();
     rmSync(references.dir, { recursive: true, force: true });
   }
-  console.log('page fit and controllers: all checks passed');
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runTest('page fit and controllers', main);

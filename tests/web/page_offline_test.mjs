@@ -13,14 +13,9 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } fr
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  findChromium, kScreenTimeoutMs, launchChromium, replayScripts, servePage, until, waitForScreen,
+  kScreenTimeoutMs, launchTestChromium, option, replayScripts, runTest, servePage, until, waitForScreen,
 } from './page_driver.mjs';
 
-function option(name) {
-  const at = process.argv.indexOf(name);
-  assert.ok(at > 0 && at + 1 < process.argv.length, `usage: ${process.argv[1]} --page DIR --replay FILE --data DIR`);
-  return process.argv[at + 1];
-}
 
 const kGamesFiles = ['zokii.html', 'zokii.js', 'zokii.wasm', 'zokii.data', 'zokii.webmanifest', 'zokii-192.png',
   'zokii-512.png'];
@@ -60,10 +55,8 @@ async function main() {
   const picture = readFileSync(join(references.title, 'picture.png'));
   const site = mkdtempSync(join(tmpdir(), 'zokii-offline-'));
   cpSync(option('--page'), site, { recursive: true });
-  const chromium = findChromium();
-  assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
   const server = await servePage(site, { '/elsewhere/': references.title });
-  const browser = await launchChromium(chromium);
+  const browser = await launchTestChromium();
   const errors = [];
   const step = (text) => console.log(`- ${text}`);
   try {
@@ -124,10 +117,6 @@ async function main() {
     rmSync(references.dir, { recursive: true, force: true });
     rmSync(site, { recursive: true, force: true });
   }
-  console.log('page offline: all checks passed');
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runTest('page offline', main);

@@ -11,14 +11,10 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  findChromium, kScreenTimeoutMs, launchChromium, replayScripts, servePage, until, waitForScreen,
+  kScreenTimeoutMs, launchTestChromium, option, replayScripts, runTest, servePage, until, waitForScreen,
+  withScreenshotAtItsEnd,
 } from './page_driver.mjs';
 
-function option(name) {
-  const at = process.argv.indexOf(name);
-  assert.ok(at > 0 && at + 1 < process.argv.length, `usage: ${process.argv[1]} --page DIR --replay FILE --data DIR`);
-  return process.argv[at + 1];
-}
 
 const kScripts = {
   menus: '500 screenshot picture.png\n3300 screenshot title.png\n3400 key x\n6000 screenshot menu.png\n6100 stop\n',
@@ -31,13 +27,6 @@ async function press(page, key, times = 1) {
   }
 }
 
-// The recording's last line, "MS stop", with a screenshot just before it.
-function withLastScreenshot(recording) {
-  const end = /^(\d+(?:\.\d+)?) stop\n$/m.exec(recording);
-  assert.ok(end && recording.endsWith(end[0]), `the recording ends with a stop: ${recording.slice(-200)}`);
-  return { script: `${recording.slice(0, end.index)}${end[1]} screenshot end.png\n${end[0]}`, endMs: Number(end[1]) };
-}
-
 // What the browser keeps: every kept file with its contents.
 const keptFiles = (page) => page.evaluate(() => Object.fromEntries(FS.readdir('/kept')
   .filter((name) => name !== '.' && name !== '..')
@@ -45,10 +34,8 @@ const keptFiles = (page) => page.evaluate(() => Object.fromEntries(FS.readdir('/
 
 async function main() {
   const references = replayScripts(option('--replay'), option('--data'), kScripts);
-  const chromium = findChromium();
-  assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
   const server = await servePage(option('--page'), { '/expected/': references.menus });
-  const browser = await launchChromium(chromium);
+  const browser = await launchTestChromium();
   const errors = [];
   const step = (text) => console.log(`- ${text}`);
   let native = null;
@@ -77,7 +64,7 @@ async function main() {
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-recording')]);
     assert.match(download.suggestedFilename(), /^zokii-\d{4}-\d\d-\d\d-\d{6}\.replay$/);
     const recording = readFileSync(await download.path(), 'latin1');
-    const { script, endMs } = withLastScreenshot(recording);
+    const { script, endMs } = withScreenshotAtItsEnd(recording, 'end.png');
     native = replayScripts(option('--replay'), option('--data'), { download: script });
     const last = readFileSync(join(native.download, 'end.png'));
     await waitForScreen(page, last);
@@ -120,10 +107,6 @@ async function main() {
     rmSync(references.dir, { recursive: true, force: true });
     if (native) rmSync(native.dir, { recursive: true, force: true });
   }
-  console.log('page recordings: all checks passed');
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runTest('page recordings', main);

@@ -13,8 +13,8 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, findChromium, kScreenTimeoutMs, launchChromium, pixelsOf, pngPixels, replayScripts, scriptFileLine,
-  servePage, shownPicture, until, waitForScreen,
+  canvasPixels, kScreenTimeoutMs, launchTestChromium, option, pixelsOf, pngPixels, replayScripts, runTest,
+  scriptFileLine, servePage, shownPicture, until, waitForScreen, withScreenshotAtItsEnd,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;
@@ -25,11 +25,6 @@ const kHome = { column: 11, row: 8 };
 const kQuestion = { left: 0, top: 0, width: 88, height: 16 };  // "Sure? (y/n)": text row 1, columns 1 to 11
 const kPhone = { hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
 
-function option(name) {
-  const at = process.argv.indexOf(name);
-  assert.ok(at > 0 && at + 1 < process.argv.length, `usage: ${process.argv[1]} --page DIR --replay FILE --data DIR`);
-  return process.argv[at + 1];
-}
 
 // The linked level: its home cell at column 11, row 8, its ghosts walled in.
 function linkedRows() {
@@ -169,10 +164,8 @@ async function playLinkUpright(browser, server, references, step) {
 
   const [download] = await Promise.all([page.waitForEvent('download'), page.tap('#download-recording')]);
   const recording = readFileSync(await download.path(), 'latin1');
-  const end = /^(\d+(?:\.\d+)?) stop\n$/m.exec(recording);
-  assert.ok(end && recording.endsWith(end[0]), `the recording ends with a stop: ${recording.slice(-200)}`);
-  const shot = `${recording.slice(0, end.index)}${end[1]} screenshot end.png\n${end[0]}`;
-  const native = replayScripts(option('--replay'), option('--data'), { download: shot });
+  const native = replayScripts(option('--replay'), option('--data'),
+    { download: withScreenshotAtItsEnd(recording, 'end.png').script });
   try {
     await waitForScreen(page, readFileSync(join(native.download, 'end.png')));
   } finally {
@@ -227,10 +220,8 @@ async function onItsSide(browser, server, step) {
 
 async function main() {
   const references = replayScripts(option('--replay'), option('--data'), kScripts);
-  const chromium = findChromium();
-  assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
   const server = await servePage(option('--page'), { '/expected/': references.menus });
-  const browser = await launchChromium(chromium);
+  const browser = await launchTestChromium();
   const step = (text) => console.log(`- ${text}`);
   try {
     await playLinkUpright(browser, server, references, step);
@@ -240,10 +231,6 @@ async function main() {
     await server.close();
     rmSync(references.dir, { recursive: true, force: true });
   }
-  console.log('page on phones: all checks passed');
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runTest('page on phones', main);

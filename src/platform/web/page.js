@@ -368,6 +368,15 @@ Module.zokiiPage = (() => {
       });
     },
 
+    // Text handed to the program: a copy in its memory, as UTF-8, which the
+    // program frees.
+    cString(text) {
+      const size = lengthBytesUTF8(text) + 1;
+      const copy = _malloc(size);
+      stringToUTF8(text, copy, size);
+      return copy;
+    },
+
     // The name of a level a link asks the game page to play (without its
     // extension), once kept in the browser; '' when there is none.
     async takeLevelLink() {

@@ -33,11 +33,7 @@ EM_ASYNC_JS(void, page_wait_for_any_key, (const char* text), {
   await Module.zokiiPage.waitForAnyKey(UTF8ToString(text));
 });
 EM_ASYNC_JS(char*, page_take_level_link, (), {
-  const name = await Module.zokiiPage.takeLevelLink();
-  const size = lengthBytesUTF8(name) + 1;
-  const text = _malloc(size);
-  stringToUTF8(name, text, size);
-  return text;
+  return Module.zokiiPage.cString(await Module.zokiiPage.takeLevelLink());
 });
 EM_JS(int, page_next_key, (), { return Module.zokiiPage.nextKey(); });
 EM_JS(void, page_present, (const std::uint32_t* rgba, int width, int height, int first, int last), {
