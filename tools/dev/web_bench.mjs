@@ -25,7 +25,7 @@ const idleSeconds = option('--seconds', 20);
 const [replay, dataDir, ...pageArgs] = argv;
 const pages = pageArgs.map((arg) => {
   const [label, dir] = arg.split('=');
-  return { label, dir, loads: [], idle: [], transferred: 0, again: 0 };
+  return { label, dir, loads: [], nextLoads: [], idle: [], transferred: 0, again: 0 };
 });
 const screens = replayScripts(replay, dataDir, {
   title: '500 screenshot picture.png\n3400 key x\n6000 screenshot menu.png\n6100 stop\n',
@@ -80,7 +80,7 @@ async function visit(browser, server, page, measureIdle) {
   if (!measureIdle) {
     const again = server.sent.bytes;
     await tab.reload();
-    await waitForScreen(tab, '/expected/picture.png');
+    page.nextLoads.push(await waitForScreen(tab, '/expected/picture.png'));
     await settled(tab);
     page.again = server.sent.bytes - again;
   }
@@ -115,7 +115,8 @@ try {
     console.log(`  ${page.label}: page files ${files.join(', ')}; a first visit transfers `
       + `${((page.transferred - reference) / 1048576).toFixed(2)} MB, the next `
       + `${((page.again - reference) / 1048576).toFixed(2)} MB (uncompressed, nothing kept by HTTP caching)`);
-    console.log(`  ${page.label}: load to the title picture (${page.loads.length} loads): ${summary(page.loads, ' ms', 0)}`);
+    console.log(`  ${page.label}: load to the title picture (${page.loads.length} loads): ${summary(page.loads, ' ms', 0)}; `
+      + `on the next visit: ${summary(page.nextLoads, ' ms', 0)}`);
     console.log(`  ${page.label}: idle ${idleSeconds} s in the main menu, all of Chromium: `
       + `${summary(page.idle, ' % of one core', 2)}`);
   }
