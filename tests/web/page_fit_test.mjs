@@ -54,8 +54,9 @@ const kScripts = {
 async function layout(page) {
   return page.evaluate(() => {
     const box = document.getElementById('screen').getBoundingClientRect();
-    const bar = document.getElementById('bar').getBoundingClientRect();
-    return { ratio: window.devicePixelRatio, width: innerWidth, height: innerHeight, bar: bar.height,
+    const bar = document.getElementById('bar');
+    return { ratio: window.devicePixelRatio, width: innerWidth, height: innerHeight,
+      bar: bar ? bar.getBoundingClientRect().height : 0,
       picture: { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height } };
   });
 }
