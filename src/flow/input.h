@@ -15,6 +15,9 @@
 // (once, at program start; the game's handler is BlinkDots).
 void InstallEvents(void (*blink)());
 
+// The scan code of the arrow key of a direction; 0 for none.
+int ScanCodeOfDirection(char direction);
+
 // The last arrow pressed (requestedDirection), kNoDirection when none.
 char LastArrow();
 // Forgets the last arrow: a screen that takes arrows as one-shot commands
@@ -50,3 +53,7 @@ void SoundTone(double hertz, double ticks);
 // line typed up to Enter. Meanwhile the window blinks a cursor at the typing
 // position.
 std::string ReadLine(int row, int column);
+
+// Whether a key types a character into a line (ReadLine): a printable
+// character, never a control key.
+bool IsTypedCharacter(int key);

@@ -76,6 +76,51 @@ before="$(cd "$game_dir" && sha256sum -- .??* *)"
 run_launcher HOME="$home"
 [[ "$(cd "$game_dir" && sha256sum -- .??* *)" == "$before" ]] || fail "a run without an update changed files"
 
+# Files that stand as they stood at the last look are not read again: the
+# launcher hashes and compares only what changed since (stand-ins for
+# sha256sum and cmp count their calls). A record of an earlier version, with
+# sums only, is looked through once and then kept with the files' states.
+counting_bin="$work/counting-bin"
+mkdir "$counting_bin"
+for tool in sha256sum cmp; do
+  printf '#!/bin/sh
+echo %s >>"%s"
+exec "%s" "$@"
+' "$tool" "$work/looks" "$(command -v "$tool")" \
+    >"$counting_bin/$tool"
+  chmod +x "$counting_bin/$tool"
+done
+# looks_of_a_run: the sha256sum and cmp calls of one launcher run.
+looks_of_a_run() {
+  : >"$work/looks"
+  run_launcher PATH="$counting_bin:$PATH" HOME="$home"
+  ((status == 3)) || fail "a counted run: status $status: $(cat "$work/out")"
+  wc -l <"$work/looks"
+}
+(($(looks_of_a_run) == 0)) || fail "a run with nothing new read files: $(sort "$work/looks" | uniq -c)"
+echo "changed by the player" >>"$game_dir/level003.zml"
+(($(looks_of_a_run) == 1)) || fail "a changed file: $(sort "$work/looks" | uniq -c)"
+(($(looks_of_a_run) == 0)) || fail "a changed file looked at again: $(sort "$work/looks" | uniq -c)"
+cp "$share/level004.zml" "$work/level004" && mv "$work/level004" "$share/level004.zml"  # installed anew
+(($(looks_of_a_run) == 2)) || fail "an installed file replaced: $(sort "$work/looks" | uniq -c)"
+sed -i '/^checked /d' "$game_dir/.zokii-delivered"
+(($(looks_of_a_run) > 10)) || fail "a record of sums only was not looked through"
+(($(looks_of_a_run) == 0)) || fail "a record of sums only did not gain the files' states"
+[[ "$(cat "$game_dir/level003.zml")" == *"changed by the player" ]] || fail "the player's change was undone"
+
+# Started through a link of its own, or by a relative name, it finds its tree.
+mkdir "$work/links"
+ln -s "$launcher" "$work/links/zokii"
+# start_from DIR NAME: the launcher, started from DIR as NAME, runs the game in the game directory.
+start_from() {
+  status=0
+  (cd "$1" && env -i PATH="$PATH" HOME="$home" "$2" >"$work/out" 2>&1) || status=$?
+  ((status == 3)) && [[ "$(last_run)" == "$game_dir|" ]] ||
+    fail "started from $1 as $2: status $status, the game ran in $(last_run): $(cat "$work/out")"
+}
+start_from "$work/links" ./zokii
+start_from "$prefix" "$bindir/zokii"
+
 # XDG_DATA_HOME holds the game directory when it is absolute, and is ignored
 # (as the XDG rules say) when it is not.
 run_launcher HOME="$home" XDG_DATA_HOME="$work/xdg"
@@ -138,6 +183,34 @@ for name in level001.zml level002.zml; do
   [[ -f "$planted_dir/$name" && ! -L "$planted_dir/$name" ]] && same "$share/$name" "$planted_dir/$name" ||
     fail "planted links: $name not delivered as a file of its own"
 done
+
+# Temporaries that a killed launcher or game left are removed by the next
+# run, however young; one a live writer holds locked stays, and so do a link
+# and a FIFO of such a name (neither is followed or opened to wait).
+stale_dir="$home/.local/share/zokii"
+echo "left by a killed run" >"$stale_dir/.level001.zml.Ab12Cd.new"
+echo "left by a killed game" >"$stale_dir/.hs.dat.Zz99Yy.new"
+echo "a live writer's" >"$stale_dir/.level003.zml.Live01.new"
+ln -s "$work/outside-link" "$stale_dir/.level004.zml.Link01.new"
+echo "not the game's" >"$work/outside-link"
+mkfifo "$stale_dir/.level006.zml.Fifo01.new"
+flock --no-fork -x "$stale_dir/.level003.zml.Live01.new" sleep 30 &
+holder=$!
+for ((step = 0; step < 100; ++step)); do
+  flock -n -x "$stale_dir/.level003.zml.Live01.new" true || break
+  sleep 0.05
+done
+timeout 30 env -i PATH="$PATH" HOME="$home" "$launcher" >"$work/out" 2>&1 || status=$?
+kill "$holder" 2>/dev/null || true
+wait "$holder" 2>/dev/null || true
+((status == 3)) || fail "stale temporaries: status $status: $(cat "$work/out")"
+[[ ! -e "$stale_dir/.level001.zml.Ab12Cd.new" && ! -e "$stale_dir/.hs.dat.Zz99Yy.new" ]] ||
+  fail "a temporary that no writer holds was left"
+[[ -f "$stale_dir/.level003.zml.Live01.new" ]] || fail "a live writer's temporary was removed"
+[[ -L "$stale_dir/.level004.zml.Link01.new" && -p "$stale_dir/.level006.zml.Fifo01.new" ]] ||
+  fail "a link or a FIFO of a temporary's name was removed"
+[[ "$(cat "$work/outside-link")" == "not the game's" ]] || fail "a link of a temporary's name was followed"
+rm -f -- "$stale_dir"/.level00[346].zml.*.new
 
 # A run cut short (killed after its Nth rename, whichever file that was) is
 # completed by the next: the first fill and an update alike. Afterwards every

@@ -4,10 +4,11 @@
 // a delivered level copied under a new name, then the new level played from
 // the level selection with "s". Each editor screen is checked pixel for pixel
 // against a screenshot of the same moment made by the native zokii-level
-// edit --script; a click of the mouse places a wall, and an uploaded .zml
-// file opens in the editor. "Share" gives a #play= link that plays the level;
-// a #edit= link opens its level in the editor, never over another level of
-// its name, and a malformed one keeps nothing.
+// edit --script; a click of the mouse places a wall, an uploaded .zml file
+// opens in the editor, and one larger than a level is refused. "Share" gives
+// a #play= link that plays the level; a #edit= link opens its level in the
+// editor, never over another level of its name, and a malformed one keeps
+// nothing.
 //
 // node editor_page_test.mjs --page DIR --replay ZOKII_REPLAY --level ZOKII_LEVEL --data DATA_DIR
 import assert from 'node:assert/strict';
@@ -169,6 +170,14 @@ async function main() {
     const uploaded = await page.evaluate(() => Array.from(FS.readFile('/kept/up.zml')));
     assert.deepEqual(Buffer.from(uploaded), saved, 'the uploaded file is kept as it came');
     step('an uploaded .zml file kept and opened in the editor');
+
+    await page.setInputFiles('#editor-upload',
+      { name: 'big.zml', mimeType: 'application/octet-stream', buffer: Buffer.alloc(64 * 1024 + 1, 'A') });
+    await page.waitForFunction(() => document.getElementById('messages').textContent.includes(
+      'big.zml is larger than 64 KiB, more than a level file may hold: nothing was kept.'), null, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => FS.analyzePath('/kept/big.zml').exists), false, 'nothing kept');
+    assert.match(page.url(), /\?level=up$/, 'the editor stays on its level');
+    step('an upload larger than a level refused before it is read');
 
     const other = `${'1'.repeat(21)}${codes.slice(21)}`;
     await page.goto(server.url.replace('zokii.html', `zokii-edit.html#edit=${other}&name=${kLevel}`));

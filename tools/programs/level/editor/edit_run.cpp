@@ -11,6 +11,7 @@
 #include "edit_levels.h"
 #include "edit_levels_screen.h"
 #include "edit_screen.h"
+#include "flow/input.h"
 #include "flow/program.h"
 #include "flow/transfer.h"
 #include "level_check.h"
@@ -102,6 +103,7 @@ void NoteOnTheFile(Editor& editor, const std::string& note) {
 
 void OpenFile(Platform& platform, Editor& editor) {
   const FileRead read = platform.ReadFile(editor.fileName, kLevelFileLimit);
+  if (read.Found()) editor.onDisk = read.bytes;
   if (read.problem == ReadProblem::Missing || (read.Found() && read.bytes.empty())) {
     editor.field = editor.saved = NewField();
     editor.message = "A new level: " + editor.fileName + ". F1 lists the keys.";
@@ -120,18 +122,37 @@ void OpenFile(Platform& platform, Editor& editor) {
   editor.message = "Not a standard level: " + field.dropped + ".";
 }
 
-// The checker's findings and marks of the field as it stands.
+// The checker's findings and marks of the field as it stands; its trial
+// games of the level's start begin afresh, to be played while the author
+// pauses.
 void CheckField(Editor& editor) {
   const std::string bytes = BytesOfField(editor.field);
-  editor.findings = CheckLevelFile(bytes, RulesForFileName(editor.fileName), editor.fileName);
+  const CheckRules rules = RulesForFileName(editor.fileName);
+  editor.findings = CheckLevelFile(bytes, rules, editor.fileName, CheckOptions{false, 0});
   editor.marks = FindLevelMarks(bytes);
+  editor.fairness.reset();
+  if (rules == CheckRules::Level && ErrorCount(editor.findings) == 0) {
+    editor.fairness = std::make_unique<FairnessRun>(bytes, FairnessOptions{});
+  }
+}
+
+// One seed of the trial games; true when that was the last, and their
+// warning, if any, has joined the findings.
+bool PlayTheStart(Editor& editor) {
+  if (!editor.fairness || editor.fairness->Done()) return false;
+  editor.fairness->PlayNextSeed();
+  if (!editor.fairness->Done()) return false;
+  AddFairnessWarning(BytesOfField(editor.field), editor.fairness->Report(), editor.findings);
+  return true;
 }
 
 void WriteLevel(Platform& platform, Editor& editor) {
-  if (!platform.WriteFile(editor.fileName, BytesOfField(editor.field))) {
+  const std::string bytes = BytesOfField(editor.field);
+  if (!platform.WriteFile(editor.fileName, bytes)) {
     editor.message = "Cannot save " + editor.fileName + ": the file is as it was.";
     return;
   }
+  editor.onDisk = bytes;
   editor.saved = editor.field;
   editor.fileIsOdd = false;
   editor.fileNote.clear();
@@ -139,12 +160,20 @@ void WriteLevel(Platform& platform, Editor& editor) {
                    (ErrorCount(editor.findings) == 0 ? "." : ", with errors the game may trip over.");
 }
 
+// What to ask before saving over the file as it is on disk now: whether it
+// changed since the editor read it (another program wrote it), whether its
+// mode keeps it read-only, whether it was no standard level.
+Question QuestionBeforeSaving(Platform& platform, const Editor& editor) {
+  const FileRead now = platform.ReadFile(editor.fileName, kLevelFileLimit);
+  if (now.Found() && now.bytes != editor.onDisk) return Question::ChangedOnDisk;
+  if (now.readOnly) return Question::ReadOnly;
+  if (editor.fileIsOdd) return Question::Overwrite;
+  return Question::None;
+}
+
 void Save(Platform& platform, Editor& editor) {
-  if (editor.fileIsOdd) {
-    editor.question = Question::Overwrite;
-    return;
-  }
-  WriteLevel(platform, editor);
+  editor.question = QuestionBeforeSaving(platform, editor);
+  if (editor.question == Question::None) WriteLevel(platform, editor);
 }
 
 // Levels -------------------------------------------------------------------
@@ -153,6 +182,7 @@ void Save(Platform& platform, Editor& editor) {
 // copied rectangle, mirror painting and the last thing placed go on.
 void ForgetTheLevel(Editor& editor) {
   editor.fileIsOdd = false;
+  editor.onDisk.reset();
   editor.fileNote.clear();
   editor.undo.clear();
   editor.redo.clear();
@@ -285,7 +315,8 @@ void Answer(Platform& platform, Editor& editor, const EditorInput& input) {
     const Question question = editor.question;
     editor.question = Question::None;
     if (question == Question::Leave) editor.leaving = true;
-    if (question == Question::Overwrite) WriteLevel(platform, editor);
+    if (question == Question::Overwrite || question == Question::ChangedOnDisk || question == Question::ReadOnly)
+      WriteLevel(platform, editor);
     if (question == Question::ShowLevels) ShowLevels(platform, editor);
   } else if (key == 'n' || key == kKeyEsc) {
     editor.question = Question::None;
@@ -424,19 +455,30 @@ void Take(Platform& platform, Editor& editor, const EditorInput& input) {
 }
 
 // One pass of the loop: one input taken, the findings and the screen brought
-// up to date. Without input it is one look at the keyboard.
+// up to date. Without input it is one look at the keyboard, and a seed of
+// the trial games while they are not all played.
 void EditorPass(Platform& platform, Editor& editor) {
   const std::optional<EditorInput> input = NextInput(platform, editor);
+  bool changed = input.has_value();
   if (input) {
     const Field before = editor.field;
     Take(platform, editor, *input);
     if (!(editor.field == before)) CheckField(editor);
     platform.HoldUnsavedWork(Unsaved(editor));
+  } else if (PlayTheStart(editor)) {
+    changed = true;
+    if (editor.helpShown) editor.shown.page = Shown::Page::None;  // the help page lists the warning too
   }
-  if (!editor.leaving && (input || editor.shown.page == Shown::Page::None)) DrawEditor(editor);
+  if (!editor.leaving && (changed || editor.shown.page == Shown::Page::None)) DrawEditor(editor);
 }
 
 }  // namespace
+
+bool IsEditableFileName(std::string_view name) {
+  if (!Platform::IsPlainFileName(name) || FileSystemName(name).size() > kMaxFileNameBytes) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return IsTypedCharacter(static_cast<unsigned char>(c)); });
+}
 
 std::string PlayedFileName(const std::string& fileName) {
   const std::string_view name = fileName;

@@ -7,11 +7,13 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "check_parts.h"
+#include "fairness.h"
 #include "flow/game_state.h"
 #include "platform/platform.h"
 
@@ -29,8 +31,11 @@ struct Field {
   bool operator==(const Field&) const = default;
 };
 
-// The question on the bottom row, answered with "y" or "n".
-enum class Question { None, Leave, Overwrite, ShowLevels };
+// The question on the bottom row, answered with "y" or "n": leave, or show
+// the browser of levels, with unsaved changes; save over a file that was no
+// standard level, that changed on disk since the editor read it, or that is
+// read-only.
+enum class Question { None, Leave, Overwrite, ShowLevels, ChangedOnDisk, ReadOnly };
 
 // Mirror painting: which mirror images of the field get what is placed.
 enum class Mirror { Off, LeftRight, TopBottom, Both };
@@ -85,6 +90,7 @@ struct CellLook {
   int tunnelNumber = 0;   // the tunnel end's place in file order, from 1; 0 none
   int findingColour = 0;  // the frame of a finding on the cell; 0 none
   int areaSides = 0;      // the sides (kSide... of wall_pieces.h) on the marked rectangle's edge
+  bool onRoute = false;   // on the route of a ghost that catches the player at the start
   int cursorColour = 0;   // the cursor's frame; 0 where the cursor is not
   bool operator==(const CellLook&) const = default;
 };
@@ -105,9 +111,14 @@ struct Editor {
   Field field;                    // the level as edited
   Field saved;                    // the level as the file holds it, read or last saved
   bool fileIsOdd = false;         // the file is not the standard form of `saved`: saving over it asks
+  std::optional<std::string> onDisk;  // the file's bytes as read or last saved; none when there was no file
   std::string fileNote;           // what reading the file changed, for the help page
   std::vector<Finding> findings;  // what the level checker finds in `field`, in file order
   LevelMarks marks;               // the home cell, the ghost start and the tunnel ends of `field`
+  // The checker's trial games of the start of `field`, played a seed at a
+  // time while no input waits; their warning joins `findings` when all are
+  // played. None while the checker finds errors.
+  std::unique_ptr<FairnessRun> fairness;
   Cell cursor{1, 1};              // the cell the keys act on
   bool painting = false;          // every cell the cursor enters gets lastPlaced
   char lastPlaced = kPickedWall;  // a cell code, or kPickedWall
