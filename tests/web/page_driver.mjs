@@ -2,7 +2,7 @@
 // 127.0.0.1, the browser, and a look at the game's canvas. Shared by the
 // browser test and the web benchmark.
 import { execFileSync } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createServer } from 'node:http';
 import { extname, join, resolve, sep } from 'node:path';
@@ -77,6 +77,26 @@ export function findChromium() {
     }
   }
   return null;
+}
+
+// What a page test plays in: the native game's screens of its scripts (made
+// from --replay and --data), the page of --page served with the screens of
+// the script `shown` at /expected/, and the browser. Resolves to
+// { references, server, browser, step, close }: step says what was checked,
+// close closes and removes it all.
+export async function pageTestSetting(scripts, shown) {
+  const references = replayScripts(option('--replay'), option('--data'), scripts);
+  const server = await servePage(option('--page'), { '/expected/': references[shown] });
+  const browser = await launchTestChromium();
+  return {
+    references, server, browser,
+    step: (text) => console.log(`- ${text}`),
+    close: async () => {
+      await browser.close();
+      await server.close();
+      rmSync(references.dir, { recursive: true, force: true });
+    },
+  };
 }
 
 // An option of a test's command line (--page DIR and the like).

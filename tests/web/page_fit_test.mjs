@@ -11,11 +11,10 @@
 //
 // node page_fit_test.mjs --page DIR --replay ZOKII_REPLAY --data DATA_DIR
 import assert from 'node:assert/strict';
-import { readFileSync, rmSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, launchTestChromium, option, pixelsOf, pngPixels, replayScripts, runTest, servePage,
-  shownPicture, until, waitForScreen,
+  canvasPixels, pageTestSetting, pixelsOf, pngPixels, runTest, shownPicture, until, waitForScreen,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;
@@ -119,11 +118,8 @@ async function toHighScores(page) {
 }
 
 async function main() {
-  const references = replayScripts(option('--replay'), option('--data'), kScripts);
-  const server = await servePage(option('--page'), { '/expected/': references.menus });
-  const browser = await launchTestChromium();
+  const { references, server, browser, step, close } = await pageTestSetting(kScripts, 'menus');
   const errors = [];
-  const step = (text) => console.log(`- ${text}`);
   try {
     for (const [width, height] of [[1280, 800], [1366, 768], [1920, 950]]) {
       const context = await browser.newContext({ viewport: { width, height } });
@@ -207,9 +203,7 @@ async function main() {
     await keyboardFirst.close();
     assert.deepEqual(errors, [], 'no errors on the pages');
   } finally {
-    await browser.close();
-    await server.close();
-    rmSync(references.dir, { recursive: true, force: true });
+    await close();
   }
 }
 

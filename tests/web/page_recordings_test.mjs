@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  kScreenTimeoutMs, launchTestChromium, option, replayScripts, runTest, servePage, until, waitForScreen,
+  kScreenTimeoutMs, option, pageTestSetting, replayScripts, runTest, until, waitForScreen,
   withScreenshotAtItsEnd,
 } from './page_driver.mjs';
 
@@ -33,11 +33,8 @@ const keptFiles = (page) => page.evaluate(() => Object.fromEntries(FS.readdir('/
   .map((name) => [name, FS.readFile(`/kept/${name}`, { encoding: 'utf8' })])));
 
 async function main() {
-  const references = replayScripts(option('--replay'), option('--data'), kScripts);
-  const server = await servePage(option('--page'), { '/expected/': references.menus });
-  const browser = await launchTestChromium();
+  const { server, browser, step, close } = await pageTestSetting(kScripts, 'menus');
   const errors = [];
-  const step = (text) => console.log(`- ${text}`);
   let native = null;
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 1000 }, acceptDownloads: true });
@@ -102,9 +99,7 @@ async function main() {
     step('a file that is no recording says why');
     assert.deepEqual(errors, [], 'no errors on the page');
   } finally {
-    await browser.close();
-    await server.close();
-    rmSync(references.dir, { recursive: true, force: true });
+    await close();
     if (native) rmSync(native.dir, { recursive: true, force: true });
   }
 }

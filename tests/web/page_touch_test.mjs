@@ -13,8 +13,8 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, kScreenTimeoutMs, launchTestChromium, option, pixelsOf, pngPixels, replayScripts, runTest,
-  scriptFileLine, servePage, shownPicture, until, waitForScreen, withScreenshotAtItsEnd,
+  canvasPixels, kScreenTimeoutMs, option, pageTestSetting, pixelsOf, pngPixels, replayScripts, runTest,
+  scriptFileLine, shownPicture, until, waitForScreen, withScreenshotAtItsEnd,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;
@@ -219,17 +219,12 @@ async function onItsSide(browser, server, step) {
 }
 
 async function main() {
-  const references = replayScripts(option('--replay'), option('--data'), kScripts);
-  const server = await servePage(option('--page'), { '/expected/': references.menus });
-  const browser = await launchTestChromium();
-  const step = (text) => console.log(`- ${text}`);
+  const { references, server, browser, step, close } = await pageTestSetting(kScripts, 'menus');
   try {
     await playLinkUpright(browser, server, references, step);
     await onItsSide(browser, server, step);
   } finally {
-    await browser.close();
-    await server.close();
-    rmSync(references.dir, { recursive: true, force: true });
+    await close();
   }
 }
 
