@@ -50,7 +50,7 @@
 // a game played in the window as such a script, so that any run can be
 // replayed to the pixel. What the windows add beside the game (the status
 // line, the line input's cursor, the pause in the background, their own keys
-// F2, F9, F11 and F12) never enters the machine and costs no machine time.
+// F2, F8, F9, F11 and F12) never enters the machine and costs no machine time.
 //
 // Control moves by transfers. The main menu entry, SetUpLevel and
 // ResumeLevel abandon whatever is running, with all its pending work: they are

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr std::string_view kStatusLineName = "status-line";
+constexpr std::string_view kWholeScalingName = "whole-number-scaling";
 constexpr std::string_view kOn = "on";
 constexpr std::string_view kOff = "off";
 
@@ -13,6 +14,10 @@ std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
     text.remove_suffix(1);
   return text;
+}
+
+std::string Line(std::string_view name, bool on) {
+  return std::string(name) + " " + std::string(on ? kOn : kOff) + "\n";
 }
 
 }  // namespace
@@ -28,14 +33,16 @@ Preferences ParsePreferences(std::string_view text) {
     if (blank == std::string_view::npos) continue;
     const std::string_view name = line.substr(0, blank);
     const std::string_view value = Trimmed(line.substr(blank));
-    if (name == kStatusLineName && (value == kOn || value == kOff)) preferences.statusLine = value == kOn;
+    if (value != kOn && value != kOff) continue;
+    if (name == kStatusLineName) preferences.statusLine = value == kOn;
+    if (name == kWholeScalingName) preferences.wholeScaling = value == kOn;
   }
   return preferences;
 }
 
 std::string FormatPreferences(const Preferences& preferences) {
-  return "# ZOKII's window: F2 switches the status line on and off\n" + std::string(kStatusLineName) + " " +
-         std::string(preferences.statusLine ? kOn : kOff) + "\n";
+  return "# ZOKII's window: F2 switches the status line on and off, F8 whole-number scaling\n" +
+         Line(kStatusLineName, preferences.statusLine) + Line(kWholeScalingName, preferences.wholeScaling);
 }
 
 Preferences ReadPreferences() {

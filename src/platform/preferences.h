@@ -1,7 +1,7 @@
 // The player's preferences for the window, kept in their own small file of
 // the game directory, "preferences.txt", never in the game's files: one
-// "NAME VALUE" line each. F2 writes it; a missing or unreadable file, or a
-// line the program does not know, leaves the defaults.
+// "NAME VALUE" line each. F2 and F8 write it; a missing or unreadable file,
+// or a line the program does not know, leaves the defaults.
 #pragma once
 
 #include <optional>
@@ -12,7 +12,8 @@ inline constexpr const char* kPreferencesFile = "preferences.txt";
 inline constexpr std::size_t kMaxPreferencesBytes = 4096;  // bytes: a larger file is not read
 
 struct Preferences {
-  bool statusLine = false;  // the status line under the field, while a game runs
+  bool statusLine = false;    // the status line under the field, while a game runs
+  bool wholeScaling = false;  // the screen only at whole multiples of its size (else the largest that fits)
   bool operator==(const Preferences&) const = default;
 };
 

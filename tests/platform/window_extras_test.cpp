@@ -1,11 +1,13 @@
 // What a window adds to the game's screen (the status line, the line
-// input's cursor) and the preferences file that keeps the status line on.
+// input's cursor), the size it shows the screen at, and the preferences file
+// that keeps the status line and the scaling.
 #include <cstring>
 #include <string>
 
 #include "platform/font.h"
 #include "platform/preferences.h"
 #include "platform/screen_extras.h"
+#include "platform/screen_fit.h"
 #include "test_support.h"
 
 namespace {
@@ -76,19 +78,30 @@ TEST_F(WindowExtras, ThePictureIsACopyOfTheScreenWithTheExtrasOverIt) {
 TEST_F(WindowExtras, PreferencesReadBackAsWrittenAndBadLinesKeepTheDefaults) {
   const struct {
     const char* text;
-    bool statusLine;
+    bool statusLine, wholeScaling;
   } cases[] = {
-      {"status-line on\n", true},
-      {"status-line off\n", false},
-      {"# comment\r\n  status-line  on \r\n", true},
-      {"status-line yes\n", false},
-      {"status-line\n", false},
-      {"colour blue\nstatus-line on", true},
-      {"", false},
-      {"status-line on\nstatus-line off\n", false},
+      {"status-line on\n", true, false},
+      {"status-line off\n", false, false},
+      {"# comment\r\n  status-line  on \r\n", true, false},
+      {"status-line yes\n", false, false},
+      {"status-line\n", false, false},
+      {"colour blue\nstatus-line on", true, false},
+      {"", false, false},
+      {"status-line on\nstatus-line off\n", false, false},
+      {"whole-number-scaling on\n", false, true},
+      {"whole-number-scaling on\r\nstatus-line on\r\nwhole-number-scaling 1\n", true, true},
+      {"whole-number-scaling\ton\nwhole-number-scaling off\n", false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParsePreferences(c.text).statusLine, c.statusLine) << c.text;
-  for (bool on : {true, false}) EXPECT_EQ(ParsePreferences(FormatPreferences({on})).statusLine, on);
+  for (const auto& c : cases) {
+    const Preferences read = ParsePreferences(c.text);
+    EXPECT_EQ(read.statusLine, c.statusLine) << c.text;
+    EXPECT_EQ(read.wholeScaling, c.wholeScaling) << c.text;
+  }
+  for (bool status : {true, false}) {
+    for (bool whole : {true, false}) {
+      EXPECT_EQ(ParsePreferences(FormatPreferences({status, whole})), (Preferences{status, whole}));
+    }
+  }
 
   EXPECT_EQ(ReadPreferences(), Preferences{}) << "no file: the defaults";
   ASSERT_TRUE(WritePreferences({true}));
@@ -97,6 +110,38 @@ TEST_F(WindowExtras, PreferencesReadBackAsWrittenAndBadLinesKeepTheDefaults) {
   EXPECT_EQ(platform.NowUs(), 0);
   PutFile(kPreferencesFile, "status-line on\n" + std::string(kMaxPreferencesBytes, '#'));
   EXPECT_EQ(ReadPreferences(), Preferences{}) << "a file larger than a preferences file is not read";
+}
+
+// The largest 4:3 size in the room, or the largest whole multiple; and the
+// window pixels of each screen pixel, a window pixel showing the screen pixel
+// under its middle, each screen pixel as wide as any other or one more.
+TEST(ScreenFit, TheLargestSquarePixelsThatFitAndWhereEachScreenPixelLies) {
+  const struct {
+    int roomWidth, roomHeight;
+    bool whole;
+    ShownSize shown;
+  } cases[] = {
+      {1280, 776, false, {1032, 774}}, {1366, 744, false, {992, 744}}, {1920, 926, false, {1232, 924}},
+      {1280, 960, false, {1280, 960}}, {1280, 776, true, {640, 480}},   {1920, 1440, true, {1920, 1440}},
+      {390, 292, false, {388, 291}},   {390, 292, true, {388, 291}},    {2, 2, false, {4, 3}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FitScreen(c.roomWidth, c.roomHeight, c.whole), c.shown) << c.roomWidth << " x " << c.roomHeight;
+  }
+  for (const int shown : {640, 932, 1032, 1280, 1281, 388, 4}) {
+    EXPECT_EQ(ShownEdge(0, shown, kScreenWidth), 0);
+    EXPECT_EQ(ShownEdge(kScreenWidth, shown, kScreenWidth), shown);
+    for (int w = -3; w < shown + 3; ++w) {
+      const int x = ScreenPixelAt(w, shown, kScreenWidth);
+      ASSERT_LE(ShownEdge(x, shown, kScreenWidth), w) << shown << ": " << w;
+      ASSERT_GT(ShownEdge(x + 1, shown, kScreenWidth), w) << shown << ": " << w;
+    }
+    if (shown < kScreenWidth) continue;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int width = ShownEdge(x + 1, shown, kScreenWidth) - ShownEdge(x, shown, kScreenWidth);
+      ASSERT_TRUE(width == shown / kScreenWidth || width == shown / kScreenWidth + 1) << shown << ": " << x;
+    }
+  }
 }
 
 }  // namespace

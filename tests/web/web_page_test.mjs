@@ -14,7 +14,8 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  findChromium, kScreenTimeoutMs, launchChromium, pixelsOf, replayScripts, servePage, until, waitForScreen,
+  kScreenTimeoutMs, launchTestChromium, option, pixelsOf, replayScripts, runTest, servePage, until,
+  waitForScreen,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;   // the side of a maze cell
@@ -24,11 +25,6 @@ const kPlayerYellow = [0xFF, 0xFF, 0x55];  // palette colour 14
 const kStatusGrey = [0x55, 0x55, 0x55];    // palette colour 8
 const kStatusTop = 464;                    // pixels: the status line fills the last 16 rows
 
-function option(name) {
-  const at = process.argv.indexOf(name);
-  assert.ok(at > 0 && at + 1 < process.argv.length, `usage: ${process.argv[1]} --page DIR --replay FILE --data DIR`);
-  return process.argv[at + 1];
-}
 
 // The reference screenshots and files, made by the native game from the same
 // key presses on its headless machine.
@@ -134,6 +130,7 @@ async function checkKeyboardRules(page) {
     [{ key: 'Shift', code: 'ShiftLeft' }, null], [{ key: 'Dead', code: 'BracketLeft' }, null],
     [{ key: 'F5', code: 'F5' }, null], [{ key: 'F12', code: 'F12' }, null],
     [{ key: 'F2', code: 'F2' }, 1001], [{ key: 'F9', code: 'F9' }, 1002], [{ key: 'F9', code: 'F9', repeat: true }, null],
+    [{ key: 'F8', code: 'F8' }, 1003],
   ];
   const got = await page.evaluate((cases) => cases.map(([init]) =>
     Module.zokiiPage.translateKey(new KeyboardEvent('keydown', init))), cases);
@@ -150,10 +147,8 @@ async function checkKeyboardRules(page) {
 async function main() {
   const pageDir = option('--page');
   const references = replayScripts(option('--replay'), option('--data'), { menus: kMenuScript, game: kGameScript });
-  const chromium = findChromium();
-  assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
   const server = await servePage(pageDir, { '/expected/': references.menus, '/game/': references.game });
-  const browser = await launchChromium(chromium);
+  const browser = await launchTestChromium();
   const errors = [];
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 1000 } });
@@ -269,10 +264,6 @@ async function main() {
     await server.close();
     rmSync(references.dir, { recursive: true, force: true });
   }
-  console.log('web page: all checks passed');
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runTest('web page', main);

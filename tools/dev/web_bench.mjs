@@ -1,10 +1,11 @@
 // The web page's figures (a benchmark, not a test): what a first visit
-// transfers, the time from the page's load to the title picture in headless
-// Chromium, and the CPU share of all of Chromium while the page idles in the
-// main menu, beside a blank page open as long (the floor). Each figure is
-// taken in several runs, the pages' runs interleaved, and printed as
-// minimum, median and maximum; the share above the blank page is taken run
-// by run.
+// transfers (with what a service worker fetches for offline play) and what
+// the next visit does, the time from the page's load to the title picture in
+// headless Chromium, and the CPU share of all of Chromium while the page
+// idles in the main menu, beside a blank page open as long (the floor). Each
+// figure is taken in several runs, the pages' runs interleaved, and printed as
+// minimum, median and maximum; the share above the blank page is taken run by
+// run.
 //
 // node tools/dev/web_bench.mjs [--runs N] [--seconds S] ZOKII_REPLAY DATA_DIR LABEL=PAGE_DIR...
 // (tools/dev/bench runs it)
@@ -27,7 +28,9 @@ const idleSeconds = option('--seconds', 20);
 const [replay, dataDir, ...pageArgs] = argv;
 const pages = pageArgs.map((arg) => {
   const [label, dir] = arg.split('=');
-  return { label, dir, loads: [], idle: [], aboveBlank: [], turns: [], presents: [], transferred: 0 };
+  return {
+    label, dir, loads: [], nextLoads: [], idle: [], aboveBlank: [], turns: [], presents: [], transferred: 0, again: 0,
+  };
 });
 const blank = { idle: [] };
 const blankDir = mkdtempSync(join(tmpdir(), 'zokii-bench-'));
@@ -69,17 +72,35 @@ async function idleShare() {
   return (treeTicks(process.pid) - ticks) / kClockTicks / idleSeconds * 100;
 }
 
+// Until a page's service worker, if it has one, has taken charge of it.
+async function settled(tab) {
+  await tab.waitForLoadState('networkidle');
+  await tab.evaluate(async () => {
+    if (!navigator.serviceWorker || !(await navigator.serviceWorker.getRegistration())) return;
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) await new Promise((done) => setTimeout(done, 50));
+  });
+}
+
 // One visit: the time to the title picture, what was sent, and, when
-// measureIdle, the CPU share of the idle main menu; resolves to the age of
-// the tab when that began, in milliseconds.
+// measureIdle, the CPU share of the idle main menu (resolving to the age of
+// the tab when that began, in milliseconds); otherwise what the next visit
+// sends.
 async function visit(browser, server, page, measureIdle) {
   const tab = await browser.newPage();
   const sentBefore = server.sent.bytes;
   const openedMs = performance.now();
   await tab.goto(server.url);
   page.loads.push(await waitForScreen(tab, '/expected/picture.png'));
-  await tab.waitForLoadState('networkidle');
+  await settled(tab);
   page.transferred = server.sent.bytes - sentBefore;
+  if (!measureIdle) {
+    const again = server.sent.bytes;
+    await tab.reload();
+    page.nextLoads.push(await waitForScreen(tab, '/expected/picture.png'));
+    await settled(tab);
+    page.again = server.sent.bytes - again;
+  }
   let ageMs = 0;
   if (measureIdle) {
     await tab.waitForTimeout(3600);
@@ -127,9 +148,11 @@ try {
   const reference = statSync(join(screens.title, 'picture.png')).size;
   for (const page of pages) {
     const files = readdirSync(page.dir).map((name) => `${name} ${(statSync(join(page.dir, name)).size / 1024).toFixed(0)} KiB`);
-    console.log(`  ${page.label}: page files ${files.join(', ')}; a visit transfers `
-      + `${((page.transferred - reference) / 1048576).toFixed(2)} MB (uncompressed)`);
-    console.log(`  ${page.label}: load to the title picture (${page.loads.length} loads): ${summary(page.loads, ' ms', 0)}`);
+    console.log(`  ${page.label}: page files ${files.join(', ')}; a first visit transfers `
+      + `${((page.transferred - reference) / 1048576).toFixed(2)} MB, the next `
+      + `${((page.again - reference) / 1048576).toFixed(2)} MB (uncompressed, nothing kept by HTTP caching)`);
+    console.log(`  ${page.label}: load to the title picture (${page.loads.length} loads): ${summary(page.loads, ' ms', 0)}; `
+      + `on the next visit: ${summary(page.nextLoads, ' ms', 0)}`);
     console.log(`  ${page.label}: idle ${idleSeconds} s in the main menu, all of Chromium: `
       + `${summary(page.idle, ' % of one core', 2)}`);
     console.log(`  ${page.label}: the same, above a blank page as old, run by run: `

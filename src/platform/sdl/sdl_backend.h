@@ -8,8 +8,8 @@
 // background.
 //
 // The window's own keys never reach the game: F2 switches the status line,
-// F9 mutes the sound, F11 and Alt+Enter switch full screen, F12 saves a
-// screenshot.
+// F8 whole-number scaling, F9 mutes the sound, F11 and Alt+Enter switch full
+// screen, F12 saves a screenshot.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "platform/preferences.h"
 #include "platform/screen_extras.h"
+#include "platform/screen_fit.h"
 #include "platform/script_input.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/speaker.h"
@@ -62,7 +63,7 @@ class SdlBackend : public Backend, private PacedWindow {
   void Watch(std::vector<ScriptEvent> events);
   // A line per tone, file change and the end, as zokii-replay's --trace.
   void SetTrace(std::ostream* trace) { trace_ = trace; }
-  // What the player has set in the window (F2, F9), and whether machine time
+  // What the player has set in the window (F2, F8, F9), and whether machine time
   // stands still for the window being in the background.
   const Preferences& WindowPreferences() const { return preferences_; }
   bool Muted() const { return muted_; }
@@ -117,6 +118,8 @@ class SdlBackend : public Backend, private PacedWindow {
   PointerEvent PointerOf(const SDL_MouseMotionEvent& motion) const;
   void ToggleFullScreen(const SDL_KeyboardEvent& key);
   void ToggleStatusLine(const SDL_KeyboardEvent& key);
+  void ToggleWholeScaling(const SDL_KeyboardEvent& key);
+  void KeepPreferences(const char* what);
   void ToggleMute(const SDL_KeyboardEvent& key);
   void SaveScreenshotOf(const SDL_KeyboardEvent& key, Platform& platform);
   void DeliverWatched(MachineUs nowUs, Platform& platform);
@@ -144,7 +147,9 @@ class SdlBackend : public Backend, private PacedWindow {
   MachineUs quietFromUs_ = 0;                    // real time from which the speaker is silent
   std::unique_ptr<Framebuffer> shown_;           // the picture as last presented
   bool redraw_ = true;                           // present the whole screen, changed or not
-  int scale_ = 1;                                // window pixels per screen pixel
+  ShownSize shownSize_;                          // window pixels the screen is shown at
+  int columnEdges_[kScreenWidth + 1] = {};       // window pixels from left_ where each screen column starts
+  int rowEdges_[kScreenHeight + 1] = {};         // window pixels from top_ where each screen row starts
   int left_ = 0, top_ = 0;                       // window pixels: where the screen starts
   SDL_Rect changed_[kScreenHeight];              // window areas to update, one per run of changed rows
   std::chrono::steady_clock::time_point epoch_;  // real time at machine time 0
