@@ -28,9 +28,7 @@ namespace fs = std::filesystem;
 class LinkBackend : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
-  void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer&) override {
-    if (kind == StepKind::Work) typist.Worked(nowUs);
-  }
+  void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer&) override { typist.Advanced(nowUs, kind); }
   void Deliver(MachineUs nowUs, Platform& platform) override {
     typist.Deliver(nowUs, platform);
     HeadlessBackend::Deliver(nowUs, platform);

@@ -195,7 +195,7 @@ MachineUs WebBackend::RealUs() {
 // The pacer keeps real time in step (platform/pacer.h); the page sleeps by
 // handing the browser its turn until its next tick or key.
 void WebBackend::MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
-  if (kind == StepKind::Work) typist_.Worked(nowUs);
+  typist_.Advanced(nowUs, kind);
   pacer_.Advanced(nowUs, kind, screen);
 }
 
