@@ -22,7 +22,8 @@ void Pacer::Attach(const Platform& platform) {
 }
 
 void Pacer::Advanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
-  busy_ = busy_ || kind == StepKind::Work || kind == StepKind::Handler || window_.AlwaysKeepsPace();
+  busy_ = busy_ || kind == StepKind::Work || kind == StepKind::Handler || WorkBetweenSteps() ||
+          window_.AlwaysKeepsPace();
   const bool tickChanged = TickChanged(nowUs);
   if (busy_) {
     KeepPace(nowUs, kind, tickChanged, screen);
@@ -38,7 +39,7 @@ void Pacer::KeepPace(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuff
   nextLookUs_ = nowUs + kClockLookUs;
   MachineUs realUs = KeepUp(nowUs);
   window_.LookAround(realUs);
-  realUs = window_.RealUs();
+  realUs = WorkBetweenSteps() ? RunFree(nowUs) : window_.RealUs();
   // What is drawn is shown once the game waits for a key, and while the
   // machine is behind real time; a drawing ahead of it is shown by the sleep.
   if (FrameDue(realUs) && (kind == StepKind::KeyPoll || nowUs <= realUs)) Present(screen);
@@ -49,6 +50,19 @@ void Pacer::KeepPace(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuff
     Breathe();  // a machine behind time still lets the window have its turn
   }
 }
+
+// The program has work between the machine's steps (platform.h): the
+// machine never waits for real time then, and the lead it runs up is
+// dropped, as a lag is, so that what it draws is shown as soon as it is
+// drawn. Real time now.
+MachineUs Pacer::RunFree(MachineUs nowUs) {
+  const MachineUs realUs = window_.RealUs();
+  if (realUs >= nowUs) return realUs;
+  window_.SetRealUs(nowUs);
+  return nowUs;
+}
+
+bool Pacer::WorkBetweenSteps() const { return platform_ && platform_->HasWorkBetweenSteps(); }
 
 // A quiet machine. Running on to the real time of the last wake-up needs no
 // look at the clock; the step that gets there hands over what woke it, and

@@ -10,6 +10,10 @@
 // further ahead before it sleeps: no input reaches the machine before the
 // handler is done, so only the frames its drawing is shown in are fewer.
 //
+// A machine whose program has work between its steps (the level editor's
+// trial games) is busy too, and never waits for real time: the lead it runs
+// up is dropped.
+//
 // A quiet machine, one that has only polled the keyboard and waited since
 // its last sleep, can meet nothing but input before the next moment at which
 // the timer's handler runs or the wait under way ends. It runs on to its next
@@ -92,6 +96,8 @@ class Pacer {
   void KeepPace(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuffer& screen);
   void RunQuietly(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuffer& screen);
   MachineUs KeepUp(MachineUs nowUs);
+  MachineUs RunFree(MachineUs nowUs);
+  bool WorkBetweenSteps() const;
   void Rest(MachineUs nowUs, StepKind kind, Framebuffer& screen);
   MachineUs NextChangeUs(MachineUs nowUs, StepKind kind) const;
   bool SleepUntil(MachineUs targetUs, MachineUs drawnUs, Framebuffer& screen, bool untilInput);

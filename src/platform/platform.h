@@ -194,6 +194,12 @@ class Platform {
   bool HoldsUnsavedWork() const { return unsavedWork_; }
   [[noreturn]] void RequestClose();  // called by backends while delivering
 
+  // Work of the program's own between its steps, which takes no machine
+  // time (the level editor's trial games): while any is left, a window lets
+  // the machine run at full speed instead of resting while it only polls.
+  void HoldWorkBetweenSteps(bool pending) { workBetweenSteps_ = pending; }
+  bool HasWorkBetweenSteps() const { return workBetweenSteps_; }
+
   // The periodic timer: while started, its handler runs at the first step at
   // or after every periodTicks-th tick change, counted from the start or from
   // its last run.
@@ -313,6 +319,7 @@ class Platform {
   int timerPeriodTicks_ = 0;
   MachineUs timerDueUs_ = 0;  // machine time of the timer's next run
   MachineUs waitEndUs_ = 0;   // machine time at which the last wait begun ends
+  bool workBetweenSteps_ = false;
   std::function<StatusLine()> statusSource_;
   LineCursor cursor_;
   InputLog* inputLog_ = nullptr;

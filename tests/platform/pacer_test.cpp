@@ -10,7 +10,9 @@
 
 #include <deque>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr MachineUs kSecondUs = 1'000'000;  // microseconds
+constexpr MachineUs kNever = std::numeric_limits<MachineUs>::max();
 constexpr int kBlinkTicks = 18;             // ticks between the timer's runs, as the game's blink
 constexpr int kHandlerCopies = 50;          // image copies of the timer's handler (60 ms)
 
@@ -35,6 +38,8 @@ class SimulatedWindow : public Backend, private PacedWindow {
   Pacer pacer{*this};
   MachineUs realUs = 0;         // real time since machine time 0
   int wakeUps = 0;              // sleeps that ended (each a wake-up of the process)
+  MachineUs sleptUs = 0;        // real time asked to sleep for, in all
+  MachineUs longestRunUs = kNever;  // the page's: a turn for the browser
   std::vector<Handed> handed;   // keys handed over, in order
   std::vector<MachineUs> came;  // the real times at which the handed keys came
 
@@ -60,6 +65,7 @@ class SimulatedWindow : public Backend, private PacedWindow {
   void SetRealUs(MachineUs us) override { realUs = us; }
   bool AwaitEvents(MachineUs waitUs) override {
     ++wakeUps;
+    sleptUs += waitUs;
     const MachineUs untilUs = realUs + waitUs;
     if (coming_.empty() || coming_.front().first > untilUs) {
       realUs = untilUs;
@@ -72,6 +78,7 @@ class SimulatedWindow : public Backend, private PacedWindow {
   }
   void Present(Framebuffer& screen) override { screen.TakeChangedRows(); }
   bool MorePending(MachineUs) const override { return false; }
+  MachineUs LongestRunUs() const override { return longestRunUs; }
 
   std::deque<std::pair<MachineUs, int>> coming_;
   std::vector<std::pair<MachineUs, int>> waiting_;
@@ -172,6 +179,36 @@ TEST_F(PacerTest, AKeyDuringAWaitIsHandedOverAtTheNextTick) {
   ASSERT_EQ(window.handed.size(), 1u);
   EXPECT_EQ(window.handed[0].machineUs, TickStartUs(TicksAt(1'000'000) + 1));
   EXPECT_EQ(platform->PopKey(), 'k');
+}
+
+// While the program has work between the machine's steps (the editor's
+// trial games, each taking real time and no machine time), the machine never
+// sleeps, however fast or slow the work, also where the window needs turns
+// (the page's browser: turns of no length); once it is done, the machine
+// rests a second at a time again.
+TEST(Pacer, WorkBetweenStepsRunsAtFullSpeedAndThenTheMachineRests) {
+  constexpr MachineUs kPageTurnUs = 50'000;
+  const struct {
+    MachineUs workUs;  // real time per piece of work
+    MachineUs longestRunUs;
+  } cases[] = {{0, kNever}, {40, kNever}, {500, kNever}, {3'000, kNever}, {40, kPageTurnUs}, {500, kPageTurnUs}};
+  for (const auto& [workUs, longestRunUs] : cases) {
+    SCOPED_TRACE(std::to_string(workUs) + " us a piece" + (longestRunUs == kNever ? "" : ", the page's turns"));
+    SimulatedWindow window;
+    window.longestRunUs = longestRunUs;
+    Platform platform(window);
+    window.pacer.Attach(platform);
+    platform.HoldWorkBetweenSteps(true);
+    for (int piece = 0; piece < 3'000; ++piece) {  // 300 ms of polls: several tick changes
+      platform.PopKey();
+      window.realUs += workUs;
+    }
+    EXPECT_EQ(window.sleptUs, 0);
+    platform.HoldWorkBetweenSteps(false);
+    const int wakeUps = window.wakeUps;
+    while (platform.NowUs() < 10 * kSecondUs) platform.PopKey();
+    EXPECT_LE(window.wakeUps - wakeUps, 12);
+  }
 }
 
 // The machine's own times are those of a run without a window: the timer runs
