@@ -4,9 +4,10 @@
 
 namespace {
 constexpr MachineUs kSleepLeadUs = 15'000;  // microseconds ahead of real time before sleeping
-// Microseconds a handler's drawing may run ahead: no input is handed over
-// before it is done, so only the frames it is shown in are fewer.
-constexpr MachineUs kHandlerLeadUs = 2 * Pacer::kFrameUs;
+// Microseconds a handler may run ahead of real time: no input is handed
+// over before it is done, so its drawing (the blinking dots of a menu) is
+// shown whole, once, when real time reaches it.
+constexpr MachineUs kHandlerLeadUs = 6 * Pacer::kFrameUs;
 constexpr MachineUs kClockLookUs = 1'000;  // microseconds of machine time between looks at the clock
 constexpr MachineUs kMostLagUs = 100'000;  // microseconds the machine may fall behind real time
 constexpr MachineUs kFrameSlackUs = Pacer::kFrameUs;  // microseconds a frame may wait for the end of a sleep
@@ -15,7 +16,7 @@ constexpr MachineUs kLongestRestUs = 1'000'000;       // microseconds a quiet ma
 
 void Pacer::Attach(const Platform& platform) {
   platform_ = &platform;
-  nextLookUs_ = lastPresentUs_ = lastSleepUs_ = nextTickUs_ = catchUpUs_ = 0;
+  nextLookUs_ = lastPresentUs_ = lastSleepUs_ = nextTickUs_ = catchUpUs_ = handlerDrawnUs_ = 0;
   lastTick_ = platform.Ticks();
   busy_ = true;
   handingOver_ = false;
@@ -24,6 +25,7 @@ void Pacer::Attach(const Platform& platform) {
 void Pacer::Advanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
   busy_ = busy_ || kind == StepKind::Work || kind == StepKind::Handler || WorkBetweenSteps() ||
           window_.AlwaysKeepsPace();
+  if (kind == StepKind::Handler) handlerDrawnUs_ = nowUs;
   const bool tickChanged = TickChanged(nowUs);
   if (busy_) {
     KeepPace(nowUs, kind, tickChanged, screen);
@@ -33,16 +35,23 @@ void Pacer::Advanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
 }
 
 // A busy machine. Poll loops advance it in small steps; the clock is looked
-// at once per millisecond of machine time and at every tick change.
+// at once per millisecond of machine time, at every tick change and at the
+// end of a handler.
 void Pacer::KeepPace(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuffer& screen) {
   if (!tickChanged && nowUs < nextLookUs_) return;
-  nextLookUs_ = nowUs + kClockLookUs;
+  // The step after a handler's looks too: a key that came while it ran is
+  // handed over there.
+  nextLookUs_ = kind == StepKind::Handler ? nowUs : nowUs + kClockLookUs;
   MachineUs realUs = KeepUp(nowUs);
   window_.LookAround(realUs);
   realUs = WorkBetweenSteps() ? RunFree(nowUs) : window_.RealUs();
   // What is drawn is shown once the game waits for a key, and while the
-  // machine is behind real time; a drawing ahead of it is shown by the sleep.
-  if (FrameDue(realUs) && (kind == StepKind::KeyPoll || nowUs <= realUs)) Present(screen);
+  // machine is behind real time; a drawing ahead of it is shown by the sleep,
+  // and a handler's once it is done and real time has reached it.
+  if (FrameDue(realUs) && kind != StepKind::Handler && realUs >= handlerDrawnUs_ &&
+      (kind == StepKind::KeyPoll || nowUs <= realUs)) {
+    Present(screen);
+  }
   const MachineUs leadUs = kind == StepKind::Handler ? kHandlerLeadUs : kSleepLeadUs;
   if (nowUs - realUs >= leadUs || (tickChanged && kind == StepKind::Wait && nowUs > realUs)) {
     SleepUntil(nowUs, nowUs, screen, false);

@@ -8,7 +8,8 @@
 // is well ahead and at the tick changes of a wait, so that waits end when
 // their last tick does. An event's handler (the blinking dots) may run
 // further ahead before it sleeps: no input reaches the machine before the
-// handler is done, so only the frames its drawing is shown in are fewer.
+// handler is done, so what it draws is shown whole, once real time has
+// reached it, rather than frame by frame.
 //
 // A machine whose program has work between its steps (the level editor's
 // trial games) is busy too, and never waits for real time: the lead it runs
@@ -115,4 +116,5 @@ class Pacer {
   MachineUs lastSleepUs_ = 0;    // real time the last sleep ended
   std::int64_t lastTick_ = 0;    // tick counter at the last tick change seen
   MachineUs nextTickUs_ = 0;     // machine time at which the counter next changes
+  MachineUs handlerDrawnUs_ = 0;  // machine time of the last step of an event's handler
 };

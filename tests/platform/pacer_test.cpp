@@ -42,6 +42,7 @@ class SimulatedWindow : public Backend, private PacedWindow {
   MachineUs longestRunUs = kNever;  // the page's: a turn for the browser
   std::vector<Handed> handed;   // keys handed over, in order
   std::vector<MachineUs> came;  // the real times at which the handed keys came
+  std::vector<MachineUs> presentedUs;  // the real times of the presents that showed drawn rows
 
   void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) override {
     pacer.Advanced(nowUs, kind, screen);
@@ -76,7 +77,9 @@ class SimulatedWindow : public Backend, private PacedWindow {
     coming_.pop_front();
     return true;
   }
-  void Present(Framebuffer& screen) override { screen.TakeChangedRows(); }
+  void Present(Framebuffer& screen) override {
+    if (!screen.TakeChangedRows().Empty()) presentedUs.push_back(realUs);
+  }
   bool MorePending(MachineUs) const override { return false; }
   MachineUs LongestRunUs() const override { return longestRunUs; }
 
@@ -126,6 +129,24 @@ TEST_F(PacerTest, APollingMachineSleepsOnlyForItsTimerAndKeepsPace) {
   }
 }
 
+// The handler's drawing is shown whole, in one present once real time has
+// reached its end, not frame by frame as it draws (nor before it is done).
+TEST_F(PacerTest, AHandlersDrawingIsShownWholeWhenRealTimeReachesItsEnd) {
+  std::vector<MachineUs> endsUs;
+  platform->SetTimerHandler([this, &endsUs] {
+    for (int copy = 0; copy < kHandlerCopies; ++copy) platform->PutImage(0, 0, Image{});
+    endsUs.push_back(platform->NowUs());
+  });
+  platform->StartTimer(kBlinkTicks);
+  PollUntil(5 * kSecondUs + 500'000);
+  ASSERT_EQ(endsUs.size(), 5u);
+  ASSERT_EQ(window.presentedUs.size(), 1 + endsUs.size()) << "the screen as it started, then once a run";
+  for (std::size_t run = 0; run < endsUs.size(); ++run) {
+    EXPECT_GE(window.presentedUs[1 + run], endsUs[run]) << "run " << run;
+    EXPECT_LE(window.presentedUs[1 + run], endsUs[run] + Pacer::kFrameUs) << "run " << run;
+  }
+}
+
 TEST_F(PacerTest, WithoutATimerAPollingMachineSleepsASecondAtATime) {
   PollUntil(10 * kSecondUs);
   EXPECT_LE(window.wakeUps, 12);
@@ -142,20 +163,21 @@ TEST_F(PacerTest, AWaitSleepsToItsEnd) {
 
 // A key that comes while the machine sleeps is handed over at the first poll
 // at or after the moment it came, ahead of a timer run due after it; one that
-// comes while the timer's handler runs, when the handler is done; one that
+// comes while the timer's handler runs, when it is done (at the poll after
+// it, the handler having run ahead of real time to its end); one that
 // comes before the tick change the machine ran on to after the last key, at
 // that tick change, and real time comes forward to it.
 TEST_F(PacerTest, AKeyIsHandedOverWhereItCame) {
   StartBlinking();
   const MachineUs blinkUs = TickStartUs(3 * kBlinkTicks);                // the third run of the handler
-  const MachineUs blinkEndUs = blinkUs + kHandlerCopies * kImageCopyUs;  // and its end
+  const MachineUs blinkEndUs = blinkUs + kHandlerCopies * kImageCopyUs;  // and its end, at most a poll later
   const MachineUs nextTickUs = TickStartUs(TicksAt(3'500'000) + 1);      // the first tick change after 3.5 s
   struct Case {
     MachineUs comesUs;          // real time
     MachineUs firstUs, lastUs;  // the machine times it may be handed over at
   } cases[] = {{1'234'500, 1'234'500, 1'234'600},
                {blinkUs - 10'000, blinkUs - 10'000, blinkUs - 9'900},
-               {blinkUs + 20'000, blinkEndUs, blinkEndUs + kKeyPollUs},
+               {blinkUs + 20'000, blinkEndUs, blinkEndUs + 2 * kKeyPollUs},
                {3'500'000, 3'500'000, 3'500'100},
                {3'510'000, nextTickUs, nextTickUs + kKeyPollUs},
                {7'654'321, 7'654'321, 7'654'421}};
