@@ -29,7 +29,7 @@ const [replay, dataDir, ...pageArgs] = argv;
 const pages = pageArgs.map((arg) => {
   const [label, dir] = arg.split('=');
   return {
-    label, dir, loads: [], nextLoads: [], idle: [], aboveBlank: [], turns: [], presents: [], transferred: 0, again: 0,
+    label, dir, loads: [], nextLoads: [], idle: [], aboveBlank: [], turns: [], presents: [], sounds: [], transferred: 0, again: 0,
   };
 });
 const blank = { idle: [] };
@@ -114,6 +114,7 @@ async function visit(browser, server, page, measureIdle) {
     const after = await counts();
     page.turns.push((after.turns - before.turns) / idleSeconds);
     page.presents.push((after.presents - before.presents) / idleSeconds);
+    page.sounds.push((after.soundCallbacks - before.soundCallbacks) / idleSeconds);
   }
   await tab.close();
   return ageMs;
@@ -158,7 +159,7 @@ try {
     console.log(`  ${page.label}: the same, above a blank page as old, run by run: `
       + `${summary(page.aboveBlank, ' points', 2)}`);
     console.log(`  ${page.label}: the game's turns per second meanwhile: ${summary(page.turns, '', 1)}; `
-      + `presents per second: ${summary(page.presents, '', 1)}`);
+      + `presents per second: ${summary(page.presents, '', 1)}; sound callbacks per second: ${summary(page.sounds, '', 1)}`);
   }
   console.log(`  a blank page as old, idle ${idleSeconds} s, all of Chromium: ${summary(blank.idle, ' % of one core', 2)}`);
 } finally {
