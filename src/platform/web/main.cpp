@@ -7,6 +7,7 @@
 
 int main() {
   WebBackend backend;
+  backend.UsePlayerPreferences();
   backend.Open();
   Platform platform(backend);
   backend.Attach(platform);

@@ -1,7 +1,7 @@
 // The page's side of the web backend (web_backend.cpp calls it through
 // Module.zokiiPage): key presses turned into the game's arrows and typed
 // keys, the canvas, the sound output and its mute button, the tab's
-// visibility and the files kept between visits.
+// visibility, the document's title and the files kept between visits.
 Module.zokiiPage = (() => {
   const kScreenWidth = 640, kScreenHeight = 480;
   const kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
@@ -26,10 +26,10 @@ Module.zokiiPage = (() => {
     'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified']);
   // Keys the browser keeps: reload, full screen and its developer tools.
   const kBrowserKeys = new Set(['F5', 'F11', 'F12']);
-  // The page's own keys, as web_backend.h numbers them: the status line and
-  // the mute.
-  const kStatusLineKey = 1001, kMuteKey = 1002;
-  const kPageKeys = { F2: kStatusLineKey, F9: kMuteKey };
+  // The page's own keys, as web_backend.h numbers them: the status line, the
+  // mute and the pause (F1, the keys' panel, goes over as kKeyF1).
+  const kStatusLineKey = 1001, kMuteKey = 1002, kPauseKey = 1003;
+  const kPageKeys = { F2: kStatusLineKey, F9: kMuteKey, F3: kPauseKey, Pause: kPauseKey };
   const kControlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
 
   // What a key press becomes: a negative scan code for an arrow, a typed key
@@ -43,7 +43,7 @@ Module.zokiiPage = (() => {
     // On the PC a key with the left Alt held has no character.
     if (event.altKey && !altGraph) return kKeyWithoutCharacter;
     if (event.key in kControlKeys) return kControlKeys[event.key];
-    if (event.key === 'F1') return kKeyF1;
+    if (event.key === 'F1') return event.repeat ? null : kKeyF1;
     const letter = /^Key([A-Z])$/.exec(event.code);
     if (event.ctrlKey && !event.altKey && letter) return letter[1].charCodeAt(0) - 64;  // Ctrl+A types 1
     const characters = [...event.key];
@@ -55,6 +55,7 @@ Module.zokiiPage = (() => {
   }
 
   let canvas = null, context = null, messages = null, muteButton = null;
+  let baseTitle = document.title;  // the page's own title; play adds the level, lives and dots
   let running = false;
   const keys = [];
   let speaker = 0, samples = 0, capacity = 0, sound = null;
@@ -205,6 +206,16 @@ Module.zokiiPage = (() => {
     },
 
     hidden() { return document.visibilityState === 'hidden'; },
+
+    // The document's title, with what play adds to it ('' elsewhere).
+    showTitle(play) { document.title = baseTitle + play; },
+
+    // The machine stands still for F1's panel or F3's pause: so does the sound.
+    standStill(still) {
+      if (!sound) return;
+      if (still && sound.state === 'running') sound.suspend();
+      if (!still && sound.state === 'suspended') sound.resume();
+    },
 
     // Resolves, once the tab shows again, to the milliseconds it was hidden.
     waitUntilShown() {

@@ -23,6 +23,8 @@ EM_JS(void, page_follow_pointer, (int on), { Module.zokiiPage.followPointer(on !
 EM_JS(void, page_hold_unsaved_work, (int unsaved), { Module.zokiiPage.holdUnsavedWork(unsaved !== 0); });
 EM_JS(int, page_hidden, (), { return Module.zokiiPage.hidden() ? 1 : 0; });
 EM_JS(void, page_show_muted, (int muted), { Module.zokiiPage.showMuted(muted !== 0); });
+EM_JS(void, page_show_title, (const char* play), { Module.zokiiPage.showTitle(UTF8ToString(play)); });
+EM_JS(void, page_stand_still, (int still), { Module.zokiiPage.standStill(still !== 0); });
 EM_ASYNC_JS(double, page_wait_until_shown, (), { return await Module.zokiiPage.waitUntilShown(); });
 EM_ASYNC_JS(int, page_sleep, (int milliseconds, int untilKey), {
   return await Module.zokiiPage.sleep(milliseconds, untilKey !== 0);
@@ -50,6 +52,7 @@ namespace {
 
 constexpr const char* kGameDir = "/zokii";     // the delivered files, preloaded with the page
 constexpr MachineUs kLongestRunUs = 50'000;    // microseconds the browser waits for a turn at most
+constexpr int kStandstillLookMs = 1000;        // milliseconds between looks at a standing machine's keys
 constexpr double kUsPerMs = 1000;              // microseconds per millisecond
 constexpr std::uint32_t kOpaque = 0xFF000000;  // alpha of an RGBA pixel read as a little-endian word
 // A pointer event among the page's keys: kPointerMark | buttons << 20 | y << 10 | x (page.js).
@@ -79,13 +82,27 @@ void WebBackend::Open() {
   page_open(&speaker_, sound_, kWebSoundBufferSamples);
   page_bring_back_files(kGameDir);
   if (::chdir(kGameDir) != 0) std::perror("zokii: the game directory");
-  preferences_ = ReadPreferences();
+  const PreferencesRead read = ReadPreferences();
+  preferences_ = read.preferences;
+  preferencesFound_ = read.found;
+  if (!playersPage_) preferences_.keyMap.on = false;  // the editor's keys are its own
 }
 
 void WebBackend::Attach(Platform& platform) {
   platform_ = &platform;
   epochMs_ = emscripten_get_now();
   pacer_.Attach(platform);
+  GreetFirstVisit();
+}
+
+// A player's first visit (no preferences kept yet): the hint of the page's
+// keys shows in the status band for a while, and the preferences are kept,
+// so that it shows once.
+void WebBackend::GreetFirstVisit() {
+  if (!playersPage_ || preferencesFound_) return;
+  preferencesFound_ = true;
+  hintUntilUs_ = kHintUs;
+  Keep({StatusLineSetting(preferences_.statusLine)});
 }
 
 MachineUs WebBackend::RealUs() {
@@ -115,14 +132,18 @@ bool WebBackend::AwaitEvents(MachineUs waitUs) {
   return keyPressed;
 }
 
-// The page's extras (the status line, the blinking cursor) would look other
-// than as last presented.
+// The page's extras (the status line, the blinking cursor, the hint) would
+// look other than as last presented.
 bool WebBackend::MorePending(MachineUs realUs) const {
-  return platform_ && ExtrasNow(*platform_, preferences_.statusLine, realUs) != shownExtras_;
+  return platform_ && ExtrasNow(*platform_, Shows(), realUs) != shownExtras_;
 }
 
 MachineUs WebBackend::NextWakeUs(MachineUs realUs) const {
-  return platform_ ? NextBlinkChangeUs(*platform_, realUs) : PacedWindow::NextWakeUs(realUs);
+  return platform_ ? NextExtrasChangeUs(*platform_, Shows(), realUs) : PacedWindow::NextWakeUs(realUs);
+}
+
+WindowShows WebBackend::Shows() const {
+  return {preferences_.statusLine, hintUntilUs_, standstill_, {true, playersPage_, preferences_.keyMap}};
 }
 
 MachineUs WebBackend::LongestRunUs() const { return kLongestRunUs; }
@@ -139,11 +160,11 @@ void WebBackend::WaitWhileHidden() { epochMs_ += page_wait_until_shown(); }
 
 // Shows the rows drawn on since the last present, and every row when the
 // page's extras changed.
-void WebBackend::Present(Framebuffer& screen) { Show(screen, screen.TakeChangedRows()); }
+void WebBackend::Present(Framebuffer& screen) { Show(screen, screen.TakeChangedRows(), RealUs()); }
 
-void WebBackend::Show(const Framebuffer& gameScreen, RowBand rows) {
-  const ScreenExtras extras =
-      platform_ ? ExtrasNow(*platform_, preferences_.statusLine, RealUs()) : ScreenExtras{};
+void WebBackend::Show(const Framebuffer& gameScreen, RowBand rows, MachineUs realUs) {
+  ShowTitle();
+  const ScreenExtras extras = platform_ ? ExtrasNow(*platform_, Shows(), realUs) : ScreenExtras{};
   if (extras != shownExtras_) rows = {0, kScreenHeight};
   if (rows.Empty()) return;
   // The page's extras go onto the canvas, never into the game's screen.
@@ -158,8 +179,17 @@ void WebBackend::Show(const Framebuffer& gameScreen, RowBand rows) {
   page_present(rgba_.get(), kScreenWidth, kScreenHeight, rows.first, rows.last);
 }
 
+// The document's title: the level, the lives and the dots during play.
+void WebBackend::ShowTitle() {
+  if (!platform_) return;
+  std::string play = WindowTitle("", platform_->Status());
+  if (play == shownTitle_) return;
+  page_show_title(play.c_str());
+  shownTitle_ = std::move(play);
+}
+
 void WebBackend::ShowEnd(const Framebuffer& screen, int status) {
-  Show(screen, {0, kScreenHeight});
+  Show(screen, {0, kScreenHeight}, RealUs());
   page_ended(status);
 }
 
@@ -178,7 +208,9 @@ void WebBackend::Deliver(MachineUs, Platform& platform) {
     page_follow_pointer(followPointer_);
   }
   for (int key = page_next_key(); key != kNoKey; key = page_next_key()) {
-    if (key < 0) {
+    if (TakeStandstillKey(key, platform)) {
+      StandStill(platform);
+    } else if (key < 0) {
       platform.PressArrow(-key);
     } else if (key >= kPointerMark) {
       platform.MovePointer(PointerOfCode(key));
@@ -187,9 +219,47 @@ void WebBackend::Deliver(MachineUs, Platform& platform) {
     } else if (key == kPageMuteKey) {
       ToggleMute();
     } else {
-      platform.TypeKey(key);
+      TypeMappedKey(platform, preferences_.keyMap, key);
     }
   }
+}
+
+// F1 shows the panel of the keys (but a program that tells F1 apart gets it);
+// F1 or Esc closes it, and K there switches the game page's key map. F3 and
+// Pause pause and go on.
+bool WebBackend::TakeStandstillKey(int key, const Platform& platform) {
+  if ((key == kKeyF1 && !platform.TellsFunctionKeys()) || (standstill_.help && key == kKeyEsc)) {
+    standstill_.help = !standstill_.help;
+  } else if (key == kPagePauseKey) {
+    standstill_.paused = !standstill_.paused;
+  } else if (standstill_.help && playersPage_ && (key == 'k' || key == 'K')) {
+    ToggleKeyMap();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// While F1's panel or F3's pause stands, the machine waits here, with real
+// time standing too, and the page's keys are the panel's and the page's own
+// (F2, F9): the game sees none of them. Then real time goes on from where
+// machine time stood.
+void WebBackend::StandStill(const Platform& platform) {
+  const double startMs = emscripten_get_now();
+  const MachineUs realUs = RealUs();
+  page_stand_still(1);
+  while (standstill_.Any()) {
+    Show(platform.Screen(), {}, realUs);
+    page_sleep(kStandstillLookMs, 1);
+    for (int key = page_next_key(); key != kNoKey && standstill_.Any(); key = page_next_key()) {
+      if (TakeStandstillKey(key, platform)) continue;
+      if (key == kPageStatusLineKey) ToggleStatusLine();
+      if (key == kPageMuteKey) ToggleMute();
+    }
+  }
+  epochMs_ += emscripten_get_now() - startMs;
+  page_stand_still(0);
+  Show(platform.Screen(), {}, realUs);  // the panel or the pause goes at once
 }
 
 void WebBackend::UnsavedWorkChanged(bool unsaved) { page_hold_unsaved_work(unsaved); }
@@ -198,7 +268,17 @@ void WebBackend::UnsavedWorkChanged(bool unsaved) { page_hold_unsaved_work(unsav
 // browser's storage keeps.
 void WebBackend::ToggleStatusLine() {
   preferences_.statusLine = !preferences_.statusLine;
-  if (WritePreferences(preferences_)) page_keep_file(1, kPreferencesFile);
+  Keep({StatusLineSetting(preferences_.statusLine)});
+}
+
+// The key map on and off (K on F1's panel), kept likewise.
+void WebBackend::ToggleKeyMap() {
+  preferences_.keyMap.on = !preferences_.keyMap.on;
+  Keep({KeyMapSetting(preferences_.keyMap.on)});
+}
+
+void WebBackend::Keep(const std::vector<Setting>& settings) {
+  if (KeepSettings(kPreferencesFile, settings)) page_keep_file(1, kPreferencesFile);
 }
 
 // The tones go on in silence; the game's own sound setting stays as it is.

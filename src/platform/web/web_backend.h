@@ -4,14 +4,19 @@
 // machine has run ahead, so the game keeps the pace of the PC it was made
 // for and the page stays idle while the game waits. The files the game
 // writes are kept in the browser's storage and come back with the page.
-// Machine time stands still while the page's tab is hidden.
+// Machine time stands still while the page's tab is hidden, while F1's panel
+// of the keys shows and while F3 pauses.
 //
-// The page's own keys never reach the game: F2 switches the status line and
-// F9 (or the page's sound button) mutes the sound.
+// The page's own keys never reach the game: F1 shows the keys (unless the
+// program tells F1 apart, as the level editor does), F2 switches the status
+// line, F3 and Pause pause, F9 (or the page's sound button) mutes the sound.
+// The document's title shows the level, the lives and the dots during play.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/pacer.h"
 #include "platform/platform.h"
@@ -23,6 +28,7 @@ inline constexpr int kWebSoundBufferSamples = 1024;  // samples per WebAudio cal
 // What the page hands over for its own keys, beside arrows and typed keys.
 inline constexpr int kPageStatusLineKey = 1001;  // F2
 inline constexpr int kPageMuteKey = 1002;        // F9, or the sound button
+inline constexpr int kPagePauseKey = 1003;       // F3 or Pause
 
 class WebBackend : public Backend, private PacedWindow {
  public:
@@ -32,6 +38,10 @@ class WebBackend : public Backend, private PacedWindow {
   // the files kept from earlier visits and makes the game directory the
   // current one.
   void Open();
+  // The game's own page for a player, before Open: a first visit (no
+  // preferences yet) shows the hint, and the key map applies when the
+  // preferences turn it on. The level editor's page goes without.
+  void UsePlayerPreferences() { playersPage_ = true; }
   // Machine time starts now.
   void Attach(Platform& platform);
   // The program has ended: the last screen stays, and the page says so.
@@ -56,9 +66,16 @@ class WebBackend : public Backend, private PacedWindow {
   void LookAround(MachineUs realUs) override;
   MachineUs LongestRunUs() const override;
 
-  void Show(const Framebuffer& gameScreen, RowBand rows);
+  void Show(const Framebuffer& gameScreen, RowBand rows, MachineUs realUs);
+  void ShowTitle();
+  WindowShows Shows() const;
   void WaitWhileHidden();
+  bool TakeStandstillKey(int key, const Platform& platform);
+  void StandStill(const Platform& platform);
+  void GreetFirstVisit();
+  void Keep(const std::vector<Setting>& settings);
   void ToggleStatusLine();
+  void ToggleKeyMap();
   void ToggleMute();
 
   double epochMs_ = 0;          // the page's clock at machine time 0
@@ -69,6 +86,11 @@ class WebBackend : public Backend, private PacedWindow {
   Speaker speaker_;                             // read by the page's sound callback
   std::int16_t sound_[kWebSoundBufferSamples];  // the samples handed to it
   Preferences preferences_;                     // the player's window preferences
+  bool playersPage_ = false;                    // the game's own page (UsePlayerPreferences)
+  bool preferencesFound_ = false;               // the preferences were kept from an earlier visit
+  Standstill standstill_;                       // F1's panel and F3's pause
+  MachineUs hintUntilUs_ = 0;                   // real time until which a first visit's hint shows
+  std::string shownTitle_;                      // what the document's title last added for play
   std::unique_ptr<Framebuffer> picture_;        // the screen with the extras drawn over it
   ScreenExtras shownExtras_;                    // the extras as last presented
   Pacer pacer_{*this};                          // keeps real time in step with machine time
