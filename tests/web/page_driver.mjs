@@ -85,11 +85,16 @@ export async function launchChromium(executablePath) {
   });
 }
 
+// The screen's rows above the status band, where a first visit's hint shows
+// for a few seconds (the page draws it over the game's picture).
+export const kAboveStatusBand = 464;
+
 // Waits until the canvas shows exactly the reference picture (served at
-// /expected/...); blinking screens match once per blink.
-// Resolves to the page's clock (ms since its navigation began) at the match.
-export async function waitForScreen(page, reference, timeoutMs = kScreenTimeoutMs) {
-  const found = await page.evaluate(async ({ reference, timeoutMs }) => {
+// /expected/...) in its first `rows` rows (all of them by default); blinking
+// screens match once per blink. Resolves to the page's clock (ms since its
+// navigation began) at the match.
+export async function waitForScreen(page, reference, { timeoutMs = kScreenTimeoutMs, rows = 480 } = {}) {
+  const found = await page.evaluate(async ({ reference, timeoutMs, rows }) => {
     const image = await createImageBitmap(await (await fetch(reference)).blob(),
       { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const scratch = new OffscreenCanvas(image.width, image.height);
@@ -103,7 +108,7 @@ export async function waitForScreen(page, reference, timeoutMs = kScreenTimeoutM
     while (performance.now() < until) {
       const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
       let differing = 0;
-      for (let i = 0; i < shown.length; i += 4) {
+      for (let i = 0; i < canvas.width * rows * 4; i += 4) {
         if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) ++differing;
       }
       if (differing === 0) return { differing, at: performance.now() };
@@ -111,7 +116,7 @@ export async function waitForScreen(page, reference, timeoutMs = kScreenTimeoutM
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
     return { differing: fewest };
-  }, { reference, timeoutMs });
+  }, { reference, timeoutMs, rows });
   if (found.differing !== 0) {
     throw new Error(`the canvas never showed ${reference} (at best ${found.differing} pixels differed)`);
   }

@@ -9,7 +9,7 @@
 import { readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  findChromium, launchChromium, replayScripts, servePage, waitForScreen,
+  findChromium, kAboveStatusBand, launchChromium, replayScripts, servePage, waitForScreen,
 } from '../../tests/web/page_driver.mjs';
 
 const kClockTicks = 100;  // of /proc/PID/stat per second (USER_HZ)
@@ -62,7 +62,8 @@ async function visit(browser, server, page, measureIdle) {
   const tab = await browser.newPage();
   const before = server.sent.bytes;
   await tab.goto(server.url);
-  page.loads.push(await waitForScreen(tab, '/expected/picture.png'));
+  // A first visit: the hint of the page's keys covers the status band.
+  page.loads.push(await waitForScreen(tab, '/expected/picture.png', { rows: kAboveStatusBand }));
   await tab.waitForLoadState('networkidle');
   page.transferred = server.sent.bytes - before;
   if (measureIdle) {
