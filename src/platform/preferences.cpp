@@ -104,7 +104,7 @@ bool TakeLine(std::string_view name, std::string_view value, int lineNumber, Pre
   if (name == kStatusLineName || name == kFullScreenName || name == kKeyMapName) {
     const std::optional<bool> on = OnOff(value);
     if (!on) return false;
-    bool& flag = name == kStatusLineName  ? preferences.statusLine
+    bool& flag = name == kStatusLineName   ? preferences.statusLine
                  : name == kFullScreenName ? preferences.window.fullScreen
                                            : preferences.keyMap.on;
     flag = *on;
@@ -114,8 +114,8 @@ bool TakeLine(std::string_view name, std::string_view value, int lineNumber, Pre
   if (name == kWindowSizeName)
     return TwoNumbers(value, 'x', kScreenWidth, kScreenHeight, kLargestWindow, window.width, window.height);
   if (name == kWindowPositionName) {
-    window.placed = TwoNumbers(value, ',', -kFarthestPosition, -kFarthestPosition, kFarthestPosition,
-                               window.x, window.y);
+    window.placed =
+        TwoNumbers(value, ',', -kFarthestPosition, -kFarthestPosition, kFarthestPosition, window.x, window.y);
     return window.placed;
   }
   for (std::size_t i = 0; i < kMappedActions.size(); ++i) {

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr int kCursorHeight = 2;   // pixel rows: an underline at the foot of the character cell
-constexpr int kStatusIndent = 2;   // text column where the status line starts
-constexpr int kFrameInset = 4;     // pixels from a box's outer cells to its frame
-constexpr int kFrameWidth = 2;     // pixels
+constexpr int kCursorHeight = 2;    // pixel rows: an underline at the foot of the character cell
+constexpr int kStatusIndent = 2;    // text column where the status line starts
+constexpr int kFrameInset = 4;      // pixels from a box's outer cells to its frame
+constexpr int kFrameWidth = 2;      // pixels
 constexpr int kPanelKeyWidth = 16;  // text columns of the panel's column of keys
-constexpr int kPanelMargin = 2;    // text cells from the panel's edge to its text, the frame's cell included
+constexpr int kPanelMargin = 2;     // text cells from the panel's edge to its text, the frame's cell included
 constexpr int kPanelTitleColour = kWhite;
 constexpr int kPanelKeyColour = kYellow;
 constexpr int kPanelTextColour = kLightGrey;
@@ -71,7 +71,8 @@ void DrawCursor(Framebuffer& picture, const LineCursor& cursor) {
 
 void DrawPaused(Framebuffer& picture) {
   const int column = CentredColumn(kPausedText.size());
-  DrawBox(picture, {kPausedRow - 1, column - 2, kPausedRow + 1, column + static_cast<int>(kPausedText.size()) + 1},
+  DrawBox(picture,
+          {kPausedRow - 1, column - 2, kPausedRow + 1, column + static_cast<int>(kPausedText.size()) + 1},
           kPanelFrameColour);
   DrawText(picture, kPausedRow, column, kPausedText, kPausedColour);
 }
@@ -174,16 +175,16 @@ std::vector<HelpLine> HelpLines(const HelpKeys& keys) {
   if (map.on && map.enter != 0) lines.push_back({MappedKeyName(map.enter), "Enter, by the key map"});
   lines.push_back({"Esc", "in play: the quit question \"Sure? (y/n)\""});
   if (map.on && map.esc != 0) lines.push_back({MappedKeyName(map.esc), "Esc, by the key map"});
-  lines.insert(lines.end(), {
-                                {"r", "on the main menu: the credits"},
-                                {"s", "on the level selection: a level file by name"},
-                                {"", ""},
-                                {"F1", "these keys (F1 or Esc closes them)"},
-                                {"F2", "the status line on and off"},
-                                {"F3, Pause", "pause, and go on"},
-                                {"F9", keys.page ? "the sound off and on (or the Sound button)"
-                                                 : "the sound off and on"},
-                            });
+  lines.insert(lines.end(),
+               {
+                   {"r", "on the main menu: the credits"},
+                   {"s", "on the level selection: a level file by name"},
+                   {"", ""},
+                   {"F1", "these keys (F1 or Esc closes them)"},
+                   {"F2", "the status line on and off"},
+                   {"F3, Pause", "pause, and go on"},
+                   {"F9", keys.page ? "the sound off and on (or the Sound button)" : "the sound off and on"},
+               });
   if (!keys.page) {
     lines.push_back({"F11, Alt+Enter", "full screen on and off"});
     lines.push_back({"F12", "a screenshot, in the game directory"});

@@ -38,7 +38,8 @@ bool TextIsAt(const Framebuffer& picture, int row, int column, std::string_view 
     for (int y = 0; y < kCharHeight; ++y) {
       for (int x = 0; x < kCharWidth; ++x) {
         const bool ink = (kFont8x16[static_cast<unsigned char>(text[i])][y] >> (7 - x)) & 1;
-        const int at = picture.At((column - 1 + static_cast<int>(i)) * kCharWidth + x, (row - 1) * kCharHeight + y);
+        const int at =
+            picture.At((column - 1 + static_cast<int>(i)) * kCharWidth + x, (row - 1) * kCharHeight + y);
         if (at != (ink ? colour : kBlack)) return false;
       }
     }
@@ -88,7 +89,8 @@ TEST_F(WindowExtras, ThePictureIsACopyOfTheScreenWithTheExtrasOverIt) {
   // Row 30 holds the status text in dark grey on black, over the game's text.
   const std::string text = StatusText(extras.status);
   EXPECT_EQ(text, "Level Mine   Lives 2   Dots 99   Ghosts 5");
-  EXPECT_TRUE(TextIsAt(picture, kStatusTextRow, 1, " " + text + std::string(79 - text.size(), ' '), kStatusColour));
+  EXPECT_TRUE(
+      TextIsAt(picture, kStatusTextRow, 1, " " + text + std::string(79 - text.size(), ' '), kStatusColour));
   // The cursor: the foot of the cell at row 10, column 5, in its colour.
   for (int x = 32; x < 40; ++x) {
     EXPECT_EQ(picture.At(x, 158), 14);
@@ -142,7 +144,8 @@ TEST_F(WindowExtras, ThePanelAndThePauseAreDrawnOverThePicture) {
   EXPECT_TRUE(TextIsAt(picture, 22, 11, lines[14].keys, kYellow));
   EXPECT_EQ(CellColours(picture, 5, 9), std::set<int>{kPanelFrameColour});
   EXPECT_EQ(CellColours(picture, 25, 72), std::set<int>{kPanelFrameColour});
-  EXPECT_EQ(CellColours(picture, 4, 9), CellColours(platform.Screen(), 4, 9)) << "the game's picture around it";
+  EXPECT_EQ(CellColours(picture, 4, 9), CellColours(platform.Screen(), 4, 9))
+      << "the game's picture around it";
   EXPECT_EQ(std::memcmp(before.pixels, platform.Screen().pixels, sizeof before.pixels), 0);
 }
 
@@ -184,7 +187,8 @@ TEST_F(WindowExtras, TheTitleTellsTheLevelTheLivesAndTheDotsDuringPlay) {
   } cases[] = {
       {{}, "ZOKII"},
       {{true, "001", 3, 12, 4}, "ZOKII \xE2\x80\x93 Level 001 \xE2\x80\x93 Lives 3 \xE2\x80\x93 Dots 12"},
-      {{true, "Caf\xE9", 1, 0, 0}, "ZOKII \xE2\x80\x93 Level Caf\xC3\xA9 \xE2\x80\x93 Lives 1 \xE2\x80\x93 Dots 0"},
+      {{true, "Caf\xE9", 1, 0, 0},
+       "ZOKII \xE2\x80\x93 Level Caf\xC3\xA9 \xE2\x80\x93 Lives 1 \xE2\x80\x93 Dots 0"},
       {{true, "a\tb\x85", 0, 7, 0}, "ZOKII \xE2\x80\x93 Level a?b? \xE2\x80\x93 Lives 0 \xE2\x80\x93 Dots 7"},
   };
   for (const auto& c : cases) EXPECT_EQ(WindowTitle("ZOKII", c.status), c.title) << c.status.level;
@@ -199,9 +203,17 @@ TEST_F(WindowExtras, TheKeyMapTurnsItsKeysIntoArrowsEnterAndEsc) {
     bool arrow;
     int code;
   } cases[] = {
-      {'w', true, kScanUp},    {'W', true, kScanUp},  {'a', true, kScanLeft}, {'s', true, kScanDown},
-      {'D', true, kScanRight}, {' ', false, kKeyEnter}, {'q', false, kKeyEsc}, {'Q', false, kKeyEsc},
-      {'x', false, 'x'},       {kKeyEnter, false, kKeyEnter}, {kKeyWithoutCharacter, false, kKeyWithoutCharacter},
+      {'w', true, kScanUp},
+      {'W', true, kScanUp},
+      {'a', true, kScanLeft},
+      {'s', true, kScanDown},
+      {'D', true, kScanRight},
+      {' ', false, kKeyEnter},
+      {'q', false, kKeyEsc},
+      {'Q', false, kKeyEsc},
+      {'x', false, 'x'},
+      {kKeyEnter, false, kKeyEnter},
+      {kKeyWithoutCharacter, false, kKeyWithoutCharacter},
   };
   for (const auto& c : cases) {
     const MappedKey mapped = MapTypedKey(map, c.typed);
@@ -233,7 +245,9 @@ TEST_F(WindowExtras, PreferencesAreReadLineByLineAndBadLinesArePassedOverAlone) 
       {"window-size 1280x960\nwindow-position -20,35\nfull-screen on\n",
        {false, {1280, 960, true, -20, 35, true}, {}},
        {}},
-      {"window-size 639x480\nwindow-size 1280x\nwindow-size 99999x900\nwindow-position 1,2,3\n", {}, {1, 2, 3, 4}},
+      {"window-size 639x480\nwindow-size 1280x\nwindow-size 99999x900\nwindow-position 1,2,3\n",
+       {},
+       {1, 2, 3, 4}},
       {"key-map on\n", {false, {}, {true}}, {}},
       {"key-map on\nkey-up I\nkey-left j\nkey-down k\nkey-right l\nkey-enter space\nkey-esc ;\n",
        {false, {}, {true, 'i', 'j', 'k', 'l', ' ', ';'}},
@@ -255,11 +269,12 @@ TEST_F(WindowExtras, TheWindowRewritesOnlyTheLinesOfWhatItChanges) {
   const std::string text =
       "# mine\r\nkey-map on\nstatus-line on\nwindow-size 800x600\nstatus-line off\nkey-up q\nbad line";
   const std::string written = WithSettings(
-      text, {StatusLineSetting(false), WindowPlaceSettings({1000, 750, true, 5, 6, true})[0], KeyMapSetting(true)});
-  EXPECT_EQ(written,
-            "# mine\r\nkey-map on\nstatus-line off\nwindow-size 1000x750\nkey-up q\nbad line\n");
+      text,
+      {StatusLineSetting(false), WindowPlaceSettings({1000, 750, true, 5, 6, true})[0], KeyMapSetting(true)});
+  EXPECT_EQ(written, "# mine\r\nkey-map on\nstatus-line off\nwindow-size 1000x750\nkey-up q\nbad line\n");
   const std::string placed = WithSettings("", WindowPlaceSettings({1000, 750, true, 5, 6, true}));
-  EXPECT_EQ(placed.substr(placed.find("window-size")), "window-size 1000x750\nwindow-position 5,6\nfull-screen on\n");
+  EXPECT_EQ(placed.substr(placed.find("window-size")),
+            "window-size 1000x750\nwindow-position 5,6\nfull-screen on\n");
   EXPECT_EQ(placed.front(), '#') << "a new file says what it holds";
   const PreferencesRead back = ParsePreferences(placed);
   EXPECT_TRUE(back.badLines.empty()) << "its comments are comments";
@@ -274,7 +289,8 @@ TEST_F(WindowExtras, TheFileIsTheWindowsOwnAndTheGamesWindowMayKeepItElsewhere) 
   EXPECT_EQ(trace.str(), "") << "the window's own file is no file of the game";
   EXPECT_EQ(platform.NowUs(), 0);
   PutFile(kPreferencesFile, "status-line on\n" + std::string(kMaxPreferencesBytes, '#'));
-  EXPECT_FALSE(ReadPreferences().preferences.statusLine) << "a file larger than a preferences file is not read";
+  EXPECT_FALSE(ReadPreferences().preferences.statusLine)
+      << "a file larger than a preferences file is not read";
 
   PutFile(kPreferencesFile, "status-line on\nwhat\nkey-map maybe\n\nkey-up !!\n");
   testing::internal::CaptureStderr();

@@ -1,8 +1,8 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -221,7 +221,8 @@ SDL_Rect SdlBackend::OpeningPlace() const {
             onDisplay ? left.y : static_cast<int>(SDL_WINDOWPOS_CENTERED), left.width, left.height};
   }
   int scale = kDefaultScale;
-  if (known) scale = std::max(1, std::min(usable.w / kScreenWidth, (usable.h - kWindowFrame) / kScreenHeight));
+  if (known)
+    scale = std::max(1, std::min(usable.w / kScreenWidth, (usable.h - kWindowFrame) / kScreenHeight));
   return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
           kScreenWidth * scale, kScreenHeight * scale};
 }
@@ -828,7 +829,8 @@ void SdlBackend::DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Pla
 void SdlBackend::DeliverText(const char* text, Platform& platform) {
   while (*text != '\0') {
     const std::uint32_t code = NextCodePoint(text);
-    TypeMappedKey(platform, preferences_.keyMap, code < kLatin1Limit ? static_cast<int>(code) : kKeyWithoutCharacter);
+    TypeMappedKey(platform, preferences_.keyMap,
+                  code < kLatin1Limit ? static_cast<int>(code) : kKeyWithoutCharacter);
   }
 }
 

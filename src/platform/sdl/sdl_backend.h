@@ -180,24 +180,24 @@ class SdlBackend : public Backend, private PacedWindow {
   bool followPointer_ = false;  // the pointer's events are let into SDL's queue
   Uint32 pointerButtons_ = 0;   // SDL's mask of the pointer buttons held
   Platform* platform_ = nullptr;
-  std::uint32_t seed_;                    // the seed of the run
-  std::optional<ScriptInput> watched_;    // the recording being watched, if any
-  std::ostream* trace_ = nullptr;         // where the trace goes, if anywhere
-  Preferences preferences_;               // the player's window preferences
+  std::uint32_t seed_;                              // the seed of the run
+  std::optional<ScriptInput> watched_;              // the recording being watched, if any
+  std::ostream* trace_ = nullptr;                   // where the trace goes, if anywhere
+  Preferences preferences_;                         // the player's window preferences
   std::string preferencesPath_ = kPreferencesFile;  // where they are read and kept
   bool playersWindow_ = false;                      // the game's own window (UsePlayerPreferences)
   bool preferencesFound_ = false;                   // there was a preferences file at the start
-  WindowPlace place_;                     // the window out of full screen, as last seen
-  Standstill standstill_;                 // F1's panel and F3's pause
-  MachineUs hintUntilUs_ = 0;             // real time until which a first start's hint shows
-  std::string title_;                     // the window's own title
-  std::string shownTitle_;                // the title as last set, with the status of play
-  bool focusLost_ = false;                // the window lost the keyboard focus
-  bool minimized_ = false;                // the window is minimised
-  bool muted_ = false;                    // F9: the speaker plays unheard
-  MachineUs pausedUs_ = 0;                // real time spent paused, in all
-  Gamepads gamepads_;                     // the game controllers plugged in
-  std::unique_ptr<Framebuffer> picture_;  // the screen with the extras drawn over it
-  ScreenExtras shownExtras_;              // the extras as last presented
-  Pacer pacer_{*this};                    // keeps real time in step with machine time
+  WindowPlace place_;                               // the window out of full screen, as last seen
+  Standstill standstill_;                           // F1's panel and F3's pause
+  MachineUs hintUntilUs_ = 0;                       // real time until which a first start's hint shows
+  std::string title_;                               // the window's own title
+  std::string shownTitle_;                          // the title as last set, with the status of play
+  bool focusLost_ = false;                          // the window lost the keyboard focus
+  bool minimized_ = false;                          // the window is minimised
+  bool muted_ = false;                              // F9: the speaker plays unheard
+  MachineUs pausedUs_ = 0;                          // real time spent paused, in all
+  Gamepads gamepads_;                               // the game controllers plugged in
+  std::unique_ptr<Framebuffer> picture_;            // the screen with the extras drawn over it
+  ScreenExtras shownExtras_;                        // the extras as last presented
+  Pacer pacer_{*this};                              // keeps real time in step with machine time
 };

@@ -303,8 +303,8 @@ TEST_F(SdlKeys, TheKeyMapSteersAndKOnThePanelSwitchesIt) {
     backend->PumpEvents();
     backend->Deliver(platform->NowUs(), *platform);
   };
-  deliver({KeyDown(SDL_SCANCODE_W, SDLK_w), Text("w"), KeyDown(SDL_SCANCODE_D, SDLK_d, KMOD_LSHIFT), Text("D"),
-           KeyDown(SDL_SCANCODE_E, SDLK_e), Text("e"), KeyDown(SDL_SCANCODE_X, SDLK_x), Text("x"),
+  deliver({KeyDown(SDL_SCANCODE_W, SDLK_w), Text("w"), KeyDown(SDL_SCANCODE_D, SDLK_d, KMOD_LSHIFT),
+           Text("D"), KeyDown(SDL_SCANCODE_E, SDLK_e), Text("e"), KeyDown(SDL_SCANCODE_X, SDLK_x), Text("x"),
            KeyDown(SDL_SCANCODE_UP, SDLK_UP)});
   EXPECT_EQ(arrows, (std::vector<int>{kScanUp, kScanRight, kScanUp}));
   EXPECT_EQ(platform->PopKey(), kKeyEnter);
