@@ -119,16 +119,32 @@ run_launcher HOME="$home" XDG_DATA_HOME="relative/xdg"
   fail "the options reached the game as: $(last_run)"
 (cd "$work" && env -i PATH="$PATH" HOME="$home" "$launcher" --watch ../rec.txt) || true
 [[ "$(last_run)" == "$game_dir|--watch ${work%/*}/rec.txt" ]] || fail "--watch reached the game as: $(last_run)"
+# Read the GNU way: --opt=value, abbreviations, and "--" ending the options.
+(cd "$work" && env -i PATH="$PATH" HOME="$home" "$launcher" --rec=-r.txt --tr t.txt --) || true
+[[ "$(last_run)" == "$game_dir|--record $work/-r.txt --trace $work/t.txt" ]] ||
+  fail "--rec=-r.txt --tr t.txt reached the game as: $(last_run)"
 
 # No HOME and no XDG_DATA_HOME, or an option the launcher does not know:
 # a message, and the game does not start.
 runs_before="$(wc -l <"$runs")"
 run_launcher
 ((status == 1)) && grep -q 'HOME' "$work/out" || fail "no HOME: status $status: $(cat "$work/out")"
-env -i PATH="$PATH" HOME="$home" "$launcher" --fullscreen >"$work/out" 2>&1 && fail "an unknown option was taken"
-grep -q '^usage: zokii' "$work/out" || fail "an unknown option gave no usage"
-env -i PATH="$PATH" HOME="$home" "$launcher" --record >"$work/out" 2>&1 && fail "--record without a file was taken"
-grep -q 'needs a file name' "$work/out" || fail "--record without a file: $(cat "$work/out")"
+# wrong_line MESSAGE ARGUMENTS...: the launcher refuses the arguments with
+# status 2, the message and a pointer to --help, and starts no game.
+wrong_line() {
+  local message="$1"
+  shift
+  status=0
+  env -i PATH="$PATH" HOME="$home" "$launcher" "$@" >"$work/out" 2>"$work/err" || status=$?
+  ((status == 2)) && [[ ! -s "$work/out" ]] || fail "$*: status $status, output $(cat "$work/out")"
+  [[ "$(cat "$work/err")" == "zokii: $message"$'\n'"Try 'zokii --help' for more information." ]] ||
+    fail "$*: $(cat "$work/err")"
+}
+wrong_line "unrecognized option '--fullscreen'" --fullscreen
+wrong_line "option '--record' requires an argument" --record
+wrong_line "--record needs a file name" --record=
+wrong_line "unexpected argument 'run.txt'" run.txt
+wrong_line "unexpected argument '--record'" -- --record x
 [[ "$(wc -l <"$runs")" == "$runs_before" ]] || fail "the game started after an error"
 
 # Links planted at the names the launcher's temporaries once had lead

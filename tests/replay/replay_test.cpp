@@ -418,14 +418,16 @@ TEST_F(ReplayRun, AMalformedScriptStopsBeforeTheGameStarts) {
   EXPECT_FALSE(std::filesystem::exists(dir / "trace.txt"));
 }
 
-TEST_F(ReplayRun, BadOptionsGiveStatusTwoAndOneLine) {
+TEST_F(ReplayRun, BadOptionsGiveStatusTwoAndOneMessage) {
   PutFile("ok.txt", "0 stop\n");
   for (const char* arguments :
        {"", "--seed", "--seed -1 ok.txt", "--seed 4294967296 ok.txt", "--max-ms x ok.txt",
         "--max-ms 1e3 ok.txt", "--bogus ok.txt", "ok.txt ok.txt", "missing.txt"}) {
     EXPECT_EQ(Run(arguments), 2) << arguments;
     const std::string err = FileText("err.txt");
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << arguments << ": " << err;
+    // What is wrong, and for a wrong command line a pointer to --help.
+    EXPECT_EQ(err.rfind("zokii-replay: ", 0), 0u) << arguments << ": " << err;
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 2) << arguments << ": " << err;
   }
   EXPECT_EQ(Run("--seed 4294967295 --max-ms 0 ok.txt"), 0) << FileText("err.txt");
 }

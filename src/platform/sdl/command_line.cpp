@@ -1,57 +1,63 @@
 #include "platform/sdl/command_line.h"
 
+#include <array>
+
+#include "platform/command_options.h"
+
 const char* const kGameUsage =
     "usage: zokii [--record FILE | --watch FILE] [--trace FILE]\n"
     "       zokii --help | --version\n"
     "Plays ZOKII in a window, in the current directory, which holds the game's data files.\n"
     "  --record FILE  writes the run as a script that zokii-replay and --watch play again\n"
     "  --watch FILE   shows a recording at its own pace; Esc ends it, and no file changes\n"
-    "  --trace FILE   writes a line per tone, file written or deleted, and the end\n";
+    "  --trace FILE   writes a line per tone, file written or deleted, and the end\n"
+    "  -h, --help     prints this and ends\n"
+    "  --version      prints the version and ends\n";
 
 namespace {
 
-// The file that follows an option that takes one; false (with the problem
-// in line) when it is missing or given twice.
-bool TakeFile(const std::vector<std::string>& args, std::size_t& i, std::string& file, CommandLine& line) {
-  const std::string& option = args[i];
-  if (i + 1 >= args.size() || args[i + 1].empty()) {
-    line.problem = option + " needs a file name";
-  } else if (!file.empty()) {
-    line.problem = option + " given twice";
-  } else {
-    file = args[++i];
-    return true;
-  }
-  line.action = CommandLine::Action::Wrong;
-  return false;
+constexpr std::array<OptionSpec, 5> kOptions = {{
+    {"help", 'h'},
+    {"version"},
+    {"record", 0, true},
+    {"watch", 0, true},
+    {"trace", 0, true},
+}};
+
+// The file of an option that takes one; what is wrong with it, or nothing.
+std::string TakeFile(const std::string& option, const std::string& value, std::string& file) {
+  if (value.empty()) return "--" + option + " needs a file name";
+  if (!file.empty()) return "--" + option + " given twice";
+  file = value;
+  return "";
 }
 
 }  // namespace
 
-// The arguments are read in order; the first that settles what to do instead
-// of playing (help, the version, a mistake) ends the reading.
+// As with the GNU tools, an option is taken up to the first mistake: --help
+// or --version before it answers; otherwise the first problem is the one told.
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  const OptionLine options = ReadOptions(args, kOptions);
   CommandLine line;
-  for (std::size_t i = 0; i < args.size() && line.action == CommandLine::Action::Play; ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      line.action = CommandLine::Action::Help;
-    } else if (arg == "--version") {
-      line.action = CommandLine::Action::Version;
-    } else if (arg == "--record") {
-      TakeFile(args, i, line.recordFile, line);
-    } else if (arg == "--watch") {
-      TakeFile(args, i, line.watchFile, line);
-    } else if (arg == "--trace") {
-      TakeFile(args, i, line.traceFile, line);
-    } else {
-      line.action = CommandLine::Action::Wrong;
-      line.problem = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + arg;
-    }
+  if (options.Has("help") || options.Has("version")) {
+    line.action = options.Has("help") ? CommandLine::Action::Help : CommandLine::Action::Version;
+    return line;
   }
-  if (line.action == CommandLine::Action::Play && !line.recordFile.empty() && !line.watchFile.empty()) {
+  std::string problem = options.problem;
+  for (const auto& [option, value] : options.given) {
+    if (!problem.empty()) break;
+    if (option == "record") problem = TakeFile(option, value, line.recordFile);
+    if (option == "watch") problem = TakeFile(option, value, line.watchFile);
+    if (option == "trace") problem = TakeFile(option, value, line.traceFile);
+  }
+  if (problem.empty() && !options.operands.empty())
+    problem = "unexpected argument '" + options.operands[0] + "'";
+  if (problem.empty() && !line.recordFile.empty() && !line.watchFile.empty()) {
+    problem = "--record and --watch cannot go together";
+  }
+  if (!problem.empty()) {
     line.action = CommandLine::Action::Wrong;
-    line.problem = "--record and --watch cannot go together";
+    line.problem = problem;
   }
   return line;
 }

@@ -17,5 +17,5 @@ struct CommandLine {
 // The program's arguments, without its name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The usage lines, ended by a line feed.
+// The usage lines and every option, ended by a line feed.
 extern const char* const kGameUsage;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "flow/program.h"
+#include "platform/command_options.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
 #include "platform/recording.h"
@@ -21,7 +22,7 @@
 
 namespace {
 constexpr int kNoDisplayStatus = 1;
-constexpr int kUsageStatus = 2;         // a wrong option, or a recording that cannot be watched
+constexpr int kUsageStatus = kUsageErrorStatus;  // a wrong option, or a recording that cannot be watched
 constexpr int kOutputFailedStatus = 3;  // the recording or the trace could not be written whole
 
 void Complain(const std::string& message) {
@@ -117,6 +118,5 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Version: std::puts("zokii " ZOKII_VERSION); return 0;
     case CommandLine::Action::Wrong: break;
   }
-  std::fprintf(stderr, "zokii: %s\n%s", line.problem.c_str(), kGameUsage);
-  return kUsageStatus;
+  return UsageError("zokii", line.problem);
 }

@@ -530,15 +530,23 @@ TEST(CommandLine, TheGamesOptions) {
   } cases[] = {
       {{}, A::Play, "", "", "", ""},
       {{"--record", "run.txt"}, A::Play, "run.txt", "", "", ""},
+      {{"--record=run.txt"}, A::Play, "run.txt", "", "", ""},
+      {{"--rec", "run.txt"}, A::Play, "run.txt", "", "", ""},
       {{"--watch", "run.txt", "--trace", "t.txt"}, A::Play, "", "run.txt", "t.txt", ""},
       {{"--trace", "t.txt", "--record", "-r"}, A::Play, "-r", "", "t.txt", ""},
-      {{"--record"}, A::Wrong, "", "", "", "--record needs a file name"},
+      {{"--record"}, A::Wrong, "", "", "", "option '--record' requires an argument"},
       {{"--watch", ""}, A::Wrong, "", "", "", "--watch needs a file name"},
+      {{"--watch="}, A::Wrong, "", "", "", "--watch needs a file name"},
       {{"--record", "a", "--record", "b"}, A::Wrong, "a", "", "", "--record given twice"},
       {{"--record", "a", "--watch", "b"}, A::Wrong, "a", "b", "", "cannot go together"},
-      {{"--record", "a", "--help"}, A::Help, "a", "", "", ""},
-      {{"--fast"}, A::Wrong, "", "", "", "unknown option --fast"},
-      {{"run.txt"}, A::Wrong, "", "", "", "unexpected argument run.txt"},
+      {{"--record", "a", "--help"}, A::Help, "", "", "", ""},
+      {{"--help", "--fast"}, A::Help, "", "", "", ""},
+      {{"--fast", "--help"}, A::Wrong, "", "", "", "unrecognized option '--fast'"},
+      {{"--version"}, A::Version, "", "", "", ""},
+      {{"--help=yes"}, A::Wrong, "", "", "", "option '--help' doesn't allow an argument"},
+      {{"-r"}, A::Wrong, "", "", "", "invalid option -- 'r'"},
+      {{"run.txt"}, A::Wrong, "", "", "", "unexpected argument 'run.txt'"},
+      {{"--", "--record"}, A::Wrong, "", "", "", "unexpected argument '--record'"},
   };
   for (const auto& c : cases) {
     const CommandLine line = ParseCommandLine(c.args);

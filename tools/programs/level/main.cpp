@@ -11,14 +11,17 @@
 //       The level editor on FILE, a level of the current directory (the
 //       game's): in the game's window, or headless from a replay script.
 //   zokii-level --help | --version
+#include <array>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "edit_script.h"
 #include "level_check.h"
 #include "level_file.h"
+#include "platform/command_options.h"
 #include "platform/platform.h"
 #include "render_maze.h"
 #ifdef ZOKII_LEVEL_WINDOW
@@ -29,7 +32,7 @@ namespace {
 
 constexpr int kExitClean = 0;
 constexpr int kExitErrors = 1;
-constexpr int kExitUsage = 2;
+constexpr int kExitUsage = kUsageErrorStatus;
 
 constexpr const char* kUsage =
     "usage: zokii-level check [--level | --backdrop] FILE...\n"
@@ -38,85 +41,81 @@ constexpr const char* kUsage =
     "       zokii-level --help | --version\n"
     "check holds \"data001.dat\" to \"data006.dat\" to the backdrop rules (format, walls and the\n"
     "free cells of their screens) and every other file to the level rules (also a home cell,\n"
-    "a ghost start with a way out, paired tunnel ends, every dot and pill within reach);\n"
-    "--level or --backdrop sets the rules for every file. render draws the maze with the game's\n"
-    "sprites; --marks adds the home cell, the ghost start, the tunnel ends with their pairing,\n"
-    "and the cells of what check finds. edit runs the level editor on FILE, a level of the\n"
-    "current directory, which is the game's; --script runs it headless from a zokii-replay\n"
-    "script.\n";
+    "a ghost start with a way out, paired tunnel ends, every dot and pill within reach).\n"
+    "render draws the maze with the game's sprites. edit runs the level editor on FILE, a level\n"
+    "of the current directory, which is the game's.\n"
+    "  --level          check: the level rules for every file\n"
+    "  --backdrop       check: the backdrop rules for every file (the last of the two counts)\n"
+    "  --marks          render: also the home cell, the ghost start, the tunnel ends with their\n"
+    "                   pairing, and the cells of what check finds\n"
+    "  --script SCRIPT  edit: headless, driven by a zokii-replay script\n"
+    "  -h, --help       prints this and ends (also after a command)\n"
+    "  --version        prints the version and ends\n";
 
-int Check(const std::vector<std::string>& args) {
+constexpr OptionSpec kHelp = {"help", 'h'};
+constexpr std::array<OptionSpec, 2> kMainOptions = {{kHelp, {"version"}}};
+constexpr std::array<OptionSpec, 3> kCheckOptions = {{kHelp, {"level"}, {"backdrop"}}};
+constexpr std::array<OptionSpec, 2> kRenderOptions = {{kHelp, {"marks"}}};
+constexpr std::array<OptionSpec, 2> kEditOptions = {{kHelp, {"script", 0, true}}};
+
+int Check(const OptionLine& line) {
   std::optional<CheckRules> forced;
+  for (const auto& [option, value] : line.given) {
+    forced = option == "level" ? CheckRules::Level : CheckRules::Backdrop;
+  }
+  if (line.operands.empty()) return UsageError("zokii-level check", "no file given");
   bool anyError = false;
-  int files = 0;
-  for (const std::string& arg : args) {
-    if (arg == "--level") {
-      forced = CheckRules::Level;
-      continue;
-    }
-    if (arg == "--backdrop") {
-      forced = CheckRules::Backdrop;
-      continue;
-    }
-    ++files;
-    const LevelFile file = ReadLevelFile(arg);
+  for (const std::string& name : line.operands) {
+    const LevelFile file = ReadLevelFile(name);
     if (!file.problem.empty()) {
-      std::cout << ShownName(arg) << ": error: " << file.problem << "\n";
+      std::cout << ShownName(name) << ": error: " << file.problem << "\n";
       anyError = true;
       continue;
     }
-    std::vector<Finding> findings = CheckLevelFile(file.bytes, forced.value_or(RulesForFileName(arg)), arg);
-    for (const Finding& finding : findings) std::cout << FormatFinding(ShownName(arg), finding) << "\n";
+    std::vector<Finding> findings = CheckLevelFile(file.bytes, forced.value_or(RulesForFileName(name)), name);
+    for (const Finding& finding : findings) std::cout << FormatFinding(ShownName(name), finding) << "\n";
     anyError = anyError || HasError(findings);
-  }
-  if (files == 0) {
-    std::cerr << kUsage;
-    return kExitUsage;
   }
   return anyError ? kExitErrors : kExitClean;
 }
 
-int Render(std::vector<std::string> args) {
-  const bool withMarks = !args.empty() && args[0] == "--marks";
-  if (withMarks) args.erase(args.begin());
-  if (args.size() != 2) {
-    std::cerr << kUsage;
-    return kExitUsage;
-  }
-  const LevelFile file = ReadLevelFile(args[0]);
+int Render(const OptionLine& line) {
+  if (line.operands.size() != 2)
+    return UsageError("zokii-level render", "render takes a FILE and an OUT.png");
+  const std::string& from = line.operands[0];
+  const std::string& to = line.operands[1];
+  const LevelFile file = ReadLevelFile(from);
   if (!file.problem.empty()) {
-    std::cerr << ShownName(args[0]) << ": error: " << file.problem << "\n";
+    std::cerr << ShownName(from) << ": error: " << file.problem << "\n";
     return kExitErrors;
   }
   std::optional<MazeMarks> marks;
-  if (withMarks) {
-    marks =
-        MazeMarks{FindLevelMarks(file.bytes), CheckLevelFile(file.bytes, RulesForFileName(args[0]), args[0])};
+  if (line.Has("marks")) {
+    marks = MazeMarks{FindLevelMarks(file.bytes), CheckLevelFile(file.bytes, RulesForFileName(from), from)};
   }
-  if (!RenderMazeToPng(file.bytes, marks, args[1])) {
-    std::cerr << ShownName(args[1]) << ": error: cannot write the picture\n";
+  if (!RenderMazeToPng(file.bytes, marks, to)) {
+    std::cerr << ShownName(to) << ": error: cannot write the picture\n";
     return kExitErrors;
   }
   return kExitClean;
 }
 
-int Edit(const std::vector<std::string>& args) {
-  const bool scripted = args.size() == 3 && args[0] == "--script";
-  if (args.size() != 1 && !scripted) {
-    std::cerr << kUsage;
-    return kExitUsage;
-  }
+int Edit(const OptionLine& line) {
+  if (line.operands.size() != 1) return UsageError("zokii-level edit", "edit takes one FILE");
   // The editor names its file as the game does, in the game's character set.
-  const std::optional<std::string> file = GameName(args.back());
+  const std::optional<std::string> file = GameName(line.operands[0]);
   if (!file || !Platform::IsPlainFileName(*file)) {
-    std::cerr << "zokii-level: " << ShownName(args.back())
+    std::cerr << "zokii-level: " << ShownName(line.operands[0])
               << ": edit takes the name of a level in the current directory, the game's, in characters the "
                  "game can type\n";
     return kExitUsage;
   }
-  if (scripted) {
+  if (line.Has("script")) {
     ReplayOptions options;
-    options.scriptFile = args[1];
+    for (const auto& [option, value] : line.given) {
+      if (option == "script") options.scriptFile = value;
+    }
+    if (options.scriptFile.empty()) return UsageError("zokii-level edit", "--script needs a file name");
     return RunEditorScript(options, *file);
   }
 #ifdef ZOKII_LEVEL_WINDOW
@@ -127,21 +126,46 @@ int Edit(const std::vector<std::string>& args) {
 #endif
 }
 
-}  // namespace
+struct Command {
+  const char* name;                     // as typed after zokii-level
+  std::span<const OptionSpec> options;  // its options, --help among them
+  int (*run)(const OptionLine&);
+};
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "check") return Check({args.begin() + 1, args.end()});
-  if (!args.empty() && args[0] == "render") return Render({args.begin() + 1, args.end()});
-  if (!args.empty() && args[0] == "edit") return Edit({args.begin() + 1, args.end()});
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+constexpr std::array<Command, 3> kCommands = {{
+    {"check", kCheckOptions, Check},
+    {"render", kRenderOptions, Render},
+    {"edit", kEditOptions, Edit},
+}};
+
+// Reads the command's own options and runs it.
+int RunCommand(const Command& command, const std::vector<std::string>& args) {
+  const OptionLine line = ReadOptions(args, command.options);
+  if (line.Has("help")) {
     std::cout << kUsage;
     return kExitClean;
   }
-  if (args.size() == 1 && args[0] == "--version") {
+  if (!line.problem.empty()) return UsageError(std::string("zokii-level ") + command.name, line.problem);
+  return command.run(line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const OptionLine line = ReadOptions({argv + 1, argv + argc}, kMainOptions, true);
+  if (line.Has("help")) {
+    std::cout << kUsage;
+    return kExitClean;
+  }
+  if (line.Has("version")) {
     std::cout << "zokii-level " ZOKII_VERSION "\n";
     return kExitClean;
   }
-  std::cerr << kUsage;
-  return kExitUsage;
+  if (!line.problem.empty()) return UsageError("zokii-level", line.problem);
+  if (line.operands.empty()) return UsageError("zokii-level", "a command is needed: check, render or edit");
+  for (const Command& command : kCommands) {
+    if (line.operands[0] == command.name)
+      return RunCommand(command, {line.operands.begin() + 1, line.operands.end()});
+  }
+  return UsageError("zokii-level", "unknown command '" + line.operands[0] + "'");
 }
