@@ -121,6 +121,27 @@ std::string TitleLevelName(std::string_view level) {
 
 }  // namespace
 
+Standstill::Taken Standstill::Take(Key key, bool programTellsF1, bool repeat) {
+  switch (key) {
+    case Key::F1:
+      if (programTellsF1) return Taken::No;
+      if (!repeat) help = !help;
+      return Taken::Yes;
+    case Key::Esc:
+      if (!help) return Taken::No;
+      if (!repeat) help = false;
+      return Taken::Yes;
+    case Key::Pause:
+      if (!repeat) paused = !paused;
+      return Taken::Yes;
+    case Key::K:
+      if (!help) return Taken::No;
+      return repeat ? Taken::Yes : Taken::KeyMapSwitch;
+    case Key::Other: break;
+  }
+  return Taken::No;
+}
+
 ScreenExtras ExtrasNow(const Platform& platform, const WindowShows& shows, MachineUs realUs) {
   ScreenExtras extras;
   if (shows.statusLine) extras.status = platform.Status();

@@ -32,6 +32,16 @@ struct Standstill {
   bool paused = false;  // F3 or Pause, until pressed again
   bool Any() const { return help || paused; }
   bool operator==(const Standstill&) const = default;
+
+  // The keys that work it, as a window tells them.
+  enum class Key { F1, Esc, Pause, K, Other };  // Pause: F3 or the Pause key
+  enum class Taken { No, Yes, KeyMapSwitch };
+  // What a key press does: F1 shows the panel and closes it (unless the
+  // program tells F1 apart, as the level editor does), Esc closes it, F3 and
+  // Pause pause and go on, and K on the panel asks for the key map's switch.
+  // A held key's repeats are taken and change nothing. Taken::No: the key is
+  // none of these, and goes on.
+  Taken Take(Key key, bool programTellsF1, bool repeat);
 };
 
 // What F1's panel lists beside the game's keys, the window's and the

@@ -149,6 +149,41 @@ TEST_F(WindowExtras, ThePanelAndThePauseAreDrawnOverThePicture) {
   EXPECT_EQ(std::memcmp(before.pixels, platform.Screen().pixels, sizeof before.pixels), 0);
 }
 
+// F1 opens and closes the panel (unless the program tells F1 apart), Esc only
+// closes it, F3 and Pause pause and go on, K on the panel switches the key
+// map; a held key's repeats are taken and change nothing.
+TEST_F(WindowExtras, TheKeysOfThePanelAndThePause) {
+  using Key = Standstill::Key;
+  using Taken = Standstill::Taken;
+  const struct {
+    Standstill before;
+    Key key;
+    bool tellsF1, repeat;
+    Taken taken;
+    Standstill after;
+  } cases[] = {
+      {{}, Key::F1, false, false, Taken::Yes, {true, false}},
+      {{true, false}, Key::F1, false, false, Taken::Yes, {}},
+      {{}, Key::F1, true, false, Taken::No, {}},
+      {{}, Key::F1, false, true, Taken::Yes, {}},
+      {{true, true}, Key::Esc, false, false, Taken::Yes, {false, true}},
+      {{false, true}, Key::Esc, false, false, Taken::No, {false, true}},
+      {{}, Key::Esc, false, false, Taken::No, {}},
+      {{}, Key::Pause, true, false, Taken::Yes, {false, true}},
+      {{true, true}, Key::Pause, false, false, Taken::Yes, {true, false}},
+      {{false, true}, Key::Pause, false, true, Taken::Yes, {false, true}},
+      {{true, false}, Key::K, false, false, Taken::KeyMapSwitch, {true, false}},
+      {{true, false}, Key::K, false, true, Taken::Yes, {true, false}},
+      {{false, true}, Key::K, false, false, Taken::No, {false, true}},
+      {{true, true}, Key::Other, false, false, Taken::No, {true, true}},
+  };
+  for (const auto& c : cases) {
+    Standstill standstill = c.before;
+    EXPECT_EQ(standstill.Take(c.key, c.tellsF1, c.repeat), c.taken) << static_cast<int>(c.key);
+    EXPECT_EQ(standstill, c.after) << static_cast<int>(c.key);
+  }
+}
+
 // The panel names every key of the game, the window and the controller; the
 // page's panel leaves F11 and F12 to the browser; the key map's keys are
 // listed while it is on, and K switches it on the game's own window.

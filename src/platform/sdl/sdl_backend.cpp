@@ -593,21 +593,19 @@ bool SdlBackend::TakeWindowKey(const SDL_KeyboardEvent& key) {
   return true;
 }
 
-// F1 shows the panel of the keys (but a program that tells F1 apart gets it);
-// F1 or Esc closes it, and K there switches the game window's key map. F3
-// and Pause pause and go on.
+// F1's panel and F3's pause (Standstill::Take); K on the panel switches the
+// game window's key map.
 bool SdlBackend::TakeStandstillKey(const SDL_KeyboardEvent& key) {
-  const bool f1 = key.keysym.scancode == SDL_SCANCODE_F1 && !(platform_ && platform_->TellsFunctionKeys());
-  if (f1 || (standstill_.help && key.keysym.sym == SDLK_ESCAPE)) {
-    if (!key.repeat) standstill_.help = !standstill_.help;
-  } else if (IsPauseToggle(key)) {
-    if (!key.repeat) standstill_.paused = !standstill_.paused;
-  } else if (standstill_.help && playersWindow_ && key.keysym.sym == SDLK_k) {
-    if (!key.repeat) ToggleKeyMap();
-  } else {
-    return false;
-  }
-  return true;
+  using Key = Standstill::Key;
+  const Key kind = key.keysym.scancode == SDL_SCANCODE_F1 ? Key::F1
+                   : key.keysym.sym == SDLK_ESCAPE        ? Key::Esc
+                   : IsPauseToggle(key)                   ? Key::Pause
+                   : key.keysym.sym == SDLK_k             ? Key::K
+                                                          : Key::Other;
+  const bool tellsF1 = platform_ && platform_->TellsFunctionKeys();
+  const Standstill::Taken taken = standstill_.Take(kind, tellsF1, key.repeat != 0);
+  if (taken == Standstill::Taken::KeyMapSwitch && playersWindow_) ToggleKeyMap();
+  return taken != Standstill::Taken::No;
 }
 
 // While the machine stands still for F1 or F3 the game takes no input; F12's

@@ -224,20 +224,18 @@ void WebBackend::Deliver(MachineUs, Platform& platform) {
   }
 }
 
-// F1 shows the panel of the keys (but a program that tells F1 apart gets it);
-// F1 or Esc closes it, and K there switches the game page's key map. F3 and
-// Pause pause and go on.
+// F1's panel and F3's pause (Standstill::Take); K on the panel switches the
+// game page's key map. The page hands over no repeats of F1 and F3.
 bool WebBackend::TakeStandstillKey(int key, const Platform& platform) {
-  if ((key == kKeyF1 && !platform.TellsFunctionKeys()) || (standstill_.help && key == kKeyEsc)) {
-    standstill_.help = !standstill_.help;
-  } else if (key == kPagePauseKey) {
-    standstill_.paused = !standstill_.paused;
-  } else if (standstill_.help && playersPage_ && (key == 'k' || key == 'K')) {
-    ToggleKeyMap();
-  } else {
-    return false;
-  }
-  return true;
+  using Key = Standstill::Key;
+  const Key kind = key == kKeyF1              ? Key::F1
+                   : key == kKeyEsc           ? Key::Esc
+                   : key == kPagePauseKey     ? Key::Pause
+                   : key == 'k' || key == 'K' ? Key::K
+                                              : Key::Other;
+  const Standstill::Taken taken = standstill_.Take(kind, platform.TellsFunctionKeys(), false);
+  if (taken == Standstill::Taken::KeyMapSwitch && playersPage_) ToggleKeyMap();
+  return taken != Standstill::Taken::No;
 }
 
 // While F1's panel or F3's pause stands, the machine waits here, with real
