@@ -37,20 +37,6 @@ const Image* ImageOfKind(double kind) {
   return images[static_cast<int>(kind)];
 }
 
-// The image of a cell code; null for a code that draws nothing.
-const Image* ImageOfCode(char code) {
-  Sprites& s = game.sprites;
-  if (code >= '0' && code <= '9') return &s.wallImage[code - '0'];
-  switch (code) {
-    case kCellDot: return &s.dotImage;
-    case kCellPowerPill: return &s.powerPillImage;
-    case kCellGhostStart: return &s.ghostStartImage;
-    case kCellBloodStain: return &s.bloodStainImage;
-    case kCellBlock: return &s.blockImage;
-    default: return nullptr;
-  }
-}
-
 // What a kind records in occupancy: the player images 1 to 8, the ghost
 // images 9 and 10, nothing for every other value (also one that drew nothing).
 int OccupantOfKind(double kind) {
@@ -68,6 +54,19 @@ void PutAtCell(double column, double row, const Image& image) {
 }
 
 }  // namespace
+
+const Image* ImageOfCode(char code) {
+  Sprites& s = game.sprites;
+  if (code >= '0' && code <= '9') return &s.wallImage[code - '0'];
+  switch (code) {
+    case kCellDot: return &s.dotImage;
+    case kCellPowerPill: return &s.powerPillImage;
+    case kCellGhostStart: return &s.ghostStartImage;
+    case kCellBloodStain: return &s.bloodStainImage;
+    case kCellBlock: return &s.blockImage;
+    default: return nullptr;
+  }
+}
 
 int CellPixelX(double column) { return PixelOfCell(column); }
 int CellPixelY(double row) { return PixelOfCell(row); }

@@ -1,6 +1,8 @@
 // Drawing cells and mazes with the sprite images, and the dot blink.
 #pragma once
 
+#include "platform/framebuffer.h"
+
 // Image kinds, the numbers DrawCell takes.
 inline constexpr int kKindBlank = 0;
 inline constexpr int kKindPlayerRight = 1;
@@ -21,6 +23,10 @@ inline constexpr int kKindBloodSplat = 14;
 // Top-left pixel of the cell (column, row): 30 x (column - 1) + 1, rounded.
 int CellPixelX(double column);
 int CellPixelY(double row);
+
+// The sprite image of a cell code, as DrawMaze draws it; null for a code
+// that draws nothing.
+const Image* ImageOfCode(char code);
 
 // Draws every field cell (columns 1 to 21, rows 1 to 15) from the grid.
 void DrawMaze();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <set>
 
 std::uint32_t TimeOfDaySeed() {
@@ -300,36 +301,57 @@ void Platform::ForgetInMemory(std::string_view name) {
   backend_.FileChanged("delete", path, nowUs_);
 }
 
+bool Platform::FileExists(const std::string& path) const {
+  if (memoryFiles_) {
+    const auto kept = memoryFiles_->find(path);
+    if (kept != memoryFiles_->end()) return kept->second.has_value();
+  }
+  return IsRegularFile(path);
+}
+
+std::set<std::string> Platform::FileSystemNames(const std::function<bool(std::string_view)>& matches,
+                                                std::size_t most) const {
+  std::set<std::string> names;
+  auto add = [&](const std::string& name) {
+    if (!matches(name) || !FileExists(name)) return;
+    names.insert(name);
+    if (names.size() > most) names.erase(std::prev(names.end()));
+  };
+  if (DIR* directory = ::opendir(".")) {
+    while (const dirent* entry = ::readdir(directory)) add(entry->d_name);
+    ::closedir(directory);
+  }
+  if (memoryFiles_) {
+    for (const auto& [file, contents] : *memoryFiles_) add(file);
+  }
+  return names;
+}
+
 // A DOS file system has no letter case; a Linux one does. A name that two
 // files match in other case stays as typed: neither is the one meant.
 std::string Platform::FileNameAnyCase(std::string_view name) const {
   std::string typed(name);
   if (!IsPlainFileName(name)) return typed;
-  auto exists = [this](const std::string& path) {
-    if (memoryFiles_) {
-      const auto kept = memoryFiles_->find(path);
-      if (kept != memoryFiles_->end()) return kept->second.has_value();
-    }
-    return IsRegularFile(path);
-  };
   const std::string path = FileSystemName(name);
-  if (exists(path)) return typed;
-  std::set<std::string> sameButCase;
-  if (DIR* directory = ::opendir(".")) {
-    while (const dirent* entry = ::readdir(directory)) {
-      if (SameIgnoringCase(entry->d_name, path)) sameButCase.insert(entry->d_name);
-    }
-    ::closedir(directory);
-  }
-  if (memoryFiles_) {
-    for (const auto& [file, contents] : *memoryFiles_) {
-      if (SameIgnoringCase(file, path)) sameButCase.insert(file);
-    }
-  }
-  std::erase_if(sameButCase, [&](const std::string& file) { return !exists(file); });
+  if (FileExists(path)) return typed;
+  constexpr std::size_t kEnoughToTell = 2;  // one file is the one meant; two are none
+  const std::set<std::string> sameButCase =
+      FileSystemNames([&path](std::string_view file) { return SameIgnoringCase(file, path); }, kEnoughToTell);
   // The one file's name differs from the typed one only in the case of
   // ASCII letters, so it is the UTF-8 spelling of the game's characters.
   return sameButCase.size() == 1 ? GameName(*sameButCase.begin()).value_or(typed) : typed;
+}
+
+std::vector<std::string> Platform::FileNamesEndingIn(std::string_view ending, std::size_t most) const {
+  auto endsSo = [ending](std::string_view file) {
+    return file.size() > ending.size() && SameIgnoringCase(file.substr(file.size() - ending.size()), ending);
+  };
+  std::vector<std::string> names;
+  for (const std::string& file : FileSystemNames(endsSo, most)) {
+    if (const std::optional<std::string> name = GameName(file); name && IsPlainFileName(*name))
+      names.push_back(*name);
+  }
+  return names;
 }
 
 void Platform::EndProgram(int status) {

@@ -14,9 +14,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/framebuffer.h"
@@ -36,7 +38,12 @@ inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEsc = 27;
 inline constexpr int kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
 inline constexpr int kKeyF1 = 257;                // F1, for a program that tells it apart (TellFunctionKeys)
-inline constexpr int kKeyQueueSize = 15;          // the PC's keyboard buffer
+inline constexpr int kKeyHome = 258;              // Home, End, Page Up and Page Down, told apart as F1 is
+inline constexpr int kKeyEnd = 259;
+inline constexpr int kKeyPageUp = 260;
+inline constexpr int kKeyPageDown = 261;
+inline constexpr int kLastToldKey = kKeyPageDown;  // the keys told apart run from kKeyF1 to this
+inline constexpr int kKeyQueueSize = 15;           // the PC's keyboard buffer
 
 // The end of the program, with its exit status: thrown by
 // Platform::EndProgram, at the game's own end or by the machine at the end of
@@ -161,8 +168,8 @@ class Platform {
   bool TypeKey(int key);
   // The queue is full: a key typed now would be dropped.
   bool KeyQueueFull() const { return keyCount_ == kKeyQueueSize; }
-  // Keys above kKeyWithoutCharacter (kKeyF1) reach the queue as they are
-  // only while this is on; otherwise they are typed as kKeyWithoutCharacter,
+  // Keys above kKeyWithoutCharacter (kKeyF1 to kLastToldKey) reach the
+  // queue as they are only while this is on; otherwise they are typed as kKeyWithoutCharacter,
   // as the game knows them. The game never turns it on.
   void TellFunctionKeys(bool on) { tellFunctionKeys_ = on; }
   bool TellsFunctionKeys() const { return tellFunctionKeys_; }  // F1 is then the program's, not the window's
@@ -248,6 +255,10 @@ class Platform {
   // file has it, else the one file that has it in other letter case, else
   // the name. No step: the look is part of opening the file.
   std::string FileNameAnyCase(std::string_view name) const;
+  // The names of the directory's regular files (and of those kept in memory)
+  // that end in `ending` in any letter case, in the game's character set and
+  // sorted: the first `most` of them. No step, as FileNameAnyCase.
+  std::vector<std::string> FileNamesEndingIn(std::string_view ending, std::size_t most) const;
   // The machine's own files beside the game's (the window's preferences, a
   // recording's copy of the saves), read and written as the game's files are
   // but at no machine time, never traced nor kept in memory.
@@ -268,6 +279,11 @@ class Platform {
   bool KeepInMemory(std::string_view name, std::string_view contents);
   void ForgetInMemory(std::string_view name);
   void RemoveEmptyFile(std::string_view name);
+  // Whether a regular file (or one kept in memory) has the file system name.
+  bool FileExists(const std::string& path) const;
+  // The first `most` file system names, sorted, of the files that exist and match.
+  std::set<std::string> FileSystemNames(const std::function<bool(std::string_view)>& matches,
+                                        std::size_t most) const;
 
   Backend& backend_;
   Framebuffer screen_;

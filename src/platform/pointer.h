@@ -9,6 +9,7 @@ inline constexpr int kPointerRight = 2;  // button bit
 struct PointerEvent {
   int x = 0;
   int y = 0;
-  int buttons = 0;  // kPointerLeft | kPointerRight while held
+  int buttons = 0;     // kPointerLeft | kPointerRight while held
+  bool shift = false;  // Shift held with it (the level editor spans a rectangle)
   bool operator==(const PointerEvent&) const = default;
 };

@@ -34,13 +34,18 @@ struct NamedCode {
 
 constexpr std::array<NamedCode, 4> kArrows = {
     {{"up", kScanUp}, {"down", kScanDown}, {"left", kScanLeft}, {"right", kScanRight}}};
-constexpr std::array<NamedCode, 6> kNamedKeys = {{{"Enter", kKeyEnter},
-                                                  {"Esc", kKeyEsc},
-                                                  {"Backspace", kKeyBackspace},
-                                                  {"Space", ' '},
-                                                  {"Tab", kTab},
-                                                  {"F1", kKeyF1}}};
+constexpr std::array<NamedCode, 10> kNamedKeys = {{{"Enter", kKeyEnter},
+                                                   {"Esc", kKeyEsc},
+                                                   {"Backspace", kKeyBackspace},
+                                                   {"Space", ' '},
+                                                   {"Tab", kTab},
+                                                   {"F1", kKeyF1},
+                                                   {"Home", kKeyHome},
+                                                   {"End", kKeyEnd},
+                                                   {"PageUp", kKeyPageUp},
+                                                   {"PageDown", kKeyPageDown}}};
 constexpr std::array<NamedCode, 2> kPointerButtons = {{{"left", kPointerLeft}, {"right", kPointerRight}}};
+constexpr std::string_view kShiftWord = "shift";   // "pointer X Y ... shift": Shift held
 constexpr std::string_view kKeyCodeWord = "code";  // "key code N": any key code 1 to 256
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -297,7 +302,8 @@ class LineParser {
     const int code = key.empty() ? kNotLatin1 : NextLatin1(key, at);
     if (code == kNotLatin1 || at != key.size() || !IsPrintable(code) || code == ' ') {
       return Fail(
-          "key needs one printable character, Enter, Esc, Backspace, Space, Tab, F1 or code N, found " +
+          "key needs one printable character, Enter, Esc, Backspace, Space, Tab, F1, Home, End, PageUp, "
+          "PageDown or code N, found " +
           Shown(key));
     }
     return Add({atUs, ScriptEvent::Kind::Key, code, {}, line_});
@@ -306,12 +312,18 @@ class LineParser {
   // "X Y" and the buttons held, if any: "left", "right" or both.
   bool ParsePointer(std::string_view rest, MachineUs atUs) {
     ScriptEvent event{atUs, ScriptEvent::Kind::Pointer, 0, {}, line_};
-    const std::string usage = "pointer needs X 0 to 639, Y 0 to 479 and the buttons held (left, right)";
+    const std::string usage =
+        "pointer needs X 0 to 639, Y 0 to 479 and the buttons held (left, right), and shift when held";
     if (!NextNumber(rest, kScreenWidth - 1, event.pointer.x) ||
         !NextNumber(rest, kScreenHeight - 1, event.pointer.y))
       return Fail(usage + ", found " + Shown(rest));
     while (!(rest = TrimBlanks(rest)).empty()) {
       const auto [word, after] = SplitWord(rest);
+      if (SameWord(word, kShiftWord)) {
+        event.pointer.shift = true;
+        rest = after;
+        continue;
+      }
       const auto button =
           std::find_if(kPointerButtons.begin(), kPointerButtons.end(),
                        [word = word](const NamedCode& named) { return SameWord(word, named.name); });
@@ -392,6 +404,7 @@ std::string PointerText(const PointerEvent& pointer) {
   for (const NamedCode& button : kPointerButtons) {
     if (pointer.buttons & button.code) text += " " + std::string(button.name);
   }
+  if (pointer.shift) text += " " + std::string(kShiftWord);
   return text;
 }
 

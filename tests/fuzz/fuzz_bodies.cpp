@@ -39,7 +39,7 @@ namespace {
 constexpr int kLastIndex = kGridSize - 1;           // cells: the grid's last row and column
 constexpr double kOn = 1;                           // an on/off setting read above 1 becomes 0
 constexpr int kHighestColour = kWhite;              // palette index
-constexpr int kLastKeyCode = kKeyF1;                // the last key a script can type
+constexpr int kLastKeyCode = kLastToldKey;          // the last key a script can type
 constexpr MachineUs kPlayUs = 12'000'000;           // machine time a fuzzed level is played
 constexpr std::int64_t kMostPlayPasses = 400;       // game-loop passes a fuzzed level is played
 constexpr int kShortestArrowGapMs = 50;             // milliseconds between two arrow presses

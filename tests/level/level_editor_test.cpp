@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edit_actions.h"
+#include "edit_area.h"
 #include "edit_field.h"
 #include "edit_run.h"
 #include "edit_screen.h"
@@ -60,12 +61,12 @@ TEST(WallPieces, EachPieceLeavesByItsSides) {
 // The editor on the headless machine, driven by a script of keys.
 class EditorScript : public GameTest {
  protected:
-  // Runs the editor on the file until the script's end.
-  void Run(const std::string& script) {
+  // Runs the editor on the file (none: the browser of levels) until the script's end.
+  void Run(const std::string& script, const std::string& file = "edit.zml") {
     const ScriptParse parse = ParseReplayScript(script);
     ASSERT_EQ(parse.errorLine, 0) << parse.error;
     for (const ScriptEvent& event : parse.events) backend.Append(event);
-    editor.fileName = "edit.zml";
+    editor.fileName = file;
     status = RunEditor(platform, editor);
   }
 
@@ -136,6 +137,22 @@ TEST_P(WallPieceShapes, TheEditorPicksThePiecesOfADrawnShape) {
   }
 }
 
+// Drawn with left-right mirror painting on, each shape's mirror image (at
+// columns 22 - c) holds the mirror images of its pieces, joined as drawn.
+TEST_P(WallPieceShapes, MirrorPaintingPlacesTheMirrorImageOfTheShape) {
+  const Shape& shape = GetParam();
+  Run("900 key m\n" + DrawingScript(shape.drawn) + "9000 stop\n");
+  for (std::size_t r = 0; r < shape.pieces.size(); ++r) {
+    std::string drawn, image;
+    for (std::size_t c = 0; c < shape.pieces[r].size(); ++c) {
+      const Cell cell{5 + static_cast<int>(c), 4 + static_cast<int>(r)};
+      drawn += editor.field.At(cell);
+      image += Reflected(editor.field.At(Reflected(cell, {true, false})), {true, false});
+    }
+    EXPECT_EQ(image, drawn) << shape.what << ", row " << r + 1;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, WallPieceShapes, ::testing::ValuesIn(kShapes));
 
 // Keys, arrows and the pointer are taken in the order they came, also when
@@ -166,11 +183,67 @@ TEST_F(EditorScript, TheScreenShowsWhatDrawingItAfreshShows) {
   Run(DrawingScript({"####", "#xx#", "####"}) +
       "5000 key u\n5100 key u\n5200 key r\n5300 key e\n"
       "5400 pointer 300 300 left\n5500 pointer 400 320 left\n5600 pointer 400 320\n5700 key F1\n5800 key x\n"
-      "6500 arrow down\n6600 key p\n6700 arrow right\n6800 arrow right\n7000 stop\n");
+      "6500 arrow down\n6600 key p\n6700 arrow right\n6800 arrow right\n6900 key m\n6950 key v\n"
+      "7000 arrow up\n7100 arrow left\n7200 key b\n7300 key f\n7400 key v\n7500 arrow up\n7600 key End\n"
+      "8000 stop\n");
   const auto stepByStep = std::make_unique<Framebuffer>(platform.Screen());
   editor.shown.page = Shown::Page::None;
   DrawEditor(editor);
   EXPECT_EQ(std::memcmp(stepByStep->pixels, platform.Screen().pixels, sizeof stepByStep->pixels), 0);
+}
+
+// The bottom row's right end shows the marked rectangle's size and the mode
+// of mirror painting, whatever its text.
+TEST_F(EditorScript, TheBottomRowShowsTheRectangleAndTheMirror) {
+  Run("1000 key v\n1100 arrow right\n1200 arrow down\n1300 key m\n1400 key m\n2000 stop\n");
+  EXPECT_TRUE(editor.shown.bottomRow.ends_with(" 2 x 2 mirror top-bottom")) << editor.shown.bottomRow;
+  EXPECT_TRUE(editor.shown.bottomRow.starts_with("Mirror painting top-bottom.")) << editor.shown.bottomRow;
+}
+
+// In the web page the delivered levels are there to copy from: Enter asks
+// for the name of the copy, which opens unsaved until "s" saves it.
+TEST_F(EditorScript, ADeliveredLevelOpensAsACopyUnderANewName) {
+  std::string level = BytesOfField(NewField());
+  level[23 + 1] = kCellBlock;  // row 2, column 2
+  PutFile("level001.zml", level);
+  PutFile("mine.zml", BytesOfField(NewField()));
+  editor.browser.copyOnly = {"level001.zml"};
+  Run("1000 key Enter\n1100 type mine\n1200 key Enter\n1300 key Home\n1400 key Enter\n1500 type copy\n"
+      "1600 key Enter\n1700 key q\n1800 key n\n2000 key s\n3000 stop\n",
+      "");
+  EXPECT_EQ(editor.fileName, "copy.zml") << "a name that a file has already is refused";
+  EXPECT_TRUE(editor.message.starts_with("Saved")) << "\"q\" asked first: the copy was not saved";
+  EXPECT_FALSE(editor.browsing);
+  EXPECT_EQ(FileText("copy.zml"), level);
+  EXPECT_EQ(FileText("level001.zml"), level);
+  EXPECT_FALSE(Unsaved(editor));
+}
+
+// A delivered level that cannot be read is no level to copy.
+TEST_F(EditorScript, AnEmptyFileIsNoLevelToCopy) {
+  PutFile("empty.zml", "");
+  editor.browser.copyOnly = {"empty.zml"};
+  Run("1000 key Enter\n1100 type x\n1200 key Enter\n2000 stop\n", "");
+  EXPECT_TRUE(editor.browsing);
+  EXPECT_EQ(editor.fileName, "");
+  EXPECT_EQ(editor.message, "empty.zml is empty: there is nothing to copy.");
+}
+
+// A paste that runs off the field is cut at its edge, and the wall pieces
+// that ran on end there; so does its mirror image, off the other edge.
+TEST(EditorArea, APasteIsClippedAtTheFieldsEdgeWhereItsWallsEnd) {
+  Field field;
+  for (auto& row : field.codes) std::fill(std::begin(row), std::end(row), kCellDot);
+  Field box = field;
+  PlaceOutline(box, {{2, 2}, {6, 5}}, kPickedWall);
+  const Clip clip = CopyOfArea(box, {{2, 2}, {6, 5}});
+  PlaceClip(field, clip, {19, 2}, true);
+  const Reflection leftRight{true, false};
+  PlaceClip(field, Reflected(clip, leftRight), Reflected(Area{{19, 2}, {23, 5}}, leftRight).first, false);
+  const char* const rows[] = {"862AAAAAAAAAAAAAAA167", "AA5AAAAAAAAAAAAAAA5AA", "AA5AAAAAAAAAAAAAAA5AA",
+                              "864AAAAAAAAAAAAAAA367"};
+  for (int row = 2; row <= 5; ++row)
+    EXPECT_EQ(std::string(&field.codes[row][1], kFieldColumns), rows[row - 2]) << "row " << row;
 }
 
 // There is one home cell and one ghost start: placing one empties the other.

@@ -138,6 +138,21 @@ TEST_F(RecordingTest, ATypedNameFindsTheOneFileOfOtherLetterCase) {
   EXPECT_EQ(platform.FileNameAnyCase("gone.zml"), "gone.zml") << "a file deleted in memory is gone";
 }
 
+// The level editor's browser lists the directory's level files: regular
+// files ending in ".zml" in any case, those kept in memory with them, in the
+// game's character set, sorted, the first ones only when there are too many.
+TEST_F(RecordingTest, TheFilesOfAnEndingAreListedInOrder) {
+  for (const char* name : {"b.zml", "A.ZML", "c.zml.bak", ".zml", "gone.zml", "Caf\xc3\xa9.zml"})
+    PutFile(name, "");
+  fs::create_directory(dir / "Folder.zml");
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(platform.FileNamesEndingIn(".zml", 100), (Names{"A.ZML", "Caf\xe9.zml", "b.zml", "gone.zml"}));
+  EXPECT_EQ(platform.FileNamesEndingIn(".zml", 2), (Names{"A.ZML", "Caf\xe9.zml"}));
+  platform.KeepFilesInMemory({{"kept.zml", "x"}});
+  platform.DeleteEmptyFile("gone.zml");
+  EXPECT_EQ(platform.FileNamesEndingIn(".zml", 100), (Names{"A.ZML", "Caf\xe9.zml", "b.zml", "kept.zml"}));
+}
+
 // A whole recorded game -------------------------------------------------------
 
 // Menu moves, a game with moves, Esc and the quit question answered "n", the

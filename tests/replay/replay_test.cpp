@@ -49,6 +49,7 @@ TEST(ReplayScript, GoodLines) {
       {"20 key Space", K::Key, 20'000, {' '}, ""},
       {"20 key Tab", K::Key, 20'000, {'\t'}, ""},
       {"20 key F1", K::Key, 20'000, {kKeyF1}, ""},
+      {"20 key pageup", K::Key, 20'000, {kKeyPageUp}, ""},
       {"20 key code 3", K::Key, 20'000, {3}, ""},
       {"20 key Code  256 ", K::Key, 20'000, {kKeyWithoutCharacter}, ""},
       {"20 key \xc3\xa9", K::Key, 20'000, {0xE9}, ""},  // e acute, as UTF-8
@@ -89,6 +90,7 @@ TEST(ReplayScript, PointerEventsGiveThePlaceAndTheButtonsHeld) {
       {"10 pointer 639 479 left", {639, 479, kPointerLeft}},
       {"10 pointer  45\t60  Right ", {45, 60, kPointerRight}},
       {"10 pointer 1 2 right left", {1, 2, kPointerLeft | kPointerRight}},
+      {"10 pointer 3 4 left Shift", {3, 4, kPointerLeft, true}},
   };
   for (const PointerLine& c : cases) {
     ScriptParse parse = ParseReplayScript(c.text);
@@ -129,14 +131,14 @@ TEST(ReplayScript, TheHeaderGivesTheSeedAndTheFilesOfTheRun) {
 TEST(ReplayScript, WrittenLinesParseBackToTheSameEvents) {
   std::vector<ScriptEvent> events;
   MachineUs at = 0;
-  for (int code = 1; code <= kKeyF1; ++code) {
+  for (int code = 1; code <= kLastToldKey; ++code) {
     events.push_back({at, ScriptEvent::Kind::Key, code, {}, 0});
     at += code * 37 % 1000;
   }
   for (int scan : {kScanUp, kScanDown, kScanLeft, kScanRight})
     events.push_back({at += 1, ScriptEvent::Kind::Arrow, scan, {}, 0});
   for (PointerEvent pointer : {PointerEvent{0, 0, 0}, PointerEvent{639, 479, kPointerLeft | kPointerRight},
-                               PointerEvent{100, 200, kPointerRight}})
+                               PointerEvent{100, 200, kPointerRight}, PointerEvent{5, 6, kPointerLeft, true}})
     events.push_back({at += 3, ScriptEvent::Kind::Pointer, 0, {}, 0, pointer});
   events.push_back({at += 999, ScriptEvent::Kind::Screenshot, 0, "zokii-0001.png", 0});
   events.push_back({at += 1, ScriptEvent::Kind::Close, 0, {}, 0});

@@ -3,8 +3,9 @@
 // in a fresh copy of data/. Each script carries its own checks as comment
 // lines, which the replay runner skips and this test reads:
 //
-//   # edit NAME                the script drives the level editor on NAME (as
-//                              zokii-level edit --script), not the game
+//   # edit [NAME]              the script drives the level editor on NAME (as
+//                              zokii-level edit --script), not the game;
+//                              without NAME, on the browser of levels
 //   # setup NAME CONTENTS      before the run, NAME is written with CONTENTS
 //   # expect FILE KEY=VALUE... after the run, the state JSON FILE (written by a
 //                              "state" event: the game's, or the editor's
@@ -115,7 +116,7 @@ Checks ReadChecks(const std::string& script) {
     Directive d{Directive::Kind::Setup, number, line, "", ""};
     if (!ReadDirective(word, rest, d)) {
       checks.errors.push_back(at + "unknown check \"" + word + "\"");
-    } else if (d.name.empty()) {
+    } else if (d.name.empty() && !(d.kind == Directive::Kind::Edit && rest.empty())) {
       checks.errors.push_back(at + "incomplete check: " + line);
     } else {
       checks.directives.push_back(d);

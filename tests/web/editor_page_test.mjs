@@ -1,7 +1,8 @@
 // The level editor in the web page, in headless Chromium: opened from the
-// game page's link with a name, a small level drawn with the keys, saved into
-// the browser's storage and downloaded as a .zml file, then played from the
-// level selection with "s". Each editor screen is checked pixel for pixel
+// game page's link on its browser of levels, a new level named, drawn with
+// the keys, saved into the browser's storage and downloaded as a .zml file,
+// a delivered level copied under a new name, then the new level played from
+// the level selection with "s". Each editor screen is checked pixel for pixel
 // against a screenshot of the same moment made by the native zokii-level
 // edit --script; a click of the mouse places a wall, and an uploaded .zml
 // file opens in the editor.
@@ -37,15 +38,19 @@ const kDrawingKeys = [
 ];
 const kScriptKeys = { ArrowDown: 'arrow down', ArrowUp: 'arrow up', ArrowLeft: 'arrow left', ArrowRight: 'arrow right' };
 
-// The same keys for the native editor, a tenth of a second apart.
+// The same keys for the native editor on the browser of levels, a tenth of a
+// second apart: "n" and the new level's name, the drawing, the save, and "l"
+// back to the levels.
 function editorScript() {
   let ms = 1500;
-  const lines = [`${ms} screenshot opened.png`];
+  const lines = [`${ms} key n`, `${ms += 500} screenshot naming.png`, `${ms += 100} type ${kLevel}`,
+    `${ms += 100} key Enter`, `${ms += 500} screenshot opened.png`];
   for (const key of kDrawingKeys) lines.push(`${ms += 100} ${kScriptKeys[key] || `key ${key}`}`);
   lines.push(`${ms += 1000} screenshot drawn.png`,
     `${ms += 100} pointer ${kClick.x} ${kClick.y} left`, `${ms += 100} pointer ${kClick.x} ${kClick.y}`,
     `${ms += 500} screenshot clicked.png`,
-    `${ms += 100} key s`, `${ms += 500} screenshot saved.png`, `${ms += 100} stop`);
+    `${ms += 100} key s`, `${ms += 500} screenshot saved.png`,
+    `${ms += 100} key l`, `${ms += 1500} screenshot levels.png`, `${ms += 100} stop`);
   return `${lines.join('\n')}\n`;
 }
 
@@ -71,7 +76,7 @@ async function main() {
   const data = option('--data');
   const game = replayScripts(option('--replay'), data, { game: kGameScript });
   const editor = replayScripts(option('--level'), data, { editor: editorScript() },
-    (script) => ['edit', '--script', script, `${kLevel}.zml`]);
+    (script) => ['edit', '--script', script]);
   const saved = readFileSync(join(editor.editor, `${kLevel}.zml`));
   const chromium = findChromium();
   assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
@@ -85,11 +90,17 @@ async function main() {
 
     await page.goto(server.url);
     await page.click('#editor-link');
-    await page.fill('#editor-name', kLevel);
-    await page.press('#editor-name', 'Enter');
+    await page.waitForSelector('#editor-bar');  // the editor runs and takes keys
+    await press(page, 'n');
+    await waitForScreen(page, '/editor/naming.png');
+    assert.match(page.url(), /zokii-edit\.html$/);
+    step('the editor opened from the game page\'s link on its levels, the delivered ones drawn small');
+    for (const letter of kLevel) await press(page, letter);
+    await press(page, 'Enter');
     await waitForScreen(page, '/editor/opened.png');
     assert.match(page.url(), /zokii-edit\.html\?level=mine$/, 'the page\'s address names the level');
-    step('the editor opened from the game page\'s link, on a new level');
+    assert.match(await page.textContent('#editor-bar'), /mine\.zml/);
+    step('a new level named');
 
     for (const key of kDrawingKeys) await press(page, key);
     await waitForScreen(page, '/editor/drawn.png');
@@ -112,6 +123,21 @@ async function main() {
     assert.equal(download.suggestedFilename(), `${kLevel}.zml`);
     assert.deepEqual(readFileSync(await download.path()), saved, 'the download is the saved level');
     step('the level saved, kept in the browser and downloaded');
+
+    await press(page, 'l');
+    await waitForScreen(page, '/editor/levels.png');
+    await press(page, 'Home');
+    await press(page, 'Enter');
+    for (const letter of 'copy1') await press(page, letter);
+    await press(page, 'Enter');
+    await page.waitForURL(/\?level=copy1$/);
+    await press(page, 's');
+    await until(page, 'the copy was never kept', async () => page.evaluate(() => FS.analyzePath('/kept/copy1.zml').exists));
+    const copy = await page.evaluate(() => Array.from(FS.readFile('/kept/copy1.zml')));
+    assert.deepEqual(Buffer.from(copy), readFileSync(join(data, 'level001.zml')), 'the copy is the delivered level');
+    assert.equal(await page.evaluate(() => FS.analyzePath('/kept/level001.zml').exists), false,
+      'the delivered level stays as delivered');
+    step('"l" back to the levels, the own level among them, and a delivered one copied under a new name');
 
     await press(page, 'q');
     await page.waitForURL(/zokii\.html$/);

@@ -90,6 +90,23 @@ int ControlCharacter(const SDL_KeyboardEvent& key) {
   return 0;
 }
 
+// A key without a character: F1, Home, End, Page Up and Page Down as the
+// platform tells them apart (TellFunctionKeys), any other as such.
+int KeyToldApart(SDL_Scancode scan) {
+  switch (scan) {
+    case SDL_SCANCODE_F1: return kKeyF1;
+    case SDL_SCANCODE_HOME: return kKeyHome;
+    case SDL_SCANCODE_END: return kKeyEnd;
+    case SDL_SCANCODE_PAGEUP: return kKeyPageUp;
+    case SDL_SCANCODE_PAGEDOWN: return kKeyPageDown;
+    default: return kKeyWithoutCharacter;
+  }
+}
+
+// A buffered pointer event carries whether Shift was held in a bit of its
+// button state that no button uses.
+constexpr Uint32 kShiftHeldState = 1u << 31;
+
 // The next character of UTF-8 text as a code point; advances text.
 std::uint32_t NextCodePoint(const char*& text) {
   const unsigned char lead = static_cast<unsigned char>(*text++);
@@ -682,7 +699,7 @@ void SdlBackend::BufferPointer(const SDL_Event& event) {
     pointerButtons_ = event.type == SDL_MOUSEBUTTONDOWN ? pointerButtons_ | mask : pointerButtons_ & ~mask;
     pointer.type = SDL_MOUSEBUTTONDOWN;
   }
-  pointer.motion.state = pointerButtons_;
+  pointer.motion.state = pointerButtons_ | ((SDL_GetModState() & KMOD_SHIFT) ? kShiftHeldState : 0);
   const bool merge =
       pointer.type == SDL_MOUSEMOTION && eventCount_ > 0 && events_[eventCount_ - 1].type == SDL_MOUSEMOTION;
   if (merge) {
@@ -703,7 +720,8 @@ PointerEvent SdlBackend::PointerOf(const SDL_MouseMotionEvent& motion) const {
   int buttons = 0;
   if (motion.state & SDL_BUTTON_LMASK) buttons |= kPointerLeft;
   if (motion.state & SDL_BUTTON_RMASK) buttons |= kPointerRight;
-  return {screenPixel(motion.x, left_), screenPixel(motion.y, top_), buttons};
+  return {screenPixel(motion.x, left_), screenPixel(motion.y, top_), buttons,
+          (motion.state & kShiftHeldState) != 0};
 }
 
 // Full screen on and off; a held key switches once, not once per repeat.
@@ -820,7 +838,7 @@ void SdlBackend::DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Pla
     DeliverText(events_[next++].text.text, platform);
     return;
   }
-  platform.TypeKey(key.keysym.scancode == SDL_SCANCODE_F1 ? kKeyF1 : kKeyWithoutCharacter);
+  platform.TypeKey(KeyToldApart(key.keysym.scancode));
 }
 
 // Typed text, through the player's key map.

@@ -1,21 +1,23 @@
 // The level editor in a web page (zokii-edit.html): the editor on the page's
-// canvas, on a level of /zokii, the game's directory, which holds the
-// delivered files and those kept from earlier visits to either page.
+// canvas, in /zokii, the game's directory, which holds the delivered files
+// and those kept from earlier visits to either page. It opens on the level
+// the page's address names, or on the browser of levels.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "edit_run.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 
-// The file name (UTF-8) of the level the page asks to edit, once the author
-// has named it.
 // clang-format off
+// The file name of the level the page's address names; "" for none.
 EM_ASYNC_JS(char*, page_level_to_edit, (), {
   const name = await Module.zokiiEditorPage.levelToEdit();
   const size = lengthBytesUTF8(name) + 1;
@@ -23,36 +25,61 @@ EM_ASYNC_JS(char*, page_level_to_edit, (), {
   stringToUTF8(name, text, size);
   return text;
 });
+
+// The delivered levels, to copy from, their names between "/".
+EM_JS(char*, page_delivered_levels, (), {
+  const names = Module.zokiiEditorPage.deliveredLevels();
+  const size = lengthBytesUTF8(names) + 1;
+  const text = _malloc(size);
+  stringToUTF8(names, text, size);
+  return text;
+});
+
+// The page's bar follows the level opened ("" for the browser of levels).
+EM_JS(void, page_level_opened, (const char* name), {
+  Module.zokiiEditorPage.opened(UTF8ToString(name));
+});
 // clang-format on
 
 namespace {
 
-// The file the page names, as the game names it; nullopt for a name the game
+// The page's text in the game's character set; nullopt for text the game
 // could not hold.
-std::optional<std::string> LevelToEdit() {
-  char* asked = page_level_to_edit();
-  const std::optional<std::string> name = GameName(asked);
-  std::free(asked);
-  if (!name || !Platform::IsPlainFileName(*name)) return std::nullopt;
+std::optional<std::string> TakeText(char* text) {
+  const std::optional<std::string> name = GameName(text);
+  std::free(text);
   return name;
 }
 
-constexpr int kNoLevelStatus = 2;
+std::optional<std::string> LevelToEdit() {
+  const std::optional<std::string> name = TakeText(page_level_to_edit());
+  if (!name || (!name->empty() && !Platform::IsPlainFileName(*name))) return std::string();
+  return name;
+}
+
+std::vector<std::string> DeliveredLevels() {
+  const std::string names = TakeText(page_delivered_levels()).value_or("");
+  std::vector<std::string> levels;
+  for (std::size_t start = 0; start < names.size();) {
+    const std::size_t end = std::min(names.find('/', start), names.size());
+    if (end > start) levels.push_back(names.substr(start, end - start));
+    start = end + 1;
+  }
+  return levels;
+}
 
 }  // namespace
 
 int main() {
   WebBackend backend;
   backend.Open();
-  const std::optional<std::string> level = LevelToEdit();
   auto platform = std::make_unique<Platform>(backend);
   backend.Attach(*platform);
-  int status = kNoLevelStatus;
-  if (level) {
-    auto editor = std::make_unique<Editor>();
-    editor->fileName = *level;
-    status = RunEditor(*platform, *editor);
-  }
+  auto editor = std::make_unique<Editor>();
+  editor->fileName = LevelToEdit().value_or("");
+  editor->browser.copyOnly = DeliveredLevels();
+  editor->opened = [](const std::string& name) { page_level_opened(FileSystemName(name).c_str()); };
+  const int status = RunEditor(*platform, *editor);
   backend.ShowEnd(platform->Screen(), status);
   return status;
 }

@@ -1,9 +1,11 @@
-// The level editor's page, zokii-edit.html: the choice of a level to edit,
-// and the editor's bar: the level downloaded as a .zml file, a .zml file
-// uploaded to edit, the way back to the game. Levels are files of the game's
-// directory, kept in the browser's storage beside the game's own files, so
-// that "s" on the game page's level selection plays them.
-// zokii-edit.html?level=NAME edits NAME.zml; without a name the page asks.
+// The level editor's page, zokii-edit.html: the editor's bar (the level
+// downloaded as a .zml file, a .zml file uploaded to edit, the way back to
+// the game) and what the editor asks of the page. Levels are files of the
+// game's directory, kept in the browser's storage beside the game's own
+// files, so that "s" on the game page's level selection plays them; the
+// delivered levels are there to copy from.
+// zokii-edit.html?level=NAME edits NAME.zml; without a name the editor opens
+// on its browser of levels.
 Module.zokiiEditorPage = (() => {
   const kGameDir = '/zokii';
   const kKeptDir = '/kept';
@@ -11,6 +13,8 @@ Module.zokiiEditorPage = (() => {
   const kNamePattern = /^[A-Za-z0-9_-]{1,40}$/;  // names the level selection can type
   const kGamePage = 'zokii.html';
   const params = new URLSearchParams(window.location.search);
+  let editing = '';  // the file name of the level being edited; '' in the browser of levels
+  let barName = null;
 
   function pageFor(name) { return `${window.location.pathname}?level=${name}`; }
 
@@ -22,11 +26,9 @@ Module.zokiiEditorPage = (() => {
 
   function say(text) { Module.zokiiPage.say(text); }
 
-  // The player's own levels kept in this browser, by name.
-  function keptLevels() {
+  function levelFiles(dir) {
     try {
-      return FS.readdir(kKeptDir).filter((file) => file.endsWith(kExtension))
-        .map((file) => file.slice(0, -kExtension.length)).filter((name) => kNamePattern.test(name)).sort();
+      return FS.readdir(dir).filter((file) => file.toLowerCase().endsWith(kExtension));
     } catch {
       return [];
     }
@@ -39,45 +41,15 @@ Module.zokiiEditorPage = (() => {
     return new Promise((resolve, reject) => FS.syncfs(false, (error) => (error ? reject(error) : resolve())));
   }
 
-  // Asks for the name of the level to edit; resolves to it.
-  function chooseLevel() {
-    return new Promise((resolve) => {
-      const input = element('input', { id: 'editor-name', maxLength: 40, placeholder: 'mylevel', autofocus: true });
-      const form = element('form', { id: 'editor-choice' },
-        element('label', { htmlFor: 'editor-name' }, 'Level to edit (letters, digits, - and _): '), input,
-        element('button', { type: 'submit' }, 'Edit'));
-      const levels = keptLevels();
-      if (levels.length > 0) {
-        form.append(element('p', {}, 'Your levels: ', ...levels.map((name) =>
-          element('button', { type: 'button', className: 'editor-level', onclick: () => choose(name) }, name))));
-      }
-      function choose(name) {
-        if (!kNamePattern.test(name)) {
-          say('A level name is 1 to 40 letters, digits, "-" and "_".');
-          return;
-        }
-        form.remove();
-        window.history.replaceState(null, '', pageFor(name));
-        resolve(name);
-      }
-      form.addEventListener('submit', (event) => {
-        event.preventDefault();
-        choose(input.value.trim());
-      });
-      document.body.append(form);
-      input.focus();
-    });
-  }
-
-  function download(name) {
-    const path = `${kGameDir}/${name}${kExtension}`;
-    if (!FS.analyzePath(path).exists) {
-      say(`${name}${kExtension} is not saved yet: "s" saves it.`);
+  function download() {
+    const path = `${kGameDir}/${editing}`;
+    if (!editing || !FS.analyzePath(path).exists) {
+      say(editing ? `${editing} is not saved yet: "s" saves it.` : 'Open a level first: Enter opens the chosen one.');
       return;
     }
     const link = element('a', {
       href: URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' })),
-      download: `${name}${kExtension}`,
+      download: editing,
     });
     link.click();
     URL.revokeObjectURL(link.href);
@@ -102,22 +74,41 @@ Module.zokiiEditorPage = (() => {
     window.location.href = pageFor(name);
   }
 
-  function showBar(name) {
+  function showBar() {
     const picker = element('input', { type: 'file', accept: '.zml', hidden: true, id: 'editor-upload' });
     picker.addEventListener('change', () => { if (picker.files.length > 0) upload(picker.files[0]); });
-    document.body.append(element('nav', { id: 'editor-bar' },
-      `Level editor: ${name}${kExtension} · `,
-      element('button', { type: 'button', id: 'editor-download', onclick: () => download(name) }, 'Download'),
+    barName = element('span', { id: 'editor-level' }, 'Level editor: the levels');
+    document.body.append(element('nav', { id: 'editor-bar' }, barName, ' · ',
+      element('button', { type: 'button', id: 'editor-download', onclick: download }, 'Download'),
       ' · ', element('button', { type: 'button', onclick: () => picker.click() }, 'Upload .zml'), picker,
       ' · ', element('a', { href: kGamePage }, 'Back to the game')));
   }
 
-  // The file name of the level to edit, once the page's files are back.
+  // The file name of the level the address names, or '' for the browser of
+  // levels, once the page's files are back.
   async function levelToEdit() {
+    showBar();
     const asked = params.get('level');
-    const name = asked !== null && kNamePattern.test(asked) ? asked : await chooseLevel();
-    showBar(name);
-    return `${name}${kExtension}`;
+    const name = asked !== null && kNamePattern.test(asked) ? `${asked}${kExtension}` : '';
+    opened(name);
+    return name;
+  }
+
+  // The delivered levels, which the editor copies instead of changing them:
+  // those of the game's directory that the browser's storage does not hold.
+  function deliveredLevels() {
+    const kept = new Set(levelFiles(kKeptDir));
+    return levelFiles(kGameDir).filter((file) => !kept.has(file)).join('/');
+  }
+
+  // The editor opened a level (or its browser of levels, for ''): the bar and
+  // the address follow it.
+  function opened(name) {
+    editing = name;
+    if (barName) barName.textContent = name ? `Level editor: ${name}` : 'Level editor: the levels';
+    const base = name.slice(0, -kExtension.length);
+    const address = name && kNamePattern.test(base) ? pageFor(base) : window.location.pathname;
+    window.history.replaceState(null, '', address);
   }
 
   // Leaving the editor goes back to the game.
@@ -130,5 +121,5 @@ Module.zokiiEditorPage = (() => {
     ended(status);
   };
 
-  return { levelToEdit };
+  return { levelToEdit, deliveredLevels, opened };
 })();

@@ -5,10 +5,13 @@
 Module.zokiiPage = (() => {
   const kScreenWidth = 640, kScreenHeight = 480;
   const kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
-  const kKeyF1 = 257;                // F1, which the game sees as a key without a character
-  // A pointer event in the queue of keys: kPointerMark | buttons << 20 | y << 10 | x,
+  // F1, Home, End, Page Up and Page Down, which the game sees as keys without
+  // a character and the level editor tells apart.
+  const kToldKeys = { F1: 257, Home: 258, End: 259, PageUp: 260, PageDown: 261 };
+  // A pointer event in the queue of keys: kPointerMark | shift << 22 | buttons << 20 | y << 10 | x,
   // the screen pixel clamped to 0 to 1023 (web_backend.cpp reads it back).
   const kPointerMark = 1 << 24;
+  const kPointerShift = 1 << 22;
   const kPointerMostPixel = 1023;
   const kLatin1Limit = 256;          // character codes the game can show
   const kMostKeysWaiting = 256;      // key presses held between delivery points
@@ -43,7 +46,8 @@ Module.zokiiPage = (() => {
     // On the PC a key with the left Alt held has no character.
     if (event.altKey && !altGraph) return kKeyWithoutCharacter;
     if (event.key in kControlKeys) return kControlKeys[event.key];
-    if (event.key === 'F1') return event.repeat ? null : kKeyF1;
+    // F1 opens and closes the keys' panel: a held F1 does it once.
+    if (event.key in kToldKeys) return event.key === 'F1' && event.repeat ? null : kToldKeys[event.key];
     const letter = /^Key([A-Z])$/.exec(event.code);
     if (event.ctrlKey && !event.altKey && letter) return letter[1].charCodeAt(0) - 64;  // Ctrl+A types 1
     const characters = [...event.key];
@@ -141,10 +145,10 @@ Module.zokiiPage = (() => {
       Math.min(kPointerMostPixel, Math.max(0, Math.floor((at - origin) * screen / size)));
     const x = pixel(event.clientX, rect.left, rect.width, kScreenWidth);
     const y = pixel(event.clientY, rect.top, rect.height, kScreenHeight);
-    const code = kPointerMark | ((event.buttons & 3) << 20) | (y << 10) | x;
+    const code = kPointerMark | (event.shiftKey ? kPointerShift : 0) | ((event.buttons & 3) << 20) | (y << 10) | x;
     const last = keys.length > 0 ? keys[keys.length - 1] : 0;
     const move = event.type === 'pointermove';
-    if (move && last >= kPointerMark && (last >> 20 & 3) === (event.buttons & 3)) {
+    if (move && last >= kPointerMark && (last >> 20 & 7) === (code >> 20 & 7)) {
       keys[keys.length - 1] = code;
     } else if (keys.length < kMostKeysWaiting) {
       keys.push(code);

@@ -55,16 +55,18 @@ constexpr MachineUs kLongestRunUs = 50'000;    // microseconds the browser waits
 constexpr int kStandstillLookMs = 1000;        // milliseconds between looks at a standing machine's keys
 constexpr double kUsPerMs = 1000;              // microseconds per millisecond
 constexpr std::uint32_t kOpaque = 0xFF000000;  // alpha of an RGBA pixel read as a little-endian word
-// A pointer event among the page's keys: kPointerMark | buttons << 20 | y << 10 | x (page.js).
+// A pointer event among the page's keys:
+// kPointerMark | shift << 22 | buttons << 20 | y << 10 | x (page.js).
 constexpr int kPointerMark = 1 << 24;
 constexpr int kPointerCoordinateBits = 10;
 constexpr int kPointerCoordinateMask = (1 << kPointerCoordinateBits) - 1;
 constexpr int kPointerButtonsShift = 2 * kPointerCoordinateBits;
 constexpr int kPointerButtonsMask = 3;
+constexpr int kPointerShiftBit = 1 << 22;
 
 PointerEvent PointerOfCode(int code) {
   return {code & kPointerCoordinateMask, (code >> kPointerCoordinateBits) & kPointerCoordinateMask,
-          (code >> kPointerButtonsShift) & kPointerButtonsMask};
+          (code >> kPointerButtonsShift) & kPointerButtonsMask, (code & kPointerShiftBit) != 0};
 }
 
 // A palette colour (0xRRGGBB) as an RGBA pixel in memory order.

@@ -171,18 +171,22 @@ TEST_F(SdlKeys, EachPressBecomesAnArrowATypedKeyOrNothing) {
 }
 
 // The level editor tells F1 apart: F1 is its own, not the window's panel.
-TEST_F(SdlKeys, F1IsToldApartForAProgramThatAsks) {
+TEST_F(SdlKeys, F1AndTheJumpKeysAreToldApartForAProgramThatAsks) {
   auto backend = std::make_unique<SdlBackend>();
   auto platform = std::make_unique<Platform>(*backend);
   backend->Attach(*platform);
   platform->TellFunctionKeys(true);
-  SDL_Event f1 = KeyDown(SDL_SCANCODE_F1, SDLK_F1), f4 = KeyDown(SDL_SCANCODE_F4, SDLK_F4);
-  SDL_PushEvent(&f1);
-  SDL_PushEvent(&f4);
+  SDL_Event keys[] = {KeyDown(SDL_SCANCODE_F1, SDLK_F1),
+                      KeyDown(SDL_SCANCODE_HOME, SDLK_HOME),
+                      KeyDown(SDL_SCANCODE_END, SDLK_END),
+                      KeyDown(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP),
+                      KeyDown(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN),
+                      KeyDown(SDL_SCANCODE_F4, SDLK_F4)};
+  for (SDL_Event& key : keys) SDL_PushEvent(&key);
   backend->PumpEvents();
   backend->Deliver(platform->NowUs(), *platform);
-  EXPECT_EQ(platform->PopKey(), kKeyF1);
-  EXPECT_EQ(platform->PopKey(), kKeyWithoutCharacter);
+  for (int told : {kKeyF1, kKeyHome, kKeyEnd, kKeyPageUp, kKeyPageDown, kKeyWithoutCharacter})
+    EXPECT_EQ(platform->PopKey(), told);
 }
 
 SDL_Event Motion(int x, int y, Uint32 state) {
@@ -229,6 +233,15 @@ TEST_F(SdlKeys, ThePointerIsReportedOnlyWhileTheProgramFollowsIt) {
                                               {40, 9, kPointerLeft | kPointerRight},
                                               {41, 9, kPointerRight}};
   EXPECT_EQ(seen, expected);
+
+  // Shift held with the pointer is reported with it.
+  SDL_SetModState(KMOD_LSHIFT);
+  SDL_Event press = Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 60);
+  SDL_PushEvent(&press);
+  backend->PumpEvents();
+  SDL_SetModState(KMOD_NONE);
+  backend->Deliver(platform->NowUs(), *platform);
+  EXPECT_EQ(seen.back(), (PointerEvent{50, 60, kPointerLeft | kPointerRight, true})) << "the right one still held";
 
   platform->SetPointerHandler(nullptr);
   backend->PumpEvents();

@@ -7,9 +7,10 @@
 //       Draws the file's maze with the game's own sprites into a PNG; with
 //       --marks, also the home cell, the ghost start, the tunnel ends and
 //       their pairing, and the cells of what check finds.
-//   zokii-level edit [--script SCRIPT] FILE
+//   zokii-level edit [--script SCRIPT] [FILE]
 //       The level editor on FILE, a level of the current directory (the
-//       game's): in the game's window, or headless from a replay script.
+//       game's), or without FILE on the browser of its levels: in the game's
+//       window, or headless from a replay script.
 //   zokii-level --help | --version
 #include <array>
 #include <iostream>
@@ -37,13 +38,14 @@ constexpr int kExitUsage = kUsageErrorStatus;
 constexpr const char* kUsage =
     "usage: zokii-level check [--level | --backdrop] FILE...\n"
     "       zokii-level render [--marks] FILE OUT.png\n"
-    "       zokii-level edit [--script SCRIPT] FILE\n"
+    "       zokii-level edit [--script SCRIPT] [FILE]\n"
     "       zokii-level --help | --version\n"
     "check holds \"data001.dat\" to \"data006.dat\" to the backdrop rules (format, walls and the\n"
     "free cells of their screens) and every other file to the level rules (also a home cell,\n"
     "a ghost start with a way out, paired tunnel ends, every dot and pill within reach).\n"
     "render draws the maze with the game's sprites. edit runs the level editor on FILE, a level\n"
-    "of the current directory, which is the game's.\n"
+    "of the current directory, which is the game's, or without FILE on the browser of its\n"
+    "levels.\n"
     "  --level          check: the level rules for every file\n"
     "  --backdrop       check: the backdrop rules for every file (the last of the two counts)\n"
     "  --marks          render: also the home cell, the ghost start, the tunnel ends with their\n"
@@ -101,10 +103,11 @@ int Render(const OptionLine& line) {
 }
 
 int Edit(const OptionLine& line) {
-  if (line.operands.size() != 1) return UsageError("zokii-level edit", "edit takes one FILE");
-  // The editor names its file as the game does, in the game's character set.
-  const std::optional<std::string> file = GameName(line.operands[0]);
-  if (!file || !Platform::IsPlainFileName(*file)) {
+  if (line.operands.size() > 1) return UsageError("zokii-level edit", "edit takes one FILE at most");
+  // The editor names its file as the game does, in the game's character set;
+  // without one it opens on the browser of levels.
+  const std::optional<std::string> file = line.operands.empty() ? std::string() : GameName(line.operands[0]);
+  if (!file || (!line.operands.empty() && !Platform::IsPlainFileName(*file))) {
     std::cerr << "zokii-level: " << ShownName(line.operands[0])
               << ": edit takes the name of a level in the current directory, the game's, in characters the "
                  "game can type\n";

@@ -1,6 +1,8 @@
 #include "edit_actions.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "edit_field.h"
 #include "maze/draw_maze.h"
@@ -28,25 +30,48 @@ void Record(Editor& editor, const Field& before) {
   editor.redo.clear();
 }
 
-void PlaceAsStep(Editor& editor, Cell cell, char thing) {
+// Places the thing at the cell and, with mirror painting on, its mirror
+// images at the mirrored cells (a cell on a mirror's axis gets the first
+// image that lands on it); a home cell or a ghost start only at the cell.
+Outcome PlaceMirrored(Editor& editor, Cell cell, char thing) {
+  Outcome outcome = Outcome::Done;
+  std::vector<Cell> placed;
+  for (const Reflection reflection : ReflectionsOf(editor.mirror)) {
+    const Cell image = Reflected(cell, reflection);
+    if (std::find(placed.begin(), placed.end(), image) != placed.end()) continue;
+    if (!placed.empty() && IsSingle(thing)) {
+      outcome = Outcome::SingleNotMirrored;
+      continue;
+    }
+    placed.push_back(image);
+    PlaceThing(editor.field, image, Reflected(thing, reflection));
+  }
+  return outcome;
+}
+
+Outcome PlaceAsStep(Editor& editor, Cell cell, char thing) {
   const Field before = editor.field;
-  PlaceThing(editor.field, cell, thing);
+  const Outcome outcome = PlaceMirrored(editor, cell, thing);
   Record(editor, before);
+  return outcome;
 }
 
 // A stroke of the pointer ends: its changes become one undo step.
 void EndStroke(Editor& editor) {
+  editor.spanning = false;
   if (!editor.strokeStart) return;
   Record(editor, *editor.strokeStart);
   editor.strokeStart.reset();
 }
 
 // Walks the cursor to the cell one side-by-side step at a time, along the
-// straight line between them, placing the thing on every cell it enters.
-void PaintTo(Editor& editor, Cell to, char thing) {
+// straight line between them, placing the thing on every cell it enters
+// (none when thing is '\0').
+Outcome PaintTo(Editor& editor, Cell to, char thing) {
   const Cell from = editor.cursor;
   const int dx = std::abs(to.column - from.column), dy = std::abs(to.row - from.row);
   const int sx = to.column > from.column ? 1 : -1, sy = to.row > from.row ? 1 : -1;
+  Outcome outcome = Outcome::Done;
   for (int x = 0, y = 0; x < dx || y < dy;) {
     // Step across when that keeps closer to the line than a step down.
     if (y == dy || (x < dx && (2 * x + 1) * dy < (2 * y + 1) * dx)) {
@@ -55,8 +80,42 @@ void PaintTo(Editor& editor, Cell to, char thing) {
       ++y;
     }
     editor.cursor = {from.column + sx * x, from.row + sy * y};
-    PlaceThing(editor.field, editor.cursor, thing);
+    if (thing != '\0' && PlaceMirrored(editor, editor.cursor, thing) != Outcome::Done)
+      outcome = Outcome::SingleNotMirrored;
   }
+  return outcome;
+}
+
+// Does something to the marked rectangle and its mirror images (each image
+// once), as one undo step, and drops the mark.
+template <typename Change>
+Outcome ChangeMarked(Editor& editor, Change change) {
+  EndStroke(editor);
+  const std::optional<Area> area = MarkedArea(editor);
+  if (!area) return Outcome::NoMark;
+  const Field before = editor.field;
+  std::vector<Area> done;
+  for (const Reflection reflection : ReflectionsOf(editor.mirror)) {
+    const Area image = Reflected(*area, reflection);
+    if (std::find(done.begin(), done.end(), image) != done.end()) continue;
+    done.push_back(image);
+    change(image, reflection);
+  }
+  Record(editor, before);
+  editor.mark.reset();
+  return Outcome::Done;
+}
+
+// The last thing placed, along or on all of the marked rectangle; never a
+// rectangle of a single thing.
+template <typename Place>
+Outcome PlaceOnMarked(Editor& editor, Place place) {
+  if (!MarkedArea(editor)) return Outcome::NoMark;
+  const char thing = editor.lastPlaced;
+  if (IsSingle(thing)) return Outcome::SingleInRectangle;
+  return ChangeMarked(editor, [&editor, thing, place](const Area& area, Reflection reflection) {
+    place(editor.field, area, Reflected(thing, reflection));
+  });
 }
 
 // The field becomes the newest of the steps it goes to; the field it was
@@ -80,13 +139,13 @@ std::optional<char> ThingOfKey(int key) {
   return std::nullopt;
 }
 
-void PlaceAtCursor(Editor& editor, char thing) {
+Outcome PlaceAtCursor(Editor& editor, char thing) {
   EndStroke(editor);
   editor.lastPlaced = thing;
-  PlaceAsStep(editor, editor.cursor, thing);
+  return PlaceAsStep(editor, editor.cursor, thing);
 }
 
-void MoveCursor(Editor& editor, int scanCode) {
+Outcome MoveCursor(Editor& editor, int scanCode) {
   EndStroke(editor);
   Cell next = editor.cursor;
   switch (scanCode) {
@@ -94,34 +153,130 @@ void MoveCursor(Editor& editor, int scanCode) {
     case kScanDown: ++next.row; break;
     case kScanLeft: --next.column; break;
     case kScanRight: ++next.column; break;
-    default: return;
+    default: return Outcome::Done;
   }
-  if (!IsInField(next.column, next.row)) return;
+  if (!IsInField(next.column, next.row)) return Outcome::Done;
   editor.cursor = next;
-  if (editor.painting) PlaceAsStep(editor, next, editor.lastPlaced);
+  return editor.painting ? PlaceAsStep(editor, next, editor.lastPlaced) : Outcome::Done;
+}
+
+bool IsJumpKey(int key) {
+  return key == kKeyHome || key == kKeyEnd || key == kKeyPageUp || key == kKeyPageDown;
+}
+
+Outcome JumpCursor(Editor& editor, int key) {
+  EndStroke(editor);
+  Cell to = editor.cursor;
+  switch (key) {
+    case kKeyHome: to.column = 1; break;
+    case kKeyEnd: to.column = kFieldColumns; break;
+    case kKeyPageUp: to.row = 1; break;
+    case kKeyPageDown: to.row = kFieldRows; break;
+    default: return Outcome::Done;
+  }
+  const Field before = editor.field;
+  const Outcome outcome = PaintTo(editor, to, editor.painting ? editor.lastPlaced : '\0');
+  Record(editor, before);
+  return outcome;
 }
 
 void TogglePainting(Editor& editor) { editor.painting = !editor.painting; }
 
-void TakePointer(Editor& editor, const PointerEvent& pointer) {
+void CycleMirror(Editor& editor) {
+  switch (editor.mirror) {
+    case Mirror::Off: editor.mirror = Mirror::LeftRight; break;
+    case Mirror::LeftRight: editor.mirror = Mirror::TopBottom; break;
+    case Mirror::TopBottom: editor.mirror = Mirror::Both; break;
+    case Mirror::Both: editor.mirror = Mirror::Off; break;
+  }
+}
+
+void ToggleMark(Editor& editor) {
+  EndStroke(editor);
+  if (editor.mark) {
+    editor.mark.reset();
+  } else {
+    editor.mark = editor.cursor;
+  }
+}
+
+std::optional<Area> MarkedArea(const Editor& editor) {
+  if (!editor.mark) return std::nullopt;
+  return AreaBetween(*editor.mark, editor.cursor);
+}
+
+Outcome OutlineMarked(Editor& editor) { return PlaceOnMarked(editor, PlaceOutline); }
+
+Outcome FillMarked(Editor& editor) { return PlaceOnMarked(editor, PlaceFill); }
+
+Outcome CopyMarked(Editor& editor) {
+  const std::optional<Area> area = MarkedArea(editor);
+  if (!area) return Outcome::NoMark;
+  editor.clip = CopyOfArea(editor.field, *area);
+  editor.mark.reset();
+  return Outcome::Done;
+}
+
+Outcome CutMarked(Editor& editor) {
+  const std::optional<Area> area = MarkedArea(editor);
+  if (!area) return Outcome::NoMark;
+  editor.clip = CopyOfArea(editor.field, *area);
+  return ChangeMarked(
+      editor, [&editor](const Area& image, Reflection) { PlaceFill(editor.field, image, kCellFloor); });
+}
+
+Outcome PasteAtCursor(Editor& editor) {
+  EndStroke(editor);
+  if (editor.clip.Empty()) return Outcome::NothingCopied;
+  const Field before = editor.field;
+  const Clip& clip = editor.clip;
+  const Area whole{editor.cursor,
+                   {editor.cursor.column + clip.columns - 1, editor.cursor.row + clip.rows - 1}};
+  const bool hasSingle = std::any_of(clip.codes.begin(), clip.codes.end(), IsSingle);
+  Outcome outcome = Outcome::Done;
+  std::vector<Area> done;
+  for (const Reflection reflection : ReflectionsOf(editor.mirror)) {
+    const Area image = Reflected(whole, reflection);
+    if (std::find(done.begin(), done.end(), image) != done.end()) continue;
+    const bool identity = reflection == Reflection{};
+    if (!identity && hasSingle) outcome = Outcome::SingleNotMirrored;
+    done.push_back(image);
+    PlaceClip(editor.field, Reflected(clip, reflection), image.first, identity);
+  }
+  Record(editor, before);
+  return outcome;
+}
+
+Outcome TakePointer(Editor& editor, const PointerEvent& pointer) {
   const PointerEvent was = editor.pointer;
   editor.pointer = pointer;
-  if (pointer.buttons == 0) return EndStroke(editor);
+  if (pointer.buttons == 0) {
+    EndStroke(editor);
+    return Outcome::Done;
+  }
   const char thing = (pointer.buttons & kPointerLeft) ? editor.lastPlaced : kCellFloor;
   const std::optional<Cell> cell = CellAtPixel(pointer.x, pointer.y);
   const bool pressed = (pointer.buttons & ~was.buttons) != 0;
   if (pressed) {
     EndStroke(editor);
-    editor.strokeStart = editor.field;
+    editor.spanning = pointer.shift;
+    if (editor.spanning) editor.mark.reset();
+    if (!editor.spanning) editor.strokeStart = editor.field;
   }
-  if (!cell || !editor.strokeStart) return;
+  if (!cell) return Outcome::Done;
+  if (editor.spanning) {
+    // The corner is the first cell of the field the drag meets.
+    if (!editor.mark) editor.mark = *cell;
+    editor.cursor = *cell;
+    return Outcome::Done;
+  }
+  if (!editor.strokeStart) return Outcome::Done;
   // A stroke that left the field goes on from where the pointer comes back.
   if (pressed || !CellAtPixel(was.x, was.y)) {
     editor.cursor = *cell;
-    PlaceThing(editor.field, *cell, thing);
-  } else {
-    PaintTo(editor, *cell, thing);
+    return PlaceMirrored(editor, *cell, thing);
   }
+  return PaintTo(editor, *cell, thing);
 }
 
 bool Undo(Editor& editor) { return StepTo(editor, editor.undo, editor.redo); }

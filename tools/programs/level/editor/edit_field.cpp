@@ -55,9 +55,7 @@ class LineReader {
   // What was left out or added; empty when the bytes were a standard level.
   std::string Dropped() const {
     std::vector<std::string> parts;
-    auto count = [](int n, const char* one, const char* many) {
-      return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
+    auto count = Counted;
     if (oddBytes_ > 0)
       parts.push_back(count(oddBytes_, "byte that is no cell code", "bytes that are no cell code"));
     if (loneLineEnds_ > 0) parts.push_back("lines ended by a line feed or carriage return alone");
@@ -112,15 +110,6 @@ class LineReader {
   int missingCells_ = 0;
 };
 
-// Any other home cell or ghost start becomes empty floor.
-void KeepSingle(Field& field, char code) {
-  for (int row = 1; row <= kFieldRows; ++row) {
-    for (int column = 1; column <= kFieldColumns; ++column) {
-      if (field.codes[row][column] == code) field.codes[row][column] = kCellFloor;
-    }
-  }
-}
-
 void PickPiecesBeside(Field& field, Cell cell) {
   for (Step step : kBeside) {
     const Cell next{cell.column + step.dc, cell.row + step.dr};
@@ -165,6 +154,14 @@ Field NewField() {
   return field;
 }
 
+void EmptyEvery(Field& field, char code) {
+  for (int row = 1; row <= kFieldRows; ++row) {
+    for (int column = 1; column <= kFieldColumns; ++column) {
+      if (field.codes[row][column] == code) field.codes[row][column] = kCellFloor;
+    }
+  }
+}
+
 char PickPieceAt(const Field& field, Cell cell) {
   return PickWallPiece({CodeBeside(field, cell, kBeside[0]), CodeBeside(field, cell, kBeside[1]),
                         CodeBeside(field, cell, kBeside[2]), CodeBeside(field, cell, kBeside[3])},
@@ -173,7 +170,7 @@ char PickPieceAt(const Field& field, Cell cell) {
 
 void PlaceThing(Field& field, Cell cell, char thing) {
   const char before = field.At(cell);
-  if (thing == kCellHome || thing == kCellGhostStart) KeepSingle(field, thing);
+  if (thing == kCellHome || thing == kCellGhostStart) EmptyEvery(field, thing);
   field.At(cell) = thing == kPickedWall ? PickPieceAt(field, cell) : thing;
   const bool wallRemoved = IsWallPiece(before) && !IsWallPiece(field.At(cell));
   if (thing == kPickedWall || wallRemoved) PickPiecesBeside(field, cell);

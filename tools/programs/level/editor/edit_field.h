@@ -35,6 +35,9 @@ Field NewField();
 // into empty floor.
 void PlaceThing(Field& field, Cell cell, char thing);
 
+// Every cell of the code becomes empty floor.
+void EmptyEvery(Field& field, char code);
+
 // The wall piece PickWallPiece gives the cell from the cells beside it and
 // its own code.
 char PickPieceAt(const Field& field, Cell cell);

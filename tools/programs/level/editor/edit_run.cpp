@@ -8,6 +8,8 @@
 
 #include "edit_actions.h"
 #include "edit_field.h"
+#include "edit_levels.h"
+#include "edit_levels_screen.h"
 #include "edit_screen.h"
 #include "flow/program.h"
 #include "flow/transfer.h"
@@ -145,6 +147,65 @@ void Save(Platform& platform, Editor& editor) {
   WriteLevel(platform, editor);
 }
 
+// Levels -------------------------------------------------------------------
+
+// What belongs to the level edited: forgotten when another is opened. The
+// copied rectangle, mirror painting and the last thing placed go on.
+void ForgetTheLevel(Editor& editor) {
+  editor.fileIsOdd = false;
+  editor.fileNote.clear();
+  editor.undo.clear();
+  editor.redo.clear();
+  editor.strokeStart.reset();
+  editor.spanning = false;
+  editor.cursor = {1, 1};
+  editor.mark.reset();
+  editor.painting = false;
+  editor.browsing = false;
+  editor.shown.page = Shown::Page::None;
+}
+
+void OpenLevel(Platform& platform, Editor& editor, const std::string& name) {
+  ForgetTheLevel(editor);
+  editor.fileName = name;
+  OpenFile(platform, editor);
+  CheckField(editor);
+  if (editor.opened) editor.opened(name);
+}
+
+// The level the name was asked for, copied to a level of the new name that
+// is not saved yet.
+void OpenCopy(Editor& editor, const std::string& name) {
+  const LevelBrowser& browser = editor.browser;
+  const LevelEntry& copied =
+      browser.levels[static_cast<std::size_t>(browser.copying.value_or(browser.chosen))];
+  ForgetTheLevel(editor);
+  editor.fileName = name;
+  editor.field = copied.field;
+  editor.saved = Field{};  // no file holds it yet
+  editor.message = "A copy of " + copied.name + ": \"s\" saves it as " + name + ".";
+  CheckField(editor);
+  if (editor.opened) editor.opened(name);
+}
+
+void ShowLevels(Platform& platform, Editor& editor) {
+  ListLevels(platform, editor.browser, editor.fileName);
+  editor.browsing = true;
+  editor.shown.page = Shown::Page::None;
+  if (editor.opened) editor.opened("");
+}
+
+// Back from the browser to the level being edited, if there is one.
+void BackToTheLevel(Editor& editor) {
+  if (editor.fileName.empty()) {
+    editor.message = "No level is open: Enter opens the chosen one, n starts a new one.";
+    return;
+  }
+  editor.browsing = false;
+  editor.shown.page = Shown::Page::None;
+  if (editor.opened) editor.opened(editor.fileName);
+}
+
 // The test game ------------------------------------------------------------
 
 // Plays the field as it stands: the level reaches the game among files kept
@@ -209,6 +270,14 @@ void AnswerClose(Editor& editor) {
   }
 }
 
+void AskToShowLevels(Platform& platform, Editor& editor) {
+  if (Unsaved(editor)) {
+    editor.question = Question::ShowLevels;
+  } else {
+    ShowLevels(platform, editor);
+  }
+}
+
 void Answer(Platform& platform, Editor& editor, const EditorInput& input) {
   if (input.kind != EditorInput::Kind::Key) return;
   const int key = LowerCaseKey(input.code);
@@ -217,13 +286,55 @@ void Answer(Platform& platform, Editor& editor, const EditorInput& input) {
     editor.question = Question::None;
     if (question == Question::Leave) editor.leaving = true;
     if (question == Question::Overwrite) WriteLevel(platform, editor);
+    if (question == Question::ShowLevels) ShowLevels(platform, editor);
   } else if (key == 'n' || key == kKeyEsc) {
     editor.question = Question::None;
   }
 }
 
+// What the bottom row says of an action's outcome; a home cell or ghost
+// start left without its mirror image is said once while mirroring is on.
+void Say(Editor& editor, Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Done: break;
+    case Outcome::SingleNotMirrored:
+      if (editor.singleMirrorSaid) break;
+      editor.singleMirrorSaid = true;
+      editor.message = "There is one home cell and one ghost start: their mirror images are not placed.";
+      break;
+    case Outcome::NoMark: editor.message = "No rectangle: \"v\" marks a corner at the cursor."; break;
+    case Outcome::SingleInRectangle:
+      editor.message = std::string("There is one ") +
+                       (editor.lastPlaced == kCellHome ? "home cell" : "ghost start") +
+                       ": \"o\" and \"f\" place none.";
+      break;
+    case Outcome::NothingCopied: editor.message = "Nothing copied: \"y\" copies a marked rectangle."; break;
+  }
+}
+
+void SayMirror(Editor& editor) {
+  editor.singleMirrorSaid = false;
+  editor.message = std::string("Mirror painting ") + MirrorName(editor.mirror) + ".";
+}
+
+void SayCopied(Editor& editor, Outcome outcome, const char* what) {
+  if (outcome != Outcome::Done) return Say(editor, outcome);
+  editor.message = std::string(what) + " " + std::to_string(editor.clip.columns) + " x " +
+                   std::to_string(editor.clip.rows) + " cells: \"i\" pastes them at the cursor.";
+}
+
+// Esc drops the marked corner, if there is one.
+void TakeEsc(Editor& editor) {
+  if (!editor.mark) {
+    editor.message = "F1 lists the keys.";
+    return;
+  }
+  ToggleMark(editor);
+}
+
 void TakeKey(Platform& platform, Editor& editor, int key) {
-  if (const std::optional<char> thing = ThingOfKey(key)) return PlaceAtCursor(editor, *thing);
+  if (const std::optional<char> thing = ThingOfKey(key)) return Say(editor, PlaceAtCursor(editor, *thing));
+  if (IsJumpKey(key)) return Say(editor, JumpCursor(editor, key));
   switch (key == kKeyF1 ? key : LowerCaseKey(key)) {
     case 'p':
       TogglePainting(editor);
@@ -231,6 +342,16 @@ void TakeKey(Platform& platform, Editor& editor, int key) {
                            ? "Painting " + NameOfThing(editor.lastPlaced) + " on every cell entered."
                            : "Painting off.";
       break;
+    case 'm':
+      CycleMirror(editor);
+      SayMirror(editor);
+      break;
+    case 'v': ToggleMark(editor); break;
+    case 'o': Say(editor, OutlineMarked(editor)); break;
+    case 'f': Say(editor, FillMarked(editor)); break;
+    case 'y': SayCopied(editor, CopyMarked(editor), "Copied"); break;
+    case 'x': SayCopied(editor, CutMarked(editor), "Cut"); break;
+    case 'i': Say(editor, PasteAtCursor(editor)); break;
     case 'u':
       if (!Undo(editor)) editor.message = "Nothing to undo.";
       break;
@@ -239,9 +360,44 @@ void TakeKey(Platform& platform, Editor& editor, int key) {
       break;
     case 's': Save(platform, editor); break;
     case 't': PlayTheLevel(platform, editor); break;
+    case 'l': AskToShowLevels(platform, editor); break;
     case 'q': Leave(editor); break;
+    case kKeyEsc: TakeEsc(editor); break;
     case kKeyF1: editor.helpShown = true; break;
     default: editor.message = "F1 lists the keys."; break;
+  }
+}
+
+// An input while the browser of levels shows: it chooses, opens, names.
+void TakeInBrowser(Platform& platform, Editor& editor, const EditorInput& input) {
+  LevelBrowser& browser = editor.browser;
+  BrowserDecision decision;
+  switch (input.kind) {
+    case EditorInput::Kind::Arrow: decision = TakeBrowserArrow(browser, input.code); break;
+    case EditorInput::Kind::Pointer: {
+      const bool pressed = (input.pointer.buttons & ~editor.pointer.buttons) != 0;
+      editor.pointer = input.pointer;
+      if (pressed) {
+        decision = TakeBrowserPointer(platform, browser,
+                                      LevelAtPixel(browser, editor.shown, input.pointer.x, input.pointer.y));
+      }
+      break;
+    }
+    case EditorInput::Kind::Key:
+      if (input.code == kKeyF1 && !browser.naming) {
+        editor.helpShown = true;
+        return;
+      }
+      decision = TakeBrowserKey(platform, browser, input.code);
+      break;
+  }
+  editor.message = decision.message;
+  switch (decision.kind) {
+    case BrowserDecision::Kind::None: break;
+    case BrowserDecision::Kind::Open: OpenLevel(platform, editor, decision.name); break;
+    case BrowserDecision::Kind::OpenCopy: OpenCopy(editor, decision.name); break;
+    case BrowserDecision::Kind::Back: BackToTheLevel(editor); break;
+    case BrowserDecision::Kind::Leave: Leave(editor); break;
   }
 }
 
@@ -259,9 +415,10 @@ void Take(Platform& platform, Editor& editor, const EditorInput& input) {
     if (pointer) editor.pointer = input.pointer;
     return;
   }
+  if (editor.browsing) return TakeInBrowser(platform, editor, input);
   switch (input.kind) {
-    case EditorInput::Kind::Arrow: MoveCursor(editor, input.code); break;
-    case EditorInput::Kind::Pointer: TakePointer(editor, input.pointer); break;
+    case EditorInput::Kind::Arrow: Say(editor, MoveCursor(editor, input.code)); break;
+    case EditorInput::Kind::Pointer: Say(editor, TakePointer(editor, input.pointer)); break;
     case EditorInput::Kind::Key: TakeKey(platform, editor, input.code); break;
   }
 }
@@ -292,8 +449,11 @@ int RunEditor(Platform& platform, Editor& editor) {
     TakeInputHandlers(platform, editor);
     ResetGame(platform);
     BuildSprites();
-    OpenFile(platform, editor);
-    CheckField(editor);
+    if (editor.fileName.empty()) {
+      ShowLevels(platform, editor);
+    } else {
+      OpenLevel(platform, editor, editor.fileName);
+    }
     DrawEditor(editor);
     while (!editor.leaving) {
       try {

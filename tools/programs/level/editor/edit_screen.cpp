@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "draw_marks.h"
+#include "edit_actions.h"
+#include "edit_levels.h"
+#include "edit_levels_screen.h"
 #include "flow/game_state.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "platform/palette.h"
+#include "wall_pieces.h"
 
 namespace {
 
@@ -19,28 +23,37 @@ constexpr int kPaintingColour = kHomeMarkColour;    // the cursor while painting
 constexpr int kErrorColour = kErrorMarkColour;      // the frame of an error, its text
 constexpr int kWarningColour = kWarningMarkColour;  // the frame of a warning, its text, questions
 constexpr int kCursorColour = kWhite;               // also messages
+constexpr int kAreaColour = kLightBlue;             // the edge of the marked rectangle
+constexpr int kAreaLineWidth = 2;                   // pixels: the edge's lines, from the cells' edge in
 constexpr int kCursorInset = 1;                     // pixels: the cursor is two frames, 1 and 2 pixels in
 constexpr int kBottomRow = kTextRows;               // the text row below the field
 constexpr char kBlankLook = ' ';                    // a cell that draws the blank image
-constexpr int kHelpFindingsRow = 16;  // text row of the help page's note on the file and findings
+constexpr int kHelpFindingsRow = 23;  // text row of the help page's note on the file and findings
 constexpr int kHelpLastRow = 28;      // text row of the help page's last finding
 constexpr int kHelpIndent = 5;        // text columns: continued lines of a finding
 constexpr const char* kKeysLine =
     "w wall  a dot  b pill  c ghost  h home  e tunnel  g block  d floor   F1 all keys";
 
 constexpr const char* kHelpKeys[] = {
-    "Arrows  move the cursor           Mouse: the left button places, a drag paints,",
-    "                                  the right button empties",
-    "w  a wall, its piece picked from the walls beside it    0 to 9  that wall piece",
-    "a  a dot            b  a power pill         c  the ghosts' start",
-    "h  the home cell    e  a tunnel end         g  a solid block",
+    "Arrows  the cursor   Home, End  first, last column   PgUp, PgDn  first, last row",
+    "w  a wall, its piece picked from the walls beside it   0 to 9  that wall piece",
+    "a  a dot             b  a power pill                   c  the ghosts' start",
+    "h  the home cell     e  a tunnel end                   g  a solid block",
     "d or Space  empty floor",
     "p  painting on and off: every cell the cursor enters gets the last thing placed",
-    "u  undo             r  redo                 s  save",
+    "m  mirror painting: off, left-right, top-bottom, both: all placed is mirrored",
+    "v  a rectangle's corner at the cursor, which spans it (v again or Esc: none)",
+    "o  the last thing placed along its edge (walls: a closed box)    f  on all of it",
+    "y  copy it           x  cut it (to empty floor)        i  paste at the cursor",
+    "u  undo              r  redo                           s  save",
     "t  play the level in the game as it stands; the game's end comes back here",
-    "q  leave (asking first when there are unsaved changes)         F1  this page",
+    "l  the levels        q  leave (asking first when there are unsaved changes)",
+    "Mouse: the left button places, a drag paints, the right button empties; a drag",
+    "with Shift held spans a rectangle                      F1  this page",
+    "The levels: arrows, Home, End, PgUp, PgDn and a click choose; Enter or a click",
+    "on the chosen one opens it; n names a new level; Esc back to the level; q leave",
     "Framed: light green the home cell, light magenta the ghosts' start, light cyan",
-    "the tunnel ends (numbered), light red the errors, yellow the warnings",
+    "the tunnel ends, light blue the rectangle, light red errors, yellow warnings",
 };
 constexpr int kHelpKeysRow = 3;  // text row of the first line of keys
 
@@ -53,6 +66,8 @@ constexpr bool FitTheScreen(const char* const (&lines)[N]) {
 }
 static_assert(FitTheScreen(kHelpKeys) && std::char_traits<char>::length(kKeysLine) <= kTextColumns,
               "every line of help fits the screen's 80 columns");
+static_assert(kHelpKeysRow + static_cast<int>(std::size(kHelpKeys)) < kHelpFindingsRow,
+              "the keys end above the findings");
 
 // The look of a cell's code: the image it draws, the home cell as the player.
 char LookOfCode(char code) {
@@ -68,6 +83,19 @@ void MarkFindings(const std::vector<Finding>& findings,
     if (!cell) continue;
     int& colour = looks[cell->row][cell->column].findingColour;
     if (colour != kErrorColour) colour = finding.error ? kErrorColour : kWarningColour;
+  }
+}
+
+// The edges of the marked rectangle and of its mirror images, which the
+// rectangle's actions change too.
+void MarkArea(const Area& area, Mirror mirror, CellLook (&looks)[kFieldRows + 1][kFieldColumns + 1]) {
+  for (const Reflection reflection : ReflectionsOf(mirror)) {
+    const Area image = Reflected(area, reflection);
+    for (int row = image.first.row; row <= image.last.row; ++row) {
+      for (int column = image.first.column; column <= image.last.column; ++column) {
+        looks[row][column].areaSides |= EdgeSides(image, {column, row});
+      }
+    }
   }
 }
 
@@ -88,8 +116,22 @@ void LooksOf(const Editor& editor, CellLook (&looks)[kFieldRows + 1][kFieldColum
     if (CellLook* end = look(marks.tunnelEnds[k])) end->tunnelNumber = static_cast<int>(k) + 1;
   }
   MarkFindings(editor.findings, looks);
+  if (const std::optional<Area> area = MarkedArea(editor)) MarkArea(*area, editor.mirror, looks);
   looks[editor.cursor.row][editor.cursor.column].cursorColour =
       editor.painting ? kPaintingColour : kCursorColour;
+}
+
+// Lines along the sides of the cell that lie on the marked rectangle's edge.
+void DrawAreaEdge(Cell cell, int sides) {
+  Platform& platform = Machine();
+  const int left = CellPixelX(cell.column), top = CellPixelY(cell.row);
+  const int right = left + kImageSize - 1, bottom = top + kImageSize - 1;
+  for (int in = 0; in < kAreaLineWidth; ++in) {
+    if (sides & kSideLeft) platform.Line(left + in, top, left + in, bottom, kAreaColour);
+    if (sides & kSideRight) platform.Line(right - in, top, right - in, bottom, kAreaColour);
+    if (sides & kSideUp) platform.Line(left, top + in, right, top + in, kAreaColour);
+    if (sides & kSideDown) platform.Line(left, bottom - in, right, bottom - in, kAreaColour);
+  }
 }
 
 void DrawLook(Cell cell, const CellLook& look) {
@@ -102,6 +144,7 @@ void DrawLook(Cell cell, const CellLook& look) {
   }
   if (look.markColour != 0) FrameCell(cell, kMarkInset, look.markColour);
   if (look.tunnelNumber > 0) MarkCell(cell, TunnelEndNumber(look.tunnelNumber - 1), kTunnelMarkColour);
+  if (look.areaSides != 0) DrawAreaEdge(cell, look.areaSides);
   if (look.findingColour != 0) FrameCell(cell, 0, look.findingColour);
   if (look.cursorColour != 0) {
     FrameCell(cell, kCursorInset, look.cursorColour);
@@ -143,10 +186,6 @@ const Finding* FindingAt(const std::vector<Finding>& findings, Cell at) {
   return nullptr;
 }
 
-std::string Counted(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::string FindingsSummary(const std::vector<Finding>& findings) {
   const int errors = ErrorCount(findings);
   const int warnings = static_cast<int>(findings.size()) - errors;
@@ -158,29 +197,44 @@ std::string FindingsSummary(const std::vector<Finding>& findings) {
 
 int BottomRowColour(const Editor& editor) {
   if (editor.question != Question::None) return kWarningColour;
-  if (!editor.message.empty()) return kCursorColour;
+  if (!editor.message.empty() || (editor.browsing && editor.browser.naming)) return kCursorColour;
+  if (editor.browsing) return kKeysColour;
   const Finding* at = FindingAt(editor.findings, editor.cursor);
   if (!at && !editor.findings.empty()) at = &editor.findings.front();
   if (at) return at->error ? kErrorColour : kWarningColour;
   return kKeysColour;
 }
 
-// The text as the row's 80 columns hold it: a longer text is cut after its
-// last whole word that leaves room for "..." (the help page has it whole).
-std::string RowOf(const std::string& text) {
+// The text as the row's 80 columns hold it, with the tag at their right end:
+// a longer text is cut after its last whole word that leaves room for "..."
+// (the help page has it whole).
+std::string RowOf(const std::string& text, const std::string& tag) {
   constexpr std::string_view kCut = "...";
+  const std::size_t width = kTextColumns - std::min(tag.size(), std::size_t{kTextColumns});
   std::string row = text;
-  if (row.size() > kTextColumns) {
-    const std::size_t room = kTextColumns - kCut.size();
+  if (row.size() > width) {
+    const std::size_t room = width - std::min(kCut.size(), width);
     const std::size_t blank = row.rfind(' ', room);
     row = row.substr(0, blank == std::string::npos ? room : blank) + std::string(kCut);
   }
-  row.resize(kTextColumns, ' ');
-  return row;
+  row.resize(width, ' ');
+  return row + tag.substr(0, kTextColumns);
 }
 
-void DrawBottomRow(Shown& shown, const std::string& text, int colour) {
-  const std::string row = RowOf(text);
+// What the bottom row shows at its right end: the marked rectangle's size
+// and the mode of mirror painting.
+std::string BottomRowTag(const Editor& editor) {
+  std::string tag;
+  if (const std::optional<Area> area = MarkedArea(editor))
+    tag += " " + std::to_string(area->Columns()) + " x " + std::to_string(area->Rows());
+  if (editor.mirror != Mirror::Off) tag += std::string(" mirror ") + MirrorName(editor.mirror);
+  return tag;
+}
+
+}  // namespace
+
+void DrawBottomRow(Shown& shown, const std::string& text, int colour, const std::string& tag) {
+  const std::string row = RowOf(text, tag);
   if (row == shown.bottomRow && colour == shown.bottomColour) return;
   // Only the stretch that changed is printed again; a change of colour is all of it.
   std::size_t first = 0, last = kTextColumns;
@@ -194,6 +248,8 @@ void DrawBottomRow(Shown& shown, const std::string& text, int colour) {
   shown.bottomRow = row;
   shown.bottomColour = colour;
 }
+
+namespace {
 
 // Text cut into lines of the screen's width; continued lines indented.
 std::vector<std::string> Wrapped(const std::string& text) {
@@ -211,15 +267,21 @@ std::vector<std::string> Wrapped(const std::string& text) {
   return lines;
 }
 
-// The help page: the keys, the pointer, and every finding.
+// The help page: the keys, the pointer, and every finding of the level
+// being edited (none in the browser).
 void DrawHelpPage(const Editor& editor) {
   Platform& platform = Machine();
   platform.ClearScreen();
   platform.SetTextColour(kCursorColour);
-  platform.PrintText(1, 1, "ZOKII level editor: " + editor.fileName);
+  platform.PrintText(1, 1, "ZOKII level editor: " + (editor.browsing ? "the levels" : editor.fileName));
   platform.SetTextColour(kKeysColour);
   int row = kHelpKeysRow;
   for (const char* line : kHelpKeys) platform.PrintText(row++, 1, line);
+  platform.SetTextColour(kCursorColour);
+  platform.PrintText(kBottomRow, 1,
+                     std::string("Any key goes back to ") + (editor.browsing ? "the levels." : "the level."));
+  if (editor.browsing) return;
+  platform.SetTextColour(kKeysColour);
   std::vector<std::string> lines;
   if (!editor.fileNote.empty()) lines = Wrapped(editor.fileNote);
   const std::string summary = FindingsSummary(editor.findings);
@@ -233,8 +295,6 @@ void DrawHelpPage(const Editor& editor) {
     const bool cut = row == kHelpLastRow && k + 1 < lines.size();
     platform.PrintText(row, 1, cut ? "... and more: mend these first" : lines[k]);
   }
-  platform.SetTextColour(kCursorColour);
-  platform.PrintText(kBottomRow, 1, "Any key goes back to the level.");
 }
 
 }  // namespace
@@ -248,9 +308,11 @@ std::string BottomRowText(const Editor& editor) {
   switch (editor.question) {
     case Question::Leave: return "Leave without saving the changes? (y/n)";
     case Question::Overwrite: return editor.fileName + " was not a standard level: overwrite it? (y/n)";
+    case Question::ShowLevels: return "Show the levels, leaving the changes unsaved? (y/n)";
     case Question::None: break;
   }
   if (!editor.message.empty()) return editor.message;
+  if (editor.browsing) return BrowserBottomRow(editor.browser);
   if (const Finding* at = FindingAt(editor.findings, editor.cursor))
     return (at->error ? "Error here: " : "Warning here: ") + at->message;
   if (!editor.findings.empty())
@@ -265,6 +327,11 @@ void DrawEditor(Editor& editor) {
     shown.page = Shown::Page::Help;
     return;
   }
+  if (editor.browsing) {
+    DrawLevels(editor.browser, shown);
+    DrawBottomRow(shown, BottomRowText(editor), BottomRowColour(editor));
+    return;
+  }
   if (shown.page != Shown::Page::Field) StartAfresh(shown);
   CellLook looks[kFieldRows + 1][kFieldColumns + 1];
   LooksOf(editor, looks);
@@ -275,5 +342,5 @@ void DrawEditor(Editor& editor) {
       shown.cells[row][column] = looks[row][column];
     }
   }
-  DrawBottomRow(shown, BottomRowText(editor), BottomRowColour(editor));
+  DrawBottomRow(shown, BottomRowText(editor), BottomRowColour(editor), BottomRowTag(editor));
 }

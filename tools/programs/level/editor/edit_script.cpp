@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "edit_area.h"
 #include "edit_field.h"
+#include "edit_levels.h"
 #include "edit_run.h"
 #include "json_writer.h"
 #include "state_dump.h"
@@ -15,11 +17,31 @@ const char* QuestionName(Question question) {
     case Question::None: return "";
     case Question::Leave: return "leave";
     case Question::Overwrite: return "overwrite";
+    case Question::ShowLevels: return "showLevels";
   }
   return "";
 }
 
 std::string ThingName(char thing) { return thing == kPickedWall ? "wall" : std::string(1, thing); }
+
+// The browser of levels: the names listed (between blanks), the chosen one
+// and its verdict, the name being typed.
+void BrowserState(JsonWriter& json, const LevelBrowser& browser) {
+  std::string names;
+  for (const LevelEntry& entry : browser.levels) names += (names.empty() ? "" : " ") + entry.name;
+  json.String("levels", names);
+  const LevelEntry* chosen =
+      browser.levels.empty() ? nullptr : &browser.levels[static_cast<std::size_t>(browser.chosen)];
+  json.String("chosen", chosen ? chosen->name : "");
+  json.String("chosenVerdict", chosen && chosen->read ? Verdict(*chosen) : "");
+  json.Bool("naming", browser.naming);
+  json.String("typed", browser.typed);
+}
+
+const char* ScreenName(const Editor& editor) {
+  if (editor.helpShown) return "editorHelp";
+  return editor.browsing ? "levels" : "editor";
+}
 
 }  // namespace
 
@@ -27,12 +49,21 @@ std::string EditorStateJson(const Editor& editor, const Platform& platform) {
   if (editor.playing) return GameStateJson(platform);
   JsonWriter json;
   json.BeginObject();
-  json.String("screen", editor.helpShown ? "editorHelp" : "editor");
+  json.String("screen", ScreenName(editor));
+  if (editor.browsing) BrowserState(json, editor.browser);
   json.String("file", editor.fileName);
   json.Number("cursorColumn", editor.cursor.column);
   json.Number("cursorRow", editor.cursor.row);
   json.Bool("painting", editor.painting);
   json.String("lastPlaced", ThingName(editor.lastPlaced));
+  json.String("mirror", MirrorName(editor.mirror));
+  json.Bool("marked", editor.mark.has_value());
+  if (editor.mark) {
+    json.Number("markColumn", editor.mark->column);
+    json.Number("markRow", editor.mark->row);
+  }
+  json.Number("clipColumns", editor.clip.columns);
+  json.Number("clipRows", editor.clip.rows);
   json.Bool("unsaved", Unsaved(editor));
   json.Bool("fileIsOdd", editor.fileIsOdd);
   json.String("question", QuestionName(editor.question));
@@ -43,7 +74,7 @@ std::string EditorStateJson(const Editor& editor, const Platform& platform) {
   json.Number("warnings", static_cast<double>(editor.findings.size()) - errors);
   json.Number("undoSteps", static_cast<double>(editor.undo.size()));
   json.Number("redoSteps", static_cast<double>(editor.redo.size()));
-  for (int row = 1; row <= kFieldRows; ++row) {
+  for (int row = 1; row <= kFieldRows && !editor.fileName.empty(); ++row) {
     json.String("row" + std::to_string(row), std::string_view(&editor.field.codes[row][1], kFieldColumns));
   }
   json.EndObject();

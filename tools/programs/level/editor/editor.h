@@ -1,10 +1,12 @@
 // The level editor's state: the level being edited and everything about its
 // editing, plain data owned by the editor's run (RunEditor) and passed to the
 // functions that read or change it. Nothing of it is global; the game's own
-// state (`game`) only lends the editor its sprites and drawing.
+// state (`game`) only lends the editor its sprites and drawing. An editor with
+// no file (an empty fileName) shows the browser of levels.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +30,41 @@ struct Field {
 };
 
 // The question on the bottom row, answered with "y" or "n".
-enum class Question { None, Leave, Overwrite };
+enum class Question { None, Leave, Overwrite, ShowLevels };
+
+// Mirror painting: which mirror images of the field get what is placed.
+enum class Mirror { Off, LeftRight, TopBottom, Both };
+
+// Cell codes copied from a rectangle of the field, row by row.
+struct Clip {
+  int columns = 0;
+  int rows = 0;
+  std::vector<char> codes;  // codes[row * columns + column], from 0
+  char At(int column, int row) const { return codes[static_cast<std::size_t>(row * columns + column)]; }
+  bool Empty() const { return codes.empty(); }
+};
+
+// A level file as the browser of levels shows it. The file is read, and
+// checked, when its thumbnail is first drawn.
+struct LevelEntry {
+  std::string name;       // the file name, in the game's character set
+  bool copyOnly = false;  // delivered with the web page: opening it makes a copy under a new name
+  bool read = false;      // the fields below are known
+  std::string problem;    // "unreadable" or "empty" for a file that is no level; empty when field holds it
+  Field field;            // what of the file can be placed
+  int errors = 0;         // of the level checker
+  int warnings = 0;       // of the level checker
+};
+
+// The browser of levels: every level file of the directory, as thumbnails.
+struct LevelBrowser {
+  std::vector<LevelEntry> levels;     // in name order
+  int chosen = 0;                     // index of the chosen level
+  bool naming = false;                // the bottom row asks for a level's name
+  std::optional<int> copying;         // while naming: the level the name is for a copy of; else a new one
+  std::string typed;                  // while naming: the name typed so far
+  std::vector<std::string> copyOnly;  // names of the levels to copy from, not to edit (the web page's)
+};
 
 // One input of the author: an arrow, the pointer as reported, a typed key.
 // Arrows and pointer events wait in the editor's own queue, typed keys in the
@@ -48,6 +84,7 @@ struct CellLook {
   int markColour = 0;     // the frame of the home cell or the ghosts' start, as render --marks; 0 none
   int tunnelNumber = 0;   // the tunnel end's place in file order, from 1; 0 none
   int findingColour = 0;  // the frame of a finding on the cell; 0 none
+  int areaSides = 0;      // the sides (kSide... of wall_pieces.h) on the marked rectangle's edge
   int cursorColour = 0;   // the cursor's frame; 0 where the cursor is not
   bool operator==(const CellLook&) const = default;
 };
@@ -55,25 +92,32 @@ struct CellLook {
 // What the screen shows, so that only what changed is drawn again: a cell is
 // an image copy, and the machine charges every one.
 struct Shown {
-  enum class Page { None, Field, Help } page = Page::None;  // None: draw everything afresh
+  enum class Page { None, Field, Help, Levels } page = Page::None;  // None: draw everything afresh
   CellLook cells[kFieldRows + 1][kFieldColumns + 1];
   std::string bottomRow;  // the text of the bottom row as printed
   int bottomColour = 0;
+  int firstLevel = -1;   // the browser: the first level of the page of thumbnails drawn; -1 none
+  int chosenLevel = -1;  // the browser: the level framed as chosen; -1 none
 };
 
 struct Editor {
-  std::string fileName;              // the level file, a plain name in the current directory
-  Field field;                       // the level as edited
-  Field saved;                       // the level as the file holds it, read or last saved
-  bool fileIsOdd = false;            // the file is not the standard form of `saved`: saving over it asks
-  std::string fileNote;              // what reading the file changed, for the help page
-  std::vector<Finding> findings;     // what the level checker finds in `field`, in file order
-  LevelMarks marks;                  // the home cell, the ghost start and the tunnel ends of `field`
-  Cell cursor{1, 1};                 // the cell the keys act on
-  bool painting = false;             // every cell the cursor enters gets lastPlaced
-  char lastPlaced = kPickedWall;     // a cell code, or kPickedWall
-  std::vector<Field> undo;           // the field before each step, newest last
-  std::vector<Field> redo;           // the fields undone, newest last
+  std::string fileName;           // the level file, a plain name in the current directory
+  Field field;                    // the level as edited
+  Field saved;                    // the level as the file holds it, read or last saved
+  bool fileIsOdd = false;         // the file is not the standard form of `saved`: saving over it asks
+  std::string fileNote;           // what reading the file changed, for the help page
+  std::vector<Finding> findings;  // what the level checker finds in `field`, in file order
+  LevelMarks marks;               // the home cell, the ghost start and the tunnel ends of `field`
+  Cell cursor{1, 1};              // the cell the keys act on
+  bool painting = false;          // every cell the cursor enters gets lastPlaced
+  char lastPlaced = kPickedWall;  // a cell code, or kPickedWall
+  Mirror mirror = Mirror::Off;    // mirror painting
+  bool singleMirrorSaid = false;  // the bottom row said that a home cell or ghost start has no mirror image
+  std::optional<Cell> mark;       // the marked corner of a rectangle; the cursor is the other
+  bool spanning = false;          // the pointer's stroke spans a rectangle (Shift held at its press)
+  Clip clip;                      // the rectangle copied or cut last
+  std::vector<Field> undo;        // the field before each step, newest last
+  std::vector<Field> redo;        // the fields undone, newest last
   std::optional<Field> strokeStart;  // the field when the pointer's stroke began: one undo step
   PointerEvent pointer;              // the pointer as last reported
   std::deque<EditorInput> handed;    // arrows and pointer events not yet taken
@@ -82,6 +126,9 @@ struct Editor {
   std::string message;     // the bottom row's message, until the next input
   bool playing = false;    // the test game runs
   bool leaving = false;    // the editor ends after this input
+  bool browsing = false;   // the browser of levels covers the field
+  LevelBrowser browser;
+  std::function<void(const std::string&)> opened;  // told the name of every level opened (the web page's bar)
   Shown shown;
 };
 
@@ -94,6 +141,11 @@ inline int ErrorCount(const std::vector<Finding>& findings) {
   int errors = 0;
   for (const Finding& finding : findings) errors += finding.error ? 1 : 0;
   return errors;
+}
+
+// "1 error", "2 errors": a count and its noun.
+inline std::string Counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // The field holds changes the file does not.
