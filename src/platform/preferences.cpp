@@ -114,9 +114,10 @@ bool TakeLine(std::string_view name, std::string_view value, int lineNumber, Pre
   if (name == kWindowSizeName)
     return TwoNumbers(value, 'x', kScreenWidth, kScreenHeight, kLargestWindow, window.width, window.height);
   if (name == kWindowPositionName) {
-    window.placed =
-        TwoNumbers(value, ',', -kFarthestPosition, -kFarthestPosition, kFarthestPosition, window.x, window.y);
-    return window.placed;
+    if (!TwoNumbers(value, ',', -kFarthestPosition, -kFarthestPosition, kFarthestPosition, window.x, window.y))
+      return false;
+    window.placed = true;
+    return true;
   }
   for (std::size_t i = 0; i < kMappedActions.size(); ++i) {
     if (name != kMappedActions[i].name) continue;

@@ -283,6 +283,7 @@ TEST_F(WindowExtras, PreferencesAreReadLineByLineAndBadLinesArePassedOverAlone) 
       {"window-size 639x480\nwindow-size 1280x\nwindow-size 99999x900\nwindow-position 1,2,3\n",
        {},
        {1, 2, 3, 4}},
+      {"window-position 1,2\nwindow-position here\n", {false, {0, 0, true, 1, 2, false}, {}}, {2}},
       {"key-map on\n", {false, {}, {true}}, {}},
       {"key-map on\nkey-up I\nkey-left j\nkey-down k\nkey-right l\nkey-enter space\nkey-esc ;\n",
        {false, {}, {true, 'i', 'j', 'k', 'l', ' ', ';'}},
