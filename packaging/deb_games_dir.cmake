@@ -1,15 +1,19 @@
 # Run by CPack between the install into its staging tree and the packing:
 # Debian keeps the programs of a game in /usr/games, not /usr/bin, and the
 # game's own program in /usr/lib/games/zokii. The launcher finds the data
-# and the game relative to itself; games/ is as deep as bin/, so the data's
-# path holds unchanged, and the game's is written anew.
+# and the game relative to itself, so its ways to them are written anew.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
+foreach(dir CPACK_ZOKII_BINDIR CPACK_ZOKII_DATADIR CPACK_ZOKII_GAMEDIR)
+  if(IS_ABSOLUTE "${${dir}}")
+    message(FATAL_ERROR "the Debian package is made with install directories under the prefix, not ${${dir}}")
+  endif()
+endforeach()
 set(usr "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(deb_gamedir lib/games/zokii)
 
-file(GLOB programs "${usr}/bin/*")
+file(GLOB programs "${usr}/${CPACK_ZOKII_BINDIR}/*")
 file(MAKE_DIRECTORY "${usr}/games")
 foreach(program IN LISTS programs)
   get_filename_component(name "${program}" NAME)
@@ -18,16 +22,22 @@ endforeach()
 
 file(MAKE_DIRECTORY "${usr}/lib/games")
 file(RENAME "${usr}/${CPACK_ZOKII_GAMEDIR}" "${usr}/${deb_gamedir}")
+# The launcher's lines "readonly data_dir=..." and "readonly game=..." anew.
 set(launcher "${usr}/games/zokii")
 file(READ "${launcher}" text)
-string(REPLACE "\"$here/${CPACK_ZOKII_GAME_FROM_BIN}\"" "\"$here/../${deb_gamedir}/zokii\"" moved "${text}")
-if(moved STREQUAL text)
-  message(FATAL_ERROR "the launcher does not name the game as \"$here/${CPACK_ZOKII_GAME_FROM_BIN}\"")
-endif()
-file(WRITE "${launcher}" "${moved}")
+foreach(line "data_dir=../${CPACK_ZOKII_DATADIR}/zokii" "game=../${deb_gamedir}/zokii")
+  string(REGEX REPLACE "=.*$" "" name "${line}")
+  string(REGEX REPLACE "^[^=]*=" "" path "${line}")
+  set(pattern "\nreadonly ${name}=\"\\$here/[^\"\n]*\"\n")
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "the launcher has no line readonly ${name}=\"$here/...\"")
+  endif()
+  string(REGEX REPLACE "${pattern}" "\nreadonly ${name}=\"$here/${path}\"\n" text "${text}")
+endforeach()
+file(WRITE "${launcher}" "${text}")
 
 # Directories the moves left empty.
-foreach(dir bin ${CPACK_ZOKII_GAMEDIR})
+foreach(dir ${CPACK_ZOKII_BINDIR} ${CPACK_ZOKII_GAMEDIR})
   while(NOT dir STREQUAL "")
     if(IS_DIRECTORY "${usr}/${dir}")
       file(GLOB left "${usr}/${dir}/*")

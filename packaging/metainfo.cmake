@@ -1,14 +1,7 @@
 # The AppStream metainfo, made from facts kept elsewhere: the screenshots are
-# the pictures the README shows, the releases the entries of the changelog.
-# Sets ZOKII_METAINFO to the file made in the build directory.
-
-# Text for XML: &, < and > as entities.
-function(xml_text text variable)
-  string(REPLACE "&" "&amp;" text "${text}")
-  string(REPLACE "<" "&lt;" text "${text}")
-  string(REPLACE ">" "&gt;" text "${text}")
-  set(${variable} "${text}" PARENT_SCOPE)
-endfunction()
+# the pictures the README shows, the releases (ZOKII_RELEASES, from
+# news.cmake) the versions of NEWS.md. Sets ZOKII_METAINFO to the file made
+# in the build directory.
 
 # A <screenshot> for every ![CAPTION](docs/screenshots/NAME) of the README,
 # the first one the default, each image under the homepage's screenshots/.
@@ -28,66 +21,11 @@ function(readme_screenshots readme variable)
   set(${variable} "${xml}" PARENT_SCOPE)
 endfunction()
 
-# A <release> for every entry of a Debian changelog, newest first as there:
-# its version, the date of its trailer line and its items.
-function(changelog_releases changelog variable)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  file(READ ${changelog} text)
-  string(ASCII 31 semicolon)  # stands for ";" while the lines are list items
-  string(REPLACE ";" "${semicolon}" text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
-  set(xml "")
-  set(items "")
-  set(item "")
-  foreach(line IN LISTS lines)
-    string(REPLACE "${semicolon}" ";" line "${line}")
-    if(line MATCHES "^zokii \\(([^)]+)\\)")
-      set(version "${CMAKE_MATCH_1}")
-      set(items "")
-      set(item "")
-    elseif(line MATCHES "^  \\* (.*)$")
-      if(NOT item STREQUAL "")
-        string(APPEND items "          <li>${item}</li>\n")
-      endif()
-      xml_text("${CMAKE_MATCH_1}" item)
-    elseif(line MATCHES "^    +(.*)$")
-      xml_text("${CMAKE_MATCH_1}" more)
-      string(APPEND item " ${more}")
-    elseif(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-      list(FIND months "${CMAKE_MATCH_2}" month)
-      if(month LESS 0 OR NOT DEFINED version)
-        message(FATAL_ERROR "${changelog}: cannot read the entry ending \"${line}\"")
-      endif()
-      math(EXPR month "${month} + 1")
-      string(LENGTH "${CMAKE_MATCH_1}" day_digits)
-      set(day "${CMAKE_MATCH_1}")
-      if(day_digits EQUAL 1)
-        set(day "0${day}")
-      endif()
-      if(month LESS 10)
-        set(month "0${month}")
-      endif()
-      if(NOT item STREQUAL "")
-        string(APPEND items "          <li>${item}</li>\n")
-      endif()
-      string(APPEND xml "    <release version=\"${version}\" date=\"${CMAKE_MATCH_3}-${month}-${day}\">\n"
-                        "      <description>\n        <ul>\n${items}        </ul>\n      </description>\n"
-                        "    </release>\n")
-      unset(version)
-      set(item "")
-    endif()
-  endforeach()
-  set(${variable} "${xml}" PARENT_SCOPE)
-endfunction()
-
 readme_screenshots(${PROJECT_SOURCE_DIR}/README.md ZOKII_SCREENSHOTS)
-changelog_releases(${CMAKE_CURRENT_SOURCE_DIR}/changelog ZOKII_RELEASES)
 # Each stands for lines of its own in the template: its last line end goes.
 foreach(elements ZOKII_SCREENSHOTS ZOKII_RELEASES)
   if("${${elements}}" STREQUAL "")
-    message(FATAL_ERROR "no ${elements} for the metainfo: README.md shows no docs/screenshots/, "
-                        "or the changelog has no entry")
+    message(FATAL_ERROR "no ${elements} for the metainfo (README.md shows no docs/screenshots/?)")
   endif()
   string(REGEX REPLACE "\n$" "" ${elements} "${${elements}}")
 endforeach()

@@ -5,9 +5,10 @@
 # a clean tree, the launcher starting the game under Xvfb with a fresh HOME,
 # where F12 saves a screenshot.
 #
-#   deb_test.sh BUILD_DIR SOURCE_DIR "EXTRA ALLOWED DEPENDENCIES"
+#   deb_test.sh BUILD_DIR SOURCE_DIR "EXTRA ALLOWED DEPENDENCIES" FORTIFY
+# (FORTIFY as hardened in test_lib.sh takes it; empty: no hardening to check)
 set -euo pipefail
-build="$1" source="$2" extra_dependencies="$3"
+build="$1" source="$2" extra_dependencies="$3" fortify="$4"
 . "$(dirname "$0")/test_lib.sh"
 
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
@@ -49,6 +50,14 @@ for name in $names; do
   [[ " $allowed " == *" $name "* ]] || fail "Depends holds $name, which the game does not need: $depends"
 done
 echo "Depends: $depends"
+
+# The packed programs are hardened, as their build made them.
+if [[ -n "$fortify" ]]; then
+  dpkg -x "$deb" "$work/unpacked"
+  for program in games/zokii-level games/zokii-replay lib/games/zokii/zokii; do
+    hardened "$work/unpacked/usr/$program" "$fortify"
+  done
+fi
 
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||

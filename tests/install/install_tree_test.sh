@@ -30,9 +30,20 @@ grep -qx " $(grep -m1 '^Permission is hereby granted' "$source/LICENSE")" "$copy
 grep -q "Terminus Font" "$copyright" || fail "the copyright file lacks the font's licence"
 grep -q "^ SIL OPEN FONT LICENSE Version 1.1" "$copyright" || fail "the copyright file lacks the font licence's text"
 
-# The changelog's latest entry is this version (Debian holds the two to agree).
-gzip -dc "$prefix/$docdir/changelog.gz" | head -1 | grep -q "^zokii ($(project_version "$source")) " ||
-  fail "the changelog's latest entry is not version $(project_version "$source")"
+# NEWS.md, the changelog and the metainfo's releases name the same versions,
+# newest first, the first this one (Debian holds the changelog's to agree).
+news_versions="$(sed -n 's/^## \([^ ]*\) (.*/\1/p' "$source/NEWS.md")"
+[[ "$(head -1 <<<"$news_versions")" == "$(project_version "$source")" ]] ||
+  fail "NEWS.md's latest version is not $(project_version "$source")"
+changelog_versions="$(gzip -dc "$prefix/$docdir/changelog.gz" | sed -n 's/^zokii (\(.*\)) unstable; urgency=medium$/\1/p')"
+[[ "$changelog_versions" == "$news_versions" ]] || fail "the changelog's versions: $changelog_versions"
+if command -v dpkg-parsechangelog >/dev/null; then
+  gzip -dc "$prefix/$docdir/changelog.gz" >"$prefix/changelog"
+  parsed="$(dpkg-parsechangelog -l "$prefix/changelog" --all --format rfc822 2>&1)"
+  [[ "$(sed -n 's/^Version: //p' <<<"$parsed")" == "$news_versions" && "$parsed" != *warning* ]] ||
+    fail "dpkg-parsechangelog reads: $parsed"
+  rm "$prefix/changelog"
+fi
 
 # The launcher knows its version and finds the game and data of this tree.
 [[ "$("$prefix/$bindir/zokii" --version)" == "zokii $(project_version "$source")" ]] ||
@@ -47,17 +58,22 @@ if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$des
 
 # The AppStream metainfo: valid, for this version, launching that desktop entry.
 metainfo="$prefix/$datadir/metainfo/org.zokii.zokii.metainfo.xml"
-if command -v appstreamcli >/dev/null; then appstreamcli validate --no-net "$metainfo"; fi
-grep -q "<release version=\"$(project_version "$source")\" date=\"[0-9-]*\">" "$metainfo" ||
-  fail "the metainfo's latest release is not version $(project_version "$source")"
+if command -v appstreamcli >/dev/null; then appstreamcli validate --pedantic --no-net "$metainfo"; fi
+[[ "$(sed -n 's/^ *<release version="\([^"]*\)" date="[0-9-]*">$/\1/p' "$metainfo")" == "$news_versions" ]] ||
+  fail "the metainfo's releases are not the versions of NEWS.md"
 grep -q '<launchable type="desktop-id">zokii.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch zokii.desktop"
+for element in '<developer id="[a-z.]+">' '<color type="primary" scheme_preference="light">#[0-9a-f]{6}</color>' \
+  '<color type="primary" scheme_preference="dark">#[0-9a-f]{6}</color>' '<control>keyboard</control>' \
+  '<control>gamepad</control>' '<display_length compare="ge" side="shortest">480</display_length>'; do
+  grep -Eq "$element" "$metainfo" || fail "the metainfo lacks $element"
+done
 for shot in $(grep -o 'docs/screenshots/[a-z-]*\.png' "$source/README.md"); do
   grep -q "<image>.*/screenshots/${shot##*/}</image>" "$metainfo" || fail "the metainfo lacks the screenshot $shot"
 done
 
 # Icons: RGBA PNGs of their size.
-for size in 32 64 128; do
+for size in "${icon_sizes[@]}"; do
   png_is "$prefix/$datadir/icons/hicolor/${size}x$size/apps/zokii.png" "$size" "$size" 6
 done
 

@@ -82,6 +82,51 @@ before="$(cd "$game_dir" && sha256sum -- .??* *)"
 run_launcher HOME="$home"
 [[ "$(cd "$game_dir" && sha256sum -- .??* *)" == "$before" ]] || fail "a run without an update changed files"
 
+# Files that stand as they stood at the last look are not read again: the
+# launcher hashes and compares only what changed since (stand-ins for
+# sha256sum and cmp count their calls). A record of an earlier version, with
+# sums only, is looked through once and then kept with the files' states.
+counting_bin="$work/counting-bin"
+mkdir "$counting_bin"
+for tool in sha256sum cmp; do
+  printf '#!/bin/sh
+echo %s >>"%s"
+exec "%s" "$@"
+' "$tool" "$work/looks" "$(command -v "$tool")" \
+    >"$counting_bin/$tool"
+  chmod +x "$counting_bin/$tool"
+done
+# looks_of_a_run: the sha256sum and cmp calls of one launcher run.
+looks_of_a_run() {
+  : >"$work/looks"
+  run_launcher PATH="$counting_bin:$PATH" HOME="$home"
+  ((status == 3)) || fail "a counted run: status $status: $(cat "$work/out")"
+  wc -l <"$work/looks"
+}
+(($(looks_of_a_run) == 0)) || fail "a run with nothing new read files: $(sort "$work/looks" | uniq -c)"
+echo "changed by the player" >>"$game_dir/level003.zml"
+(($(looks_of_a_run) == 1)) || fail "a changed file: $(sort "$work/looks" | uniq -c)"
+(($(looks_of_a_run) == 0)) || fail "a changed file looked at again: $(sort "$work/looks" | uniq -c)"
+cp "$share/level004.zml" "$work/level004" && mv "$work/level004" "$share/level004.zml"  # installed anew
+(($(looks_of_a_run) == 2)) || fail "an installed file replaced: $(sort "$work/looks" | uniq -c)"
+sed -i '/^checked /d' "$game_dir/.zokii-delivered"
+(($(looks_of_a_run) > 10)) || fail "a record of sums only was not looked through"
+(($(looks_of_a_run) == 0)) || fail "a record of sums only did not gain the files' states"
+[[ "$(cat "$game_dir/level003.zml")" == *"changed by the player" ]] || fail "the player's change was undone"
+
+# Started through a link of its own, or by a relative name, it finds its tree.
+mkdir "$work/links"
+ln -s "$launcher" "$work/links/zokii"
+# start_from DIR NAME: the launcher, started from DIR as NAME, runs the game in the game directory.
+start_from() {
+  status=0
+  (cd "$1" && env -i PATH="$PATH" HOME="$home" "$2" >"$work/out" 2>&1) || status=$?
+  ((status == 3)) && [[ "$(last_run)" == "$game_dir|" ]] ||
+    fail "started from $1 as $2: status $status, the game ran in $(last_run): $(cat "$work/out")"
+}
+start_from "$work/links" ./zokii
+start_from "$prefix" "$bindir/zokii"
+
 # The window's preferences: in ~/.config/zokii, made for the player alone;
 # one in the game directory moves there once; a second one made there later
 # (by the level editor, say) stays, since the settings directory has its own.

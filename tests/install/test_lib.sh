@@ -40,6 +40,9 @@ png_is() {
   ((depth == 8 && type == $4)) || fail "$file has colour type $type, depth $depth"
 }
 
+# The sizes of the icons, in pixels: software centres ask for 256 and 512.
+readonly icon_sizes=(32 64 128 256 512)
+
 # installed_files SOURCE BINDIR GAMEDIR DATADIR MANDIR: every file the game
 # installs, as "PATH MODE" lines, under the directories given.
 installed_files() {
@@ -50,8 +53,25 @@ installed_files() {
   for file in "$source"/data/*; do echo "$datadir/zokii/${file##*/} 644"; done
   echo "$datadir/applications/zokii.desktop 644"
   echo "$datadir/metainfo/org.zokii.zokii.metainfo.xml 644"
-  for size in 32 64 128; do echo "$datadir/icons/hicolor/${size}x$size/apps/zokii.png 644"; done
+  for size in "${icon_sizes[@]}"; do echo "$datadir/icons/hicolor/${size}x$size/apps/zokii.png 644"; done
   for page in zokii zokii-level zokii-replay; do echo "$mandir/man6/$page.6.gz 644"; done
   for doc in README.md copyright changelog.gz; do echo "$docdir/$doc 644"; done
   for file in "$source"/licenses/*; do echo "$docdir/licenses/${file##*/} 644"; done
+}
+
+# hardened BINARY FORTIFY: the ELF binary is a position-independent
+# executable with full RELRO (a GNU_RELRO segment, every symbol bound at
+# start), calls the stack protector's check, and with FORTIFY 1 calls
+# _FORTIFY_SOURCE's checked functions (__snprintf_chk and the like).
+hardened() {
+  local binary="$1" fortify="$2" dynamic symbols
+  readelf -h "$binary" | grep -Eq 'Type: +DYN' || fail "$binary is no position-independent executable"
+  dynamic="$(readelf -d "$binary")"
+  grep -Eq 'FLAGS_1\).*\bPIE\b' <<<"$dynamic" || fail "$binary is not flagged PIE"
+  grep -Eq 'BIND_NOW|FLAGS_1\).*\bNOW\b' <<<"$dynamic" || fail "$binary binds its symbols lazily (no BIND_NOW)"
+  readelf -lW "$binary" | grep -q 'GNU_RELRO' || fail "$binary has no RELRO segment"
+  symbols="$(readelf --dyn-syms -W "$binary")"
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$binary has no stack protector"
+  ((fortify == 0)) || grep -Eq '__[a-z0-9_]+_chk\b' <<<"$symbols" ||
+    fail "$binary calls none of _FORTIFY_SOURCE's checked functions"
 }

@@ -19,6 +19,7 @@ or none (a lone wall cell must be a block, "G").
 Run it from anywhere; then check the result with zokii-level check.
 """
 
+import argparse
 import math
 import os
 import random
@@ -769,6 +770,9 @@ def picture_lines(pic):
 
 
 def main():
+    argparse.ArgumentParser(prog="tools/data/make_data.py",
+                            description="Writes the game's data files in data/ anew from the drawings in this "
+                                        "script.").parse_args()
     os.makedirs(DATA, exist_ok=True)
     for number, art in sorted(LEVELS.items()):
         write_text(f"level{number:03d}.zml", maze_codes(f"level{number:03d}", art))

@@ -12,6 +12,7 @@ Codes without a glyph in the font stay blank. The licence is in
 licenses/terminus-font.txt.
 """
 
+import argparse
 import gzip
 import struct
 import sys
@@ -124,7 +125,11 @@ def glyph_rows(data, bitmaps, metric, glyph, font_ascent):
 
 
 def main():
-    source = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_SOURCE
+    parser = argparse.ArgumentParser(prog="tools/data/make_font.py",
+                                     description="Writes src/platform/font_8x16.cpp, made from the Terminus font, "
+                                                 "to standard output.")
+    parser.add_argument("source", nargs="?", default=DEFAULT_SOURCE, help="the font (default: %(default)s)")
+    source = parser.parse_args().source
     with gzip.open(source) if source.endswith(".gz") else open(source, "rb") as f:
         data = f.read()
     tables = read_tables(data)

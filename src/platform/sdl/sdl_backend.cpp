@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "platform/machine_model.h"
 #include "platform/screenshot_file.h"
+#include "platform/sdl/quiet_alsa.h"
 #include "platform/trace.h"
 
 namespace {
@@ -282,9 +284,12 @@ void SdlBackend::Keep(const std::vector<Setting>& settings, const char* what) {
     std::fprintf(stderr, "zokii: cannot write %s; %s not kept\n", preferencesPath_.c_str(), what);
 }
 
+// Without a sound card the game runs silent, and says so once.
 void SdlBackend::OpenSpeaker() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  if (!OpenSoundDevice()) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // no sound card: the game runs silent
+  const QuietAlsa quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenSoundDevice()) return;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  std::fprintf(stderr, "%s: no sound device; playing silent\n", program_invocation_short_name);
 }
 
 bool SdlBackend::OpenSoundDevice() {
@@ -890,6 +895,7 @@ bool SdlBackend::WakeSound() {
   if (audio_ == 0 && soundResting_) {
     soundResting_ = false;
     if (soundCloser_.joinable()) soundCloser_.join();
+    const QuietAlsa quiet;
     OpenSoundDevice();
   }
   return audio_ != 0;

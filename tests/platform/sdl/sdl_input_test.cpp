@@ -597,8 +597,10 @@ class SdlGame : public ::testing::Test {
   // (under_xvfb.sh, the one way the tests start one), checks that it is still
   // running two seconds later, and ends it as a closed window would; the exit
   // status of it all, 77 when Xvfb is not installed.
-  int RunUnderXvfbAndClose(const std::string& program, const std::string& arguments) {
-    return Shell("timeout 60 bash '" ZOKII_UNDER_XVFB "' sh -c '\"$0\" " + arguments +
+  // ENVIRONMENT, as NAME=VALUE words, is the program's besides the display's.
+  int RunUnderXvfbAndClose(const std::string& program, const std::string& arguments,
+                           const std::string& environment = "") {
+    return Shell("timeout 60 bash '" ZOKII_UNDER_XVFB "' sh -c 'env " + environment + " \"$0\" " + arguments +
                  " & pid=$!; sleep 2; kill -0 $pid || exit 90; kill -TERM $pid; wait $pid' '" + program +
                  "' >out.txt 2>&1");
   }
@@ -635,6 +637,18 @@ TEST_F(SdlGame, RunsUnderXvfbAndQuitsWhenTold) {
   const int status = RunUnderXvfbAndClose(ZOKII_GAME_BINARY, "");
   if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
   EXPECT_EQ(status, 0) << FileText("out.txt");
+}
+
+// Without a sound card the game plays silent and says so in one line, and
+// ALSA, which SDL tries last, adds none of its own. An empty ALSA
+// configuration stands for the missing card on any machine.
+TEST_F(SdlGame, WithoutASoundCardItSaysSoInOneLineAndPlays) {
+  std::ofstream(dir / "no-alsa.conf").flush();
+  const int status =
+      RunUnderXvfbAndClose(ZOKII_GAME_BINARY, "", "SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=./no-alsa.conf");
+  if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
+  EXPECT_EQ(status, 0) << FileText("out.txt");
+  EXPECT_EQ(FileText("out.txt"), "zokii: no sound device; playing silent\n");
 }
 
 // The level editor in its window: with nothing unsaved, closing it leaves at
