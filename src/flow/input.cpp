@@ -86,11 +86,11 @@ struct CursorShown {
   ~CursorShown() { Machine().SetLineCursor({}); }
 };
 
+}  // namespace
+
 bool IsTypedCharacter(int key) {
   return key >= kFirstPrintable && key < kKeyWithoutCharacter && key != kDelete;
 }
-
-}  // namespace
 
 std::string ReadLine(int row, int column) {
   Machine().PrintText(row, column, kLinePrompt);

@@ -50,3 +50,7 @@ void SoundTone(double hertz, double ticks);
 // line typed up to Enter. Meanwhile the window blinks a cursor at the typing
 // position.
 std::string ReadLine(int row, int column);
+
+// Whether a key types a character into a line (ReadLine): a printable
+// character, never a control key.
+bool IsTypedCharacter(int key);

@@ -1,17 +1,19 @@
 // Reading and writing files safely. The reader opens without blocking and
 // without following a link, looks at what it opened, and reads no more than
-// its limit. The writer never opens an existing name: it creates a temporary
-// of its own, exclusively, and renames it into place.
+// its limit. The writers never open an existing name: each creates a
+// temporary of its own, exclusively, and renames it into place.
 #include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <utility>
@@ -22,7 +24,9 @@ constexpr std::size_t kReadChunk = 16384;  // bytes read at a time
 constexpr int kTemporaryAttempts = 100;    // random names tried before the write gives up
 constexpr int kRandomLetters = 6;          // letters of a temporary's random part
 constexpr const char* kTemporarySuffix = ".new";
-constexpr std::time_t kStaleSeconds = 60 * 60;  // seconds: a temporary this old has no live writer
+constexpr mode_t kNewFileMode = 0644;    // before the umask
+constexpr mode_t kPermissionBits = 0777;  // what a replacing file takes over from the one it replaces
+constexpr std::size_t kStreamChunk = 8192;  // bytes a GrowingFileStream gathers before it writes
 constexpr const char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kNameLetterCount = sizeof kNameLetters - 1;
 
@@ -57,6 +61,16 @@ void ReadAll(int fd, FileRead& read) {
     read.bytes.append(buffer, static_cast<std::size_t>(got));
   }
   if (read.problem != ReadProblem::None) read.bytes.clear();
+}
+
+// Whether the file's mode lets the user who runs the program write it: the
+// owner's bits for its owner, the group's for its group, the others' else.
+// Only the mode counts (root may write anything, but a file kept read-only
+// is one its owner means to keep).
+bool UserMayWrite(const struct stat& info) {
+  if (info.st_uid == ::geteuid()) return (info.st_mode & S_IWUSR) != 0;
+  if (info.st_gid == ::getegid()) return (info.st_mode & S_IWGRP) != 0;
+  return (info.st_mode & S_IWOTH) != 0;
 }
 
 // Writing -------------------------------------------------------------------
@@ -97,15 +111,31 @@ bool IsTemporaryOf(std::string_view entry, const std::string& name) {
   return true;
 }
 
-// Creates a new temporary for name in the directory; its name goes to
-// temporary. -1 when none could be made.
+// The permission bits the file at name gets: those of the regular file it
+// replaces, or nullopt for a new name (the mode new files get).
+std::optional<mode_t> ModeToKeep(int directory, const std::string& name) {
+  struct stat info {};
+  if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+    return std::nullopt;
+  return info.st_mode & kPermissionBits;
+}
+
+// Creates a new temporary for name in the directory, locked for as long as
+// it is open, so that no other program takes it for a killed writer's; its
+// name goes to temporary. -1 when none could be made.
 int CreateTemporary(int directory, const std::string& name, std::string& temporary) {
   std::mt19937 random(NameSeed());
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     temporary = TemporaryName(name, random);
-    const int fd =
-        ::openat(directory, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    const int fd = ::openat(directory, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            kNewFileMode);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return -1;
+    // Between its creation and the lock, a sweep (RemoveStaleTemporaries)
+    // may have taken it for a dead writer's and removed it: then try again.
+    struct stat info {};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+    ::close(fd);
   }
   return -1;
 }
@@ -123,8 +153,12 @@ bool WriteAll(int fd, std::string_view contents) {
 
 bool PassStep(const WriteStepHook& hook, WriteStep step) { return !hook || hook(step); }
 
-// Removes the temporaries of name that writers killed mid-save left behind,
-// once they are old enough that no live writer can still hold them.
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Removes the temporaries of name that writers killed mid-save left behind:
+// those no live writer holds locked. The lock is taken on what the name
+// held when it was opened, and the name is removed only while it still
+// leads there.
 void RemoveStaleTemporaries(int directory, const std::string& name) {
   const int listing = ::dup(directory);
   if (listing < 0) return;
@@ -133,38 +167,67 @@ void RemoveStaleTemporaries(int directory, const std::string& name) {
     ::close(listing);
     return;
   }
-  const std::time_t now = std::time(nullptr);
   while (const dirent* entry = ::readdir(entries)) {
     if (!IsTemporaryOf(entry->d_name, name)) continue;
-    struct stat info {};
-    if (::fstatat(directory, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-        now - info.st_mtime > kStaleSeconds)
+    const int fd =
+        ::openat(directory, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named))
       ::unlinkat(directory, entry->d_name, 0);
+    ::close(fd);
   }
   ::closedir(entries);
 }
 
-// The steps of ReplaceFile inside the open directory.
+// A new temporary for name, with the mode the file will keep; -1 when none
+// could be made.
+int CreateReplacement(int directory, const std::string& name, std::string& temporary) {
+  const std::optional<mode_t> mode = ModeToKeep(directory, name);
+  const int fd = CreateTemporary(directory, name, temporary);
+  if (fd < 0 || !mode || ::fchmod(fd, *mode) == 0) return fd;
+  ::unlinkat(directory, temporary.c_str(), 0);
+  ::close(fd);
+  return -1;
+}
+
+// The steps of ReplaceFile inside the open directory. The temporary stays
+// open, and so locked, until it has been renamed.
 bool ReplaceIn(int directory, const std::string& name, std::string_view contents, const WriteStepHook& hook) {
   std::string temporary;
-  const int fd = CreateTemporary(directory, name, temporary);
+  const int fd = CreateReplacement(directory, name, temporary);
   if (fd < 0) return false;
   // Written in two halves, so that the step between them can be tested.
   const std::string_view firstHalf = contents.substr(0, contents.size() / 2);
   const std::string_view secondHalf = contents.substr(firstHalf.size());
-  bool written = PassStep(hook, WriteStep::TemporaryCreated) && WriteAll(fd, firstHalf) &&
-                 PassStep(hook, WriteStep::HalfWritten) && WriteAll(fd, secondHalf) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  written = written && PassStep(hook, WriteStep::Flushed);
+  const bool written = PassStep(hook, WriteStep::TemporaryCreated) && WriteAll(fd, firstHalf) &&
+                       PassStep(hook, WriteStep::HalfWritten) && WriteAll(fd, secondHalf) &&
+                       ::fsync(fd) == 0 && PassStep(hook, WriteStep::Flushed);
   if (!written || ::renameat(directory, temporary.c_str(), directory, name.c_str()) != 0) {
     ::unlinkat(directory, temporary.c_str(), 0);
+    ::close(fd);
     return false;
   }
+  // Synced already: the contents are on the disk whatever closing says.
+  ::close(fd);
   PassStep(hook, WriteStep::Renamed);
   // The new name reaches the disk. The file is replaced whatever this says,
   // so a failure here is no failure of the write.
   ::fsync(directory);
   return true;
+}
+
+// The directory of path, opened; -1 (errno set) when it cannot be, or the
+// path names no file in it.
+int OpenDirectoryOf(const std::string& path, std::string& name) {
+  const auto [directoryPath, last] = SplitPath(path);
+  name = last;
+  if (name.empty() || name == "." || name == "..") {
+    errno = EISDIR;
+    return -1;
+  }
+  return ::open(directoryPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 }  // namespace
@@ -188,23 +251,107 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes, Links li
     read.problem = ReadProblem::TooLarge;
   } else {
     ReadAll(fd, read);
+    read.readOnly = read.Found() && !UserMayWrite(info);
   }
   ::close(fd);
   return read;
 }
 
 bool ReplaceFile(const std::string& path, std::string_view contents, const WriteStepHook& hook) {
-  // Past the file size limit a write then fails with EFBIG instead of
-  // killing the program.
-  std::signal(SIGXFSZ, SIG_IGN);
-  const auto [directoryPath, name] = SplitPath(path);
-  if (name.empty() || name == "." || name == "..") return false;
-  const int directory = ::open(directoryPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  IgnoreFileSizeSignal();
+  std::string name;
+  const int directory = OpenDirectoryOf(path, name);
   if (directory < 0) return false;
   const bool replaced = ReplaceIn(directory, name, contents, hook);
   if (replaced) RemoveStaleTemporaries(directory, name);
   ::close(directory);
   return replaced;
+}
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+NewFile CreateNewFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+  if (fd < 0) return errno == EEXIST ? NewFile::Taken : NewFile::Failed;
+  ::close(fd);
+  return NewFile::Made;
+}
+
+// Growing files -------------------------------------------------------------
+
+GrowingFile::~GrowingFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool GrowingFile::Create(const std::string& path, std::size_t maxBytes) {
+  IgnoreFileSizeSignal();
+  maxBytes_ = maxBytes;
+  written_ = 0;
+  std::string name, temporary;
+  const int directory = OpenDirectoryOf(path, name);
+  int fd = directory < 0 ? -1 : CreateReplacement(directory, name, temporary);
+  if (fd >= 0 && ::renameat(directory, temporary.c_str(), directory, name.c_str()) != 0) {
+    const int error = errno;
+    ::unlinkat(directory, temporary.c_str(), 0);
+    ::close(fd);
+    fd = -1;
+    errno = error;
+  }
+  problem_ = fd < 0 ? std::strerror(errno) : "";
+  if (directory >= 0) {
+    if (fd >= 0) {
+      ::fsync(directory);
+      RemoveStaleTemporaries(directory, name);
+    }
+    ::close(directory);
+  }
+  fd_ = fd;
+  return fd_ >= 0;
+}
+
+bool GrowingFile::Append(std::string_view bytes) {
+  if (fd_ < 0 || !problem_.empty()) return false;
+  if (bytes.size() > maxBytes_ - written_) {
+    problem_ = "larger than " + SizeText(maxBytes_);
+    return false;
+  }
+  if (!WriteAll(fd_, bytes)) {
+    problem_ = std::strerror(errno);
+    return false;
+  }
+  written_ += bytes.size();
+  return true;
+}
+
+bool GrowingFile::Close() {
+  if (fd_ < 0) return false;
+  if ((::fsync(fd_) != 0 || ::close(fd_) != 0) && problem_.empty()) problem_ = std::strerror(errno);
+  fd_ = -1;
+  return problem_.empty();
+}
+
+bool GrowingFileStream::Close() {
+  flush();
+  return buffer_.file.Close();
+}
+
+GrowingFileStream::Buffer::int_type GrowingFileStream::Buffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char character = traits_type::to_char_type(c);
+  xsputn(&character, 1);
+  return c;
+}
+
+std::streamsize GrowingFileStream::Buffer::xsputn(const char* text, std::streamsize count) {
+  pending.append(text, static_cast<std::size_t>(count));
+  if (pending.size() >= kStreamChunk) sync();
+  return count;
+}
+
+int GrowingFileStream::Buffer::sync() {
+  const bool appended = pending.empty() || file.Append(pending);
+  pending.clear();
+  return appended ? 0 : -1;
 }
 
 bool DeleteEmptyRegularFile(const std::string& path) {

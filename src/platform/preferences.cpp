@@ -231,5 +231,8 @@ PreferencesRead ReadPreferences(const std::string& path) {
 bool KeepSettings(const std::string& path, const std::vector<Setting>& settings) {
   const FileRead file =
       ReadRegularFile(path, kMaxPreferencesBytes, InCurrentDirectory(path) ? Links::Refuse : Links::Follow);
-  return ReplaceFile(path, WithSettings(file.Found() ? file.bytes : std::string(), settings));
+  const std::string text = WithSettings(file.Found() ? file.bytes : std::string(), settings);
+  // A file grown past what the reader takes could not be read back: the
+  // player's file then stays as it is.
+  return text.size() <= kMaxPreferencesBytes && ReplaceFile(path, text);
 }

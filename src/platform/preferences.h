@@ -73,5 +73,6 @@ std::string PlayerPreferencesPath();
 // player's own, and a link to it is followed.
 PreferencesRead ReadPreferences(const std::string& path = kPreferencesFile);
 // Sets the settings' lines in the file (ReplaceFile, at no machine time);
-// false when that failed.
+// false when that failed, or when the file would grow past what the reader
+// takes (it then stays as it is).
 bool KeepSettings(const std::string& path, const std::vector<Setting>& settings);

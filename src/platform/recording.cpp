@@ -1,17 +1,13 @@
 #include "platform/recording.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "platform/item_reader.h"
 #include "platform/platform.h"
 
 bool Recording::Open(const std::string& path, std::uint32_t seed,
                      const std::vector<std::string_view>& saves) {
   path_ = path;
-  out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!out_) {
-    error_ = "cannot write the recording " + path + ": " + std::strerror(errno);
+  if (!out_.Create(path, kMaxScriptBytes)) {
+    error_ = "cannot write the recording " + path + ": " + out_.Problem();
     return false;
   }
   std::string header = "# ZOKII recording: replay it with zokii-replay, watch it with zokii --watch\n";
@@ -22,28 +18,35 @@ bool Recording::Open(const std::string& path, std::uint32_t seed,
     }
   }
   Write(header);
+  if (!Whole()) error_ = "cannot write the recording " + path + ": " + out_.Problem();
   return Whole();
 }
 
 void Recording::Arrow(MachineUs atUs, int scanCode) {
-  Write(ScriptEventLine({atUs, ScriptEvent::Kind::Arrow, scanCode, {}, 0}));
+  WriteEvent({atUs, ScriptEvent::Kind::Arrow, scanCode, {}, 0});
 }
 
-void Recording::Key(MachineUs atUs, int key) {
-  Write(ScriptEventLine({atUs, ScriptEvent::Kind::Key, key, {}, 0}));
-}
+void Recording::Key(MachineUs atUs, int key) { WriteEvent({atUs, ScriptEvent::Kind::Key, key, {}, 0}); }
 
 void Recording::Screenshot(MachineUs atUs, std::string_view file) {
-  Write(ScriptEventLine({atUs, ScriptEvent::Kind::Screenshot, 0, std::string(file), 0}));
+  WriteEvent({atUs, ScriptEvent::Kind::Screenshot, 0, std::string(file), 0});
 }
 
-void Recording::End(MachineUs atUs) { Write(ScriptEventLine({atUs, ScriptEvent::Kind::Stop, 0, {}, 0})); }
+void Recording::End(MachineUs atUs) { WriteEvent({atUs, ScriptEvent::Kind::Stop, 0, {}, 0}); }
+
+// A recording full of events ends there, as one that a script can hold.
+void Recording::WriteEvent(const ScriptEvent& event) {
+  if (events_ == kMaxScriptEvents && error_.empty()) {
+    error_ = "the recording " + path_ + " could not be written whole: more than " +
+             std::to_string(kMaxScriptEvents) + " events";
+  }
+  ++events_;
+  Write(ScriptEventLine(event));
+}
 
 void Recording::Write(const std::string& lines) {
-  if (!out_.is_open() || !error_.empty()) return;
-  out_ << lines;
-  out_.flush();
-  if (!out_) error_ = "the recording " + path_ + " could not be written whole";
+  if (!out_.IsOpen() || !error_.empty()) return;
+  if (!out_.Append(lines)) error_ = "the recording " + path_ + " could not be written whole: " + out_.Problem();
 }
 
-bool Recording::Whole() const { return out_.is_open() && error_.empty(); }
+bool Recording::Whole() const { return out_.IsOpen() && error_.empty(); }

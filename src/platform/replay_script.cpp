@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "platform/platform.h"
 
@@ -22,6 +23,7 @@ constexpr int kLastAsciiPrintable = 126;         // character code: '~'
 constexpr int kFirstLatin1Printable = 160;       // character code: no-break space
 constexpr int kLastLatin1 = 255;                 // character code
 constexpr int kTab = 9;                          // character code
+constexpr int kDelete = 127;                     // character code: a control character
 constexpr MachineUs kUsPerMs = 1000;             // microseconds
 constexpr std::uint64_t kMaxSeed = std::numeric_limits<std::uint32_t>::max();
 constexpr int kNotLatin1 = -1;
@@ -219,11 +221,12 @@ class LineParser {
   bool ParseFile(std::string_view argument) {
     const auto [name, escaped] = SplitWord(argument);
     if (!IsScriptFileName(name)) return Fail("file needs a plain file name, found " + Shown(name));
-    std::string* contents = nullptr;
-    for (ScriptFile& file : result_.files) {
-      if (file.first == name) contents = &file.second;
+    const auto [entry, isNew] = fileIndex_.try_emplace(std::string(name), result_.files.size());
+    if (isNew && result_.files.size() == kMaxScriptFiles) {
+      return Fail("more than " + std::to_string(kMaxScriptFiles) + " file names");
     }
-    if (!contents) contents = &result_.files.emplace_back(std::string(name), std::string()).second;
+    if (isNew) result_.files.emplace_back(std::string(name), std::string());
+    std::string* contents = &result_.files[entry->second].second;
     if (!Unescape(escaped, *contents)) {
       return Fail("file: the bytes after the name are printable ASCII and \\\\, \\r, \\n, \\t, \\xHH only");
     }
@@ -361,14 +364,23 @@ class LineParser {
     return true;
   }
 
+  // An output names a new file of the current directory, and a script has
+  // at most kMaxScriptOutputs of them.
   bool ParseOutput(ScriptEvent::Kind kind, std::string_view event, std::string_view argument,
                    MachineUs atUs) {
     const std::string_view file = TrimBlanks(argument);
     if (file.empty()) return Fail(std::string(event) + " needs a file name");
     for (char c : file) {
-      if (static_cast<unsigned char>(c) < kFirstPrintable) {
+      if (static_cast<unsigned char>(c) < kFirstPrintable || c == kDelete) {
         return Fail(std::string(event) + ": control character in the file name");
       }
+    }
+    if (!IsScriptOutputName(file)) {
+      return Fail(std::string(event) + " needs a plain file name of the current directory (no /, \\ or :, " +
+                  "at most " + std::to_string(kMaxFileNameBytes) + " bytes), found " + Shown(file));
+    }
+    if (++outputs_ > kMaxScriptOutputs) {
+      return Fail("more than " + std::to_string(kMaxScriptOutputs) + " screenshot and state lines");
     }
     return Add({atUs, kind, 0, std::string(file), line_});
   }
@@ -382,9 +394,17 @@ class LineParser {
   }
 
   ScriptParse& result_;
+  std::unordered_map<std::string, std::size_t> fileIndex_;  // a "file" name's place in result_.files
+  std::size_t outputs_ = 0;                                 // screenshot and state lines so far
   MachineUs lastUs_ = 0;
   int line_ = 0;
 };
+
+// A line that holds more than blanks and a comment.
+bool HoldsSomething(std::string_view line) {
+  line = TrimBlanks(line);
+  return !line.empty() && line.front() != '#';
+}
 
 // A key as a "key" line names it.
 std::string KeyName(int code) {
@@ -442,10 +462,18 @@ std::string Escaped(std::string_view bytes) {
 
 }  // namespace
 
+bool IsScriptOutputName(std::string_view name) {
+  if (!Platform::IsPlainFileName(name) || name.size() > kMaxFileNameBytes) return false;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < kFirstPrintable || c == kDelete) return false;
+  }
+  return true;
+}
+
 ScriptParse ParseReplayScript(std::string_view text) {
   ScriptParse result;
   LineParser parser(result);
-  int lineNumber = 0;
+  std::size_t lineNumber = 0;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -453,11 +481,12 @@ ScriptParse ParseReplayScript(std::string_view text) {
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     start = end + 1;
-    if (lineNumber == std::numeric_limits<int>::max()) {
-      parser.Fail("too many lines");
+    if (lineNumber == kMaxScriptLines) {
+      parser.Fail("more than " + std::to_string(kMaxScriptLines) + " lines");
+      result.errorLine = static_cast<int>(lineNumber) + 1;
       break;
     }
-    if (!parser.Parse(line, ++lineNumber)) break;
+    if (!parser.Parse(line, static_cast<int>(++lineNumber))) break;
   }
   if (result.errorLine != 0) {
     result.events.clear();
@@ -522,8 +551,25 @@ bool LoadScriptFile(const std::string& path, ScriptParse& script, std::string& p
     problem = "cannot read script " + path;
     return false;
   }
+  // A last line without its line end is what a cut leaves (a full disk, a
+  // kill): "12632.905 arrow" of "12632.905 arrow up", or "1000 key E" of
+  // "1000 key Esc". It is left out, whatever it holds.
+  const std::size_t lastEnd = text.rfind('\n');
+  const std::size_t lastStart = lastEnd == std::string::npos ? 0 : lastEnd + 1;
+  int cutLine = 0;
+  if (HoldsSomething(std::string_view(text).substr(lastStart))) {
+    cutLine = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    text.resize(lastStart);
+  }
   script = ParseReplayScript(text);
+  script.cutLine = script.errorLine == 0 ? cutLine : 0;
   if (script.errorLine == 0) return true;
   problem = path + ":" + std::to_string(script.errorLine) + ": " + script.error;
   return false;
+}
+
+std::string ScriptCutWarning(const std::string& path, const ScriptParse& script) {
+  if (script.cutLine == 0) return {};
+  return path + ":" + std::to_string(script.cutLine) +
+         ": warning: the last line has no line end (a recording cut short?); it is left out";
 }

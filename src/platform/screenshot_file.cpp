@@ -1,11 +1,10 @@
 #include "platform/screenshot_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
+#include "platform/files.h"
 #include "platform/png_writer.h"
 
 namespace {
@@ -20,10 +19,9 @@ std::string SaveScreenshot(const Framebuffer& screen, const std::string& directo
     // Creating the file exclusively claims the number, also against another
     // game running in the same directory; a link of that name is no free
     // number either.
-    const int claim = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (claim < 0 && errno == EEXIST) continue;
-    if (claim < 0) return {};
-    ::close(claim);
+    const NewFile claim = CreateNewFile(path);
+    if (claim == NewFile::Taken) continue;
+    if (claim == NewFile::Failed) return {};
     // The picture replaces the empty claim whole, so that the name never
     // shows half a picture.
     if (WritePng(screen, path)) return name;

@@ -3,20 +3,26 @@
 // cell a code or a blank and every recorded position inside the table; a
 // picture of real palette colours; settings within their bounds; a file that
 // the game writes reading back as what was written; a replay script in time
-// order. A reader that refuses an input must leave the old values in place.
+// order; the level editor's field of cell codes, its cursor in the field.
+// A reader that refuses an input must leave the old values in place.
 #include "fuzz/fuzz_bodies.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <vector>
 
+#include "edit_field.h"
+#include "edit_run.h"
+#include "edit_script.h"
 #include "flow/game_state.h"
 #include "flow/input.h"
 #include "flow/level_run.h"
@@ -30,6 +36,7 @@
 #include "platform/headless_backend.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
+#include "platform/preferences.h"
 #include "platform/replay_script.h"
 #include "scores/high_scores.h"
 #include "scores/settings.h"
@@ -49,6 +56,9 @@ constexpr std::uint32_t kHashPrime = 16777619u;     // FNV-1a prime
 constexpr int kArrowCount = 4;                      // up, down, left, right
 constexpr const char* kPlayedLevelFile = "fuzz.zml";
 constexpr const char* kPlayDefaultSettings = "0,1,3,4,0";
+constexpr MachineUs kEditUs = 20'000'000;           // machine time a fuzzed editor script runs
+constexpr std::size_t kMostEditEvents = 4000;       // events of a fuzzed editor script that are run
+constexpr const char* kEditedLevelFile = "fuzz.zml";
 
 bool IsCellCode(char c) { return c >= kFirstCellCode && c <= kLastCellCode; }
 
@@ -384,6 +394,92 @@ std::string FuzzLevelPlay(std::string_view input) {
         !IsTablePosition(game.ghosts.ghostRow[ghost], -1))
       return "ghost " + std::to_string(ghost) + " left the grid";
   }
+  return {};
+}
+
+std::string FuzzPreferences(std::string_view input) {
+  const PreferencesRead read = ParsePreferences(input);
+  for (int line : read.badLines) {
+    if (line < 1 || line > 1 + static_cast<int>(std::count(input.begin(), input.end(), '\n')))
+      return "a line passed over that the text does not have: " + std::to_string(line);
+  }
+  // What the window writes over the file (every line of its own, set to what
+  // was read) reads back as the same preferences; a file it would grow past
+  // what the reader takes is not written.
+  std::vector<Setting> settings = WindowPlaceSettings(read.preferences.window);
+  settings.push_back(StatusLineSetting(read.preferences.statusLine));
+  settings.push_back(KeyMapSetting(read.preferences.keyMap.on));
+  const std::string written = WithSettings(input, settings);
+  if (written.size() > kMaxPreferencesBytes) return {};
+  if (ParsePreferences(written).preferences != read.preferences)
+    return "the written preferences read back differently: " + written;
+  return {};
+}
+
+// Every cell of the field a code the game reads, inside the field.
+std::string CheckField(const Field& field) {
+  for (int row = 1; row <= kFieldRows; ++row) {
+    for (int column = 1; column <= kFieldColumns; ++column) {
+      const char code = field.codes[row][column];
+      if (!IsCellCode(code))
+        return "cell (" + std::to_string(column) + ", " + std::to_string(row) + ") holds byte " +
+               std::to_string(static_cast<unsigned char>(code));
+    }
+  }
+  return {};
+}
+
+std::string FuzzEditorLevel(std::string_view input) {
+  const ReadField read = FieldFromBytes(input);
+  if (std::string wrong = CheckField(read.field); !wrong.empty()) return wrong;
+  if (read.standard != read.dropped.empty()) return "a standard file with something dropped, or the reverse";
+  if (read.dropped.find('\n') != std::string::npos) return "what was dropped is not one line";
+  // What the editor saves it reads back whole, as the same field.
+  const std::string saved = BytesOfField(read.field);
+  const ReadField again = FieldFromBytes(saved);
+  if (!again.standard || !(again.field == read.field)) return "a saved field reads back differently";
+  return {};
+}
+
+// The start-up files the editor's test game reads: plain ones, so that a
+// fuzzed "t" plays the level wherever the fuzzer runs.
+std::map<std::string, std::string> TestGameFiles() {
+  std::string titles, picture, scores;
+  for (int level = 1; level <= kLevelCount; ++level) titles += "\"Level " + std::to_string(level) + "\"\r\n";
+  for (int k = 0; k < kPictureSize * kPictureSize; ++k) picture += "0\r\n";
+  for (int i = 1; i <= kHighScoreCount; ++i) scores += "\"Nobody\",0,0\r\n";
+  return {{"datae01.dat", std::string(kPlayDefaultSettings) + "\r\n"},
+          {"datae02.dat", titles},
+          {"datae04.dat", picture},
+          {"hs.dat", scores}};
+}
+
+std::string FuzzEditorScript(std::string_view input) {
+  ScriptParse script = ParseReplayScript(input);
+  if (script.errorLine != 0) return {};
+  if (script.events.size() > kMostEditEvents) script.events.resize(kMostEditEvents);
+  HeadlessBackend backend(std::move(script.events), 1, kEditUs);
+  Platform platform(backend);
+  // The level and whatever the editor or its test game writes stay in
+  // memory: a fuzzed script touches no file.
+  std::map<std::string, std::string> files(script.files.begin(), script.files.end());
+  files.emplace(kEditedLevelFile, std::string());
+  for (auto& [name, contents] : TestGameFiles()) files.emplace(name, std::move(contents));
+  platform.KeepFilesInMemory(std::move(files));
+  Editor editor;
+  editor.fileName = kEditedLevelFile;
+  std::string wrong;
+  backend.SetOutputHandler([&](const ScriptEvent&) {
+    if (EditorStateJson(editor, platform).empty()) wrong = "an empty state";
+  });
+  RunEditor(platform, editor);
+  game.run.platform = nullptr;
+  if (!wrong.empty()) return wrong;
+  if (editor.saved == Field{}) return {};  // the run ended (a close, a stop) before the file was opened
+  if (std::string field = CheckField(editor.field); !field.empty()) return field;
+  if (!IsInField(editor.cursor.column, editor.cursor.row)) return "the cursor left the field";
+  if (editor.undo.size() > kMostUndoSteps || editor.redo.size() > kMostUndoSteps) return "too many undo steps";
+  if (editor.fileName != kEditedLevelFile) return "the edited file changed its name";
   return {};
 }
 

@@ -17,6 +17,12 @@ std::string FuzzLevelTitles(std::string_view input);
 std::string FuzzSettings(std::string_view input);
 std::string FuzzHighScores(std::string_view input);
 std::string FuzzReplayScript(std::string_view input);
+std::string FuzzPreferences(std::string_view input);
+// The level editor's reading of a level file into its field.
+std::string FuzzEditorLevel(std::string_view input);
+// The level editor driven by a script (zokii-level edit --script): the input
+// is the script, run headless on a level kept in memory for a bounded time.
+std::string FuzzEditorScript(std::string_view input);
 // A level played: the input is a level file, optionally preceded by a
 // settings line ended by a line feed; the level is played for twelve seconds
 // of machine time or 400 passes, with arrow presses drawn from the input.
@@ -27,7 +33,7 @@ struct FuzzTarget {
   FuzzBody body;
 };
 
-inline constexpr std::array<FuzzTarget, 7> kFuzzTargets = {{
+inline constexpr std::array<FuzzTarget, 10> kFuzzTargets = {{
     {"level_loader", FuzzLevelLoader},
     {"picture", FuzzPicture},
     {"titles", FuzzLevelTitles},
@@ -35,6 +41,9 @@ inline constexpr std::array<FuzzTarget, 7> kFuzzTargets = {{
     {"high_scores", FuzzHighScores},
     {"replay_script", FuzzReplayScript},
     {"level_play", FuzzLevelPlay},
+    {"preferences", FuzzPreferences},
+    {"editor_level", FuzzEditorLevel},
+    {"editor_script", FuzzEditorScript},
 }};
 
 // Runs a body as libFuzzer wants it: a broken promise is printed and aborts,

@@ -22,7 +22,7 @@ const fs::path kFuzzDir = fs::path(ZOKII_SOURCE_DIR) / "tests" / "fuzz";
 
 // The delivered data files each reader is seeded with.
 bool IsDataFileFor(std::string_view target, const std::string& name) {
-  if (target == "level_loader" || target == "level_play")
+  if (target == "level_loader" || target == "level_play" || target == "editor_level")
     return name.ends_with(".zml") || (name.starts_with("data00") && name.ends_with(".dat"));
   if (target == "picture") return name == "datae04.dat" || name == "datae05.dat";
   if (target == "titles") return name == "datae02.dat";

@@ -213,6 +213,34 @@ for name in level001.zml level002.zml; do
     fail "planted links: $name not delivered as a file of its own"
 done
 
+# Temporaries that a killed launcher or game left are removed by the next
+# run, however young; one a live writer holds locked stays, and so do a link
+# and a FIFO of such a name (neither is followed or opened to wait).
+stale_dir="$home/.local/share/zokii"
+echo "left by a killed run" >"$stale_dir/.level001.zml.Ab12Cd.new"
+echo "left by a killed game" >"$stale_dir/.hs.dat.Zz99Yy.new"
+echo "a live writer's" >"$stale_dir/.level003.zml.Live01.new"
+ln -s "$work/outside-link" "$stale_dir/.level004.zml.Link01.new"
+echo "not the game's" >"$work/outside-link"
+mkfifo "$stale_dir/.level006.zml.Fifo01.new"
+flock --no-fork -x "$stale_dir/.level003.zml.Live01.new" sleep 30 &
+holder=$!
+for ((step = 0; step < 100; ++step)); do
+  flock -n -x "$stale_dir/.level003.zml.Live01.new" true || break
+  sleep 0.05
+done
+timeout 30 env -i PATH="$PATH" HOME="$home" "$launcher" >"$work/out" 2>&1 || status=$?
+kill "$holder" 2>/dev/null || true
+wait "$holder" 2>/dev/null || true
+((status == 3)) || fail "stale temporaries: status $status: $(cat "$work/out")"
+[[ ! -e "$stale_dir/.level001.zml.Ab12Cd.new" && ! -e "$stale_dir/.hs.dat.Zz99Yy.new" ]] ||
+  fail "a temporary that no writer holds was left"
+[[ -f "$stale_dir/.level003.zml.Live01.new" ]] || fail "a live writer's temporary was removed"
+[[ -L "$stale_dir/.level004.zml.Link01.new" && -p "$stale_dir/.level006.zml.Fifo01.new" ]] ||
+  fail "a link or a FIFO of a temporary's name was removed"
+[[ "$(cat "$work/outside-link")" == "not the game's" ]] || fail "a link of a temporary's name was followed"
+rm -f -- "$stale_dir"/.level00[346].zml.*.new
+
 # A run cut short (killed after its Nth rename, whichever file that was) is
 # completed by the next: the first fill and an update alike. Afterwards every
 # delivered file is in place and known, so that the next version updates

@@ -19,6 +19,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // The rule picks the pieces of the delivered mazes, which the data generator
 // made from its drawings, but where a drawing gives a piece as it is so that
 // two walls touch without joining.
@@ -261,6 +263,37 @@ TEST_F(EditorScript, ASaveThatFailsSaysSoAndKeepsTheFile) {
   EXPECT_EQ(editor.message, "Cannot save edit.zml: the file is as it was.");
   EXPECT_TRUE(Unsaved(editor));
   EXPECT_EQ(FileText("edit.zml"), BytesOfField(NewField()));
+}
+
+// Before it saves, the editor looks at the file again: a file that changed
+// on disk since it was read (another program wrote it) or that is read-only
+// is saved over only after "y". A state event here is the test's hand: it
+// changes the file, or notes the question asked.
+TEST_F(EditorScript, ASaveOverAChangeMadeOutsideOrAReadOnlyFileAsksFirst) {
+  const std::string opened = BytesOfField(NewField());
+  Field other = NewField();
+  other.At({2, 2}) = kCellBlock;
+  std::vector<Question> asked;
+  backend.SetOutputHandler([&](const ScriptEvent& event) {
+    if (event.file == "change") PutFile("edit.zml", BytesOfField(other));
+    if (event.file == "asked") asked.push_back(editor.question);
+  });
+  PutFile("edit.zml", opened);
+  fs::permissions(dir / "edit.zml", fs::perms(0600));
+  Run("1000 key g\n1100 state change\n1200 key s\n1300 state asked\n1400 key n\n"
+      "1500 key s\n1600 state asked\n1700 key y\n1800 state asked\n2000 stop\n");
+  EXPECT_EQ(asked, (std::vector<Question>{Question::ChangedOnDisk, Question::ChangedOnDisk, Question::None}));
+  EXPECT_EQ(FileText("edit.zml"), BytesOfField(editor.field)) << "saved after the \"y\"";
+  EXPECT_EQ(fs::status(dir / "edit.zml").permissions(), fs::perms(0600)) << "the file keeps its mode";
+
+  asked.clear();
+  fs::permissions(dir / "edit.zml", fs::perms(0444));
+  editor = Editor();
+  Run("3000 arrow right\n3000 key g\n3100 key s\n3200 state asked\n3300 key y\n3400 state asked\n"
+      "3500 key w\n3600 key s\n3700 state asked\n4000 stop\n");
+  EXPECT_EQ(asked, (std::vector<Question>{Question::ReadOnly, Question::None, Question::ReadOnly}));
+  EXPECT_EQ(FieldFromBytes(FileText("edit.zml")).field.At({2, 1}), kCellBlock) << "saved after the \"y\" only";
+  EXPECT_EQ(fs::status(dir / "edit.zml").permissions(), fs::perms(0444));
 }
 
 struct OddFile {

@@ -94,6 +94,29 @@ TEST_F(LevelToolFiles, EveryFileItCannotUseEndsWithStatusOneAndNoPicture) {
   EXPECT_EQ(FileText("out.png").substr(1, 3), "PNG");
 }
 
+// The editor takes the name of a file of the current directory, in
+// characters the game's name entry types: a control character (a line end
+// in a name would split every line that names it), a path or an over-long
+// name is a usage error, and nothing is written.
+TEST_F(LevelToolFiles, EditTakesOnlyANameTheGameCouldType) {
+  PutFile("save.txt", "1000 arrow down\n1100 key g\n1200 key s\n1500 stop\n");
+  PutFile("out.txt", "");
+  const auto files = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+  const std::string longName = std::string(252, 'n') + ".zml";
+  for (const std::string& name : {std::string("a\\nb.zml"), std::string("tab\\there.zml"),
+                                  std::string("del\\177.zml"), std::string("esc\\033[0m.zml"),
+                                  std::string("../up.zml"), std::string("sub/x.zml"), longName}) {
+    EXPECT_EQ(RunTool("edit --script save.txt \"$(printf '" + name + "')\""), 2) << name;
+    EXPECT_NE(FileText("out.txt").find("edit takes the name of a level"), std::string::npos)
+        << name << ": " << FileText("out.txt");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), files)
+        << name << ": nothing new";
+  }
+  EXPECT_FALSE(fs::exists(dir.parent_path() / "up.zml"));
+  EXPECT_EQ(RunTool("edit --script save.txt \"$(printf 'caf\\303\\251.zml')\""), 0) << FileText("out.txt");
+  EXPECT_TRUE(fs::exists(dir / "caf\xc3\xa9.zml")) << "a name the game can type is saved";
+}
+
 TEST(LevelToolNames, ControlCharactersAreShownEscaped) {
   const struct {
     std::string name, shown;

@@ -83,6 +83,40 @@ TEST_F(RecordingTest, AFileThatCannotBeWrittenSaysSo) {
   EXPECT_FALSE(recording.Whole());
 }
 
+// A recording is a new file renamed over whatever had its name: a link
+// there is replaced, and what it led to stays as it was. Its lines reach the
+// file as they are written.
+TEST_F(RecordingTest, ARecordingNeverWritesThroughALink) {
+  PutFile("target.txt", "someone's file");
+  fs::create_symlink("target.txt", dir / "symlink.txt");
+  fs::create_hard_link(dir / "target.txt", dir / "hardlink.txt");
+  for (const char* name : {"symlink.txt", "hardlink.txt"}) {
+    Recording recording;
+    ASSERT_TRUE(recording.Open((dir / name).string(), 5, {})) << recording.Error();
+    recording.Key(1'000, 'x');
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;
+    const ScriptParse script = ParseReplayScript(FileText(name));
+    EXPECT_EQ(script.seed, 5u) << name;
+    EXPECT_EQ(script.events.size(), 1u) << name << ": written as it came";
+  }
+  EXPECT_EQ(FileText("target.txt"), "someone's file");
+}
+
+// A recording holds no more events than a script may: the rest is dropped
+// and said, and what it holds replays.
+TEST_F(RecordingTest, AFullRecordingStopsWhereAScriptWouldEnd) {
+  Recording recording;
+  ASSERT_TRUE(recording.Open((dir / "run.txt").string(), 5, {}));
+  for (std::size_t k = 0; k <= kMaxScriptEvents; ++k) recording.Key(static_cast<MachineUs>(k), 'x');
+  recording.End(static_cast<MachineUs>(kMaxScriptEvents) + 1);
+  EXPECT_FALSE(recording.Whole());
+  EXPECT_NE(recording.Error().find("more than 1000000 events"), std::string::npos) << recording.Error();
+  ScriptParse script;
+  std::string problem;
+  ASSERT_TRUE(LoadScriptFile((dir / "run.txt").string(), script, problem)) << problem;
+  EXPECT_EQ(script.events.size(), kMaxScriptEvents);
+}
+
 // Files kept in memory ------------------------------------------------------
 
 TEST_F(RecordingTest, FilesKeptInMemoryAreReadBackAndNeverReachTheDisk) {

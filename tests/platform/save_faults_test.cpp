@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,15 +145,13 @@ TEST_F(SaveFaultsTest, KilledAtAnyStepLeavesOldOrNewFileWhole) {
       const std::string after = FileText(file.name);
       EXPECT_EQ(after, step == WriteStep::Renamed ? newText : file.oldText);
       EXPECT_TRUE(file.readable(after));
-      // The next save after the crash goes through and adds no temporary to
-      // the one the killed save may have left.
-      const std::vector<std::string> left = Temporaries(file);
-      EXPECT_LE(left.size(), 1u);
+      // The next save after the crash goes through and removes the
+      // temporary the killed save left: its writer is gone.
+      EXPECT_EQ(Temporaries(file).size(), step == WriteStep::Renamed ? 0u : 1u);
       file.setNewValues();
       ASSERT_EQ(EndStatusOf(file.save), -1);
       EXPECT_EQ(FileText(file.name), newText);
-      EXPECT_EQ(Temporaries(file), left);
-      for (const std::string& temporary : left) fs::remove(dir / temporary);
+      EXPECT_EQ(Temporaries(file), std::vector<std::string>());
     }
   }
 }
@@ -342,30 +342,55 @@ TEST_F(SaveFaultsTest, NothingThatStandsAtATemporaryNameIsWrittenThrough) {
   fs::remove(outside);
 }
 
-// A temporary that a killed save left is removed by a later save of the same
-// file once it is an hour old; a younger one may still be a live save's.
-TEST_F(SaveFaultsTest, ASaveRemovesOnlyStaleTemporariesOfItsOwnFile) {
+// A save keeps the mode of the file it replaces (a file kept for its owner
+// alone stays so); a file the game makes anew gets the mode new files get.
+TEST_F(SaveFaultsTest, ASaveKeepsTheModeOfTheFileItReplaces) {
+  const mode_t umask = ::umask(022);
+  for (const SavedFile& file : SavedFiles()) {
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0444), fs::perms(0666)}) {
+      PutFile(file.name, file.oldText);
+      fs::permissions(dir / file.name, mode);
+      file.setNewValues();
+      ASSERT_EQ(EndStatusOf(file.save), -1) << file.name;
+      EXPECT_EQ(fs::status(dir / file.name).permissions(), mode) << file.name;
+    }
+    fs::remove(dir / file.name);
+    ASSERT_EQ(EndStatusOf(file.save), -1) << file.name;
+    EXPECT_EQ(fs::status(dir / file.name).permissions(), fs::perms(0644)) << file.name << ", a new file";
+  }
+  ::umask(umask);
+}
+
+// A temporary that a killed save left is removed by the next save of the
+// same file, however young: no writer holds it. One that a live writer holds
+// (locked) stays, and so does anything that is not a temporary of the file.
+TEST_F(SaveFaultsTest, ASaveRemovesTheTemporariesOfItsOwnFileThatNoWriterHolds) {
   const SavedFile file = SavedFiles()[1];
   PutFile(file.name, file.oldText);
-  const auto now = fs::file_time_type::clock::now();
   const struct {
     const char* name;
-    std::chrono::minutes age;
+    bool held;
     bool removed;
   } cases[] = {
-      {".datae01.dat.Ab3xZ9.new", std::chrono::minutes(61), true},
-      {".datae01.dat.Qq0000.new", std::chrono::minutes(59), false},
-      {".hs.dat.Ab3xZ9.new", std::chrono::minutes(61), false},       // another file's
-      {".datae01.dat.new", std::chrono::minutes(61), false},         // not a name the game makes
-      {".datae01.dat.Ab3-Z9.new", std::chrono::minutes(61), false},  // nor this
+      {".datae01.dat.Ab3xZ9.new", false, true},
+      {".datae01.dat.Qq0000.new", true, false},   // a live save's
+      {".hs.dat.Ab3xZ9.new", false, false},       // another file's
+      {".datae01.dat.new", false, false},         // not a name the game makes
+      {".datae01.dat.Ab3-Z9.new", false, false},  // nor this
   };
+  std::vector<int> held;
   for (const auto& c : cases) {
     PutFile(c.name, "left by a killed save");
-    fs::last_write_time(dir / c.name, now - c.age);
+    if (!c.held) continue;
+    held.push_back(::open((dir / c.name).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
   }
+  fs::create_symlink("datae01.dat", dir / ".datae01.dat.Lnk001.new");
   file.setNewValues();
   ASSERT_EQ(EndStatusOf(file.save), -1);
   for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_symlink(dir / ".datae01.dat.Lnk001.new")) << "a link is no temporary";
+  for (int fd : held) ::close(fd);
 }
 
 namespace {

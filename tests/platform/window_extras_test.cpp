@@ -328,6 +328,12 @@ TEST_F(WindowExtras, TheFileIsTheWindowsOwnAndTheGamesWindowMayKeepItElsewhere) 
   EXPECT_FALSE(ReadPreferences().preferences.statusLine)
       << "a file larger than a preferences file is not read";
 
+  // A file the window's lines would grow past what the reader takes stays as it is.
+  const std::string full = "status-line on\n" + std::string(kMaxPreferencesBytes - 16, '#') + "\n";
+  PutFile(kPreferencesFile, full);
+  EXPECT_FALSE(KeepSettings(kPreferencesFile, {KeyMapSetting(true)}));
+  EXPECT_EQ(FileText(kPreferencesFile), full);
+
   PutFile(kPreferencesFile, "status-line on\nwhat\nkey-map maybe\n\nkey-up !!\n");
   testing::internal::CaptureStderr();
   EXPECT_TRUE(ReadPreferences().preferences.statusLine);

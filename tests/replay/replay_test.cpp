@@ -1,6 +1,7 @@
 // zokii-replay: the script parser, the state dump, and whole runs of the
 // built binary on a small data set.
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include "test_support.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Script parser ---------------------------------------------------------
 
@@ -56,7 +59,8 @@ TEST(ReplayScript, GoodLines) {
       {"30 type Hi there ", K::Key, 30'000, {'H', 'i', ' ', 't', 'h', 'e', 'r', 'e', ' '}, ""},
       {"30 type  two", K::Key, 30'000, {' ', 't', 'w', 'o'}, ""},
       {"30 type level1.zml", K::Key, 30'000, {'l', 'e', 'v', 'e', 'l', '1', '.', 'z', 'm', 'l'}, ""},
-      {"40 screenshot out/a b.png", K::Screenshot, 40'000, {}, "out/a b.png"},
+      {"40 screenshot a b.png", K::Screenshot, 40'000, {}, "a b.png"},
+      {"40 screenshot caf\xc3\xa9.png", K::Screenshot, 40'000, {}, "caf\xc3\xa9.png"},
       {"40 state s.json\r", K::State, 40'000, {}, "s.json"},
       {"50 close", K::Close, 50'000, {}, ""},
       {"999999999999 stop", K::Stop, 999'999'999'999'000, {}, ""},
@@ -217,6 +221,15 @@ TEST(ReplayScript, MalformedLinesGiveTheirLineAndAReason) {
       {"10 screenshot", 1, "needs a file name"},
       {"10 state   ", 1, "needs a file name"},
       {"10 state a\x01.json", 1, "control character"},
+      {"10 state a\x7f.json", 1, "control character"},
+      // an output is a plain file of the current directory, never a path
+      {"10 screenshot ../x.png", 1, "plain file name"},
+      {"10 screenshot /tmp/x.png", 1, "plain file name"},
+      {"10 state sub/s.json", 1, "plain file name"},
+      {"10 state ..", 1, "plain file name"},
+      {"10 state .", 1, "plain file name"},
+      {"10 state a\\b", 1, "plain file name"},
+      {"10 state " + std::string(256, 'a'), 1, "at most 255 bytes"},
       {"10 stop now", 1, "no argument"},
       {"10 close now", 1, "no argument"},
       {"10 pointer", 1, "pointer needs"},
@@ -240,6 +253,29 @@ TEST(ReplayScript, MalformedLinesGiveTheirLineAndAReason) {
     EXPECT_NE(parse.error.find(c.reason), std::string::npos) << c.text << " gave: " << parse.error;
     EXPECT_TRUE(parse.events.empty()) << c.text;
     EXPECT_EQ(parse.error.find('\n'), std::string::npos) << "one line: " << parse.error;
+  }
+}
+
+// What a script may hold is bounded: its lines, its file names and its
+// outputs, each with its own message on the first line past the bound.
+TEST(ReplayScript, ItsLinesFileNamesAndOutputsAreBounded) {
+  std::string names, outputs;
+  for (std::size_t i = 0; i < kMaxScriptFiles; ++i) names += "file n" + std::to_string(i) + " x\n";
+  for (std::size_t i = 0; i < kMaxScriptOutputs; ++i) outputs += "10 state s.json\n";
+  const std::string blankLines(kMaxScriptLines, '\n');
+  EXPECT_EQ(ParseReplayScript(names + "file n0 y\n").errorLine, 0) << "a name given again is no new name";
+  EXPECT_EQ(ParseReplayScript(outputs).errorLine, 0);
+  EXPECT_EQ(ParseReplayScript(blankLines).errorLine, 0);
+  const BadScript cases[] = {
+      {names + "file one-more x\n", static_cast<int>(kMaxScriptFiles) + 1, "more than 200000 file names"},
+      {outputs + "20 screenshot s.png\n", static_cast<int>(kMaxScriptOutputs) + 1,
+       "more than 1000 screenshot and state lines"},
+      {blankLines + "10 stop\n", static_cast<int>(kMaxScriptLines) + 1, "more than 2000000 lines"},
+  };
+  for (const BadScript& c : cases) {
+    const ScriptParse parse = ParseReplayScript(c.text);
+    EXPECT_EQ(parse.errorLine, c.line);
+    EXPECT_NE(parse.error.find(c.reason), std::string::npos) << parse.error;
   }
 }
 
@@ -355,10 +391,11 @@ class ReplayRun : public GameTest {
       std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
     }
   }
-  // Runs zokii-replay in the test's directory; stderr lands in err.txt.
-  int Run(const std::string& arguments) {
+  // Runs zokii-replay in the test's directory, after the shell words of
+  // before; stderr lands in err.txt.
+  int Run(const std::string& arguments, const std::string& before = "") {
     const std::string command =
-        "cd '" + dir.string() + "' && '" + ReplayBinary() + "' " + arguments + " 2>err.txt";
+        "cd '" + dir.string() + "' && " + before + "'" + ReplayBinary() + "' " + arguments + " 2>err.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -406,6 +443,7 @@ TEST_F(ReplayRun, TheSameScriptAndSeedGiveTheSameRun) {
   PutFile("menu.txt", kMenuScript);
   ASSERT_EQ(Run("--seed 77 menu.txt"), 0) << FileText("err.txt");
   const std::string shot = FileText("menu.png"), state = FileText("moved.json");
+  for (const char* output : {"title.png", "menu.json", "moved.json", "menu.png"}) fs::remove(dir / output);
   ASSERT_EQ(Run("--seed 77 menu.txt"), 0) << FileText("err.txt");
   EXPECT_EQ(FileText("menu.png"), shot);
   EXPECT_EQ(FileText("moved.json"), state);
@@ -455,12 +493,97 @@ TEST_F(ReplayRun, MaxMsEndsTheRunCleanly) {
   EXPECT_LT(endMs, 2100);
 }
 
+// Past the file size limit (ulimit -f, here 512 bytes) a write fails, and
+// the run says so: SIGXFSZ ends no program. Neither the picture nor the
+// trace is then left half written.
 TEST_F(ReplayRun, AnOutputFileThatCannotBeWrittenIsNotASuccess) {
   PutFixtureData();
-  PutFile("out.txt", "100 screenshot no-such-dir/shot.png\n200 stop\n");
-  EXPECT_EQ(Run("out.txt"), 3);
-  EXPECT_NE(FileText("err.txt").find("line 1: cannot write no-such-dir/shot.png"), std::string::npos)
-      << FileText("err.txt");
+  PutFile("out.txt", "100 screenshot shot.png\n200 stop\n");
+  EXPECT_EQ(Run("out.txt", "ulimit -f 1; "), 3);
+  EXPECT_NE(FileText("err.txt").find("line 1: cannot write shot.png"), std::string::npos) << FileText("err.txt");
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+  // Eight missing levels typed on the level selection: three beeps each,
+  // more trace than the limit lets through.
+  std::string beeps = "3400 key x\n4000 arrow down\n";
+  for (int at = 4300; at < 36000; at += 4000)
+    beeps += std::to_string(at) + " key Enter\n" + std::to_string(at + 700) + " key s\n" +
+             std::to_string(at + 900) + " type nope\n" + std::to_string(at + 1100) + " key Enter\n";
+  PutFile("beeps.txt", beeps + "40000 stop\n");
+  EXPECT_EQ(Run("--trace trace.txt beeps.txt", "ulimit -f 1; "), 3);
+  EXPECT_EQ(FileText("err.txt"), "zokii-replay: cannot write trace trace.txt: File too large\n");
+}
+
+// A received script writes nowhere but new files of the current directory:
+// a path, or a name that something in the directory has already (the game's
+// saves, a link), stops the run before it starts, naming the line, and
+// nothing is written.
+TEST_F(ReplayRun, AScriptWritesOnlyNewFilesOfTheDirectory) {
+  PutFixtureData();
+  fs::create_directories(dir / "sub");
+  fs::create_symlink("sub", dir / "linked");
+  fs::create_symlink("gone.json", dir / "dangling.json");
+  const std::string scores = FileText("hs.dat");
+  // Outside the directory: one up, and an absolute path, both of names of this test's own.
+  const fs::path up = dir.parent_path() / (dir.filename().string() + "-up.png");
+  const fs::path absolute = dir.string() + "-absolute.json";
+  const struct {
+    std::string output;
+    const char* complaint;
+  } cases[] = {
+      {"state hs.dat", "w.txt:2: hs.dat is there already, and a script writes only new files"},
+      {"screenshot dangling.json", "w.txt:2: dangling.json is there already"},
+      {"state linked/x.json", "w.txt:2: state needs a plain file name of the current directory"},
+      {"screenshot ../" + up.filename().string(), "w.txt:2: screenshot needs a plain file name"},
+      {"state " + absolute.string(), "w.txt:2: state needs a plain file name"},
+  };
+  for (const auto& c : cases) {
+    PutFile("w.txt", "100 state fine.json\n200 " + c.output + "\n300 stop\n");
+    EXPECT_EQ(Run("--trace trace.txt w.txt"), 2) << c.output;
+    EXPECT_EQ(FileText("err.txt").rfind("zokii-replay: " + std::string(c.complaint), 0), 0u) << FileText("err.txt");
+    EXPECT_FALSE(fs::exists(dir / "fine.json")) << c.output << ": nothing runs";
+    EXPECT_FALSE(fs::exists(dir / "trace.txt")) << c.output;
+  }
+  EXPECT_EQ(FileText("hs.dat"), scores);
+  EXPECT_TRUE(fs::is_empty(dir / "sub"));
+  EXPECT_FALSE(fs::exists(up));
+  EXPECT_FALSE(fs::exists(absolute));
+  // A name the script itself wrote in this run is its own to write again.
+  PutFile("w.txt", "100 state again.json\n200 state again.json\n300 stop\n");
+  EXPECT_EQ(Run("w.txt"), 0) << FileText("err.txt");
+  EXPECT_GE(ParseJson(FileText("again.json"))["ms"].number, 200) << "the later state";
+}
+
+// The trace is made as a new file and renamed over whatever had its name:
+// a FIFO there never blocks the run, and a link there is replaced, its
+// target left as it was.
+TEST_F(ReplayRun, TheTraceNeverWritesThroughWhatHasItsName) {
+  PutFixtureData();
+  PutFile("run.txt", "100 stop\n");
+  PutFile("target.txt", "someone's file");
+  ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0644), 0);
+  fs::create_symlink("target.txt", dir / "symlink.txt");
+  fs::create_hard_link(dir / "target.txt", dir / "hardlink.txt");
+  for (const char* name : {"fifo.txt", "symlink.txt", "hardlink.txt"}) {
+    EXPECT_EQ(Run("--trace " + std::string(name) + " run.txt", "timeout 20 "), 0) << name << FileText("err.txt");
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;  // (never read a FIFO)
+    EXPECT_EQ(FileText(name), "100 end 0\n") << name;
+  }
+  EXPECT_EQ(FileText("target.txt"), "someone's file");
+}
+
+// A recording cut short (a full disk, a kill) ends in half a line: it is
+// left out with a warning, and the run goes on with the events before it.
+TEST_F(ReplayRun, ARecordingCutShortReplaysUpToItsLastWholeLine) {
+  PutFixtureData();
+  PutFile("cut.txt", "4000 key x\n6000 state menu.json\n12632.905 arr");
+  EXPECT_EQ(Run("--max-ms 7000 cut.txt"), 0);
+  EXPECT_EQ(FileText("err.txt"),
+            "zokii-replay: cut.txt:3: warning: the last line has no line end (a recording cut short?); it is "
+            "left out\n");
+  EXPECT_EQ(ParseJson(FileText("menu.json"))["screen"].text, "mainMenu");
+  PutFile("whole.txt", "6000 state whole.json\n# a last comment without its line end");
+  EXPECT_EQ(Run("--max-ms 7000 whole.txt"), 0);
+  EXPECT_EQ(FileText("err.txt"), "") << "nothing was left out";
 }
 
 }  // namespace

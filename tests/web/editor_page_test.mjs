@@ -4,8 +4,8 @@
 // a delivered level copied under a new name, then the new level played from
 // the level selection with "s". Each editor screen is checked pixel for pixel
 // against a screenshot of the same moment made by the native zokii-level
-// edit --script; a click of the mouse places a wall, and an uploaded .zml
-// file opens in the editor.
+// edit --script; a click of the mouse places a wall, an uploaded .zml file
+// opens in the editor, and one larger than a level is refused.
 //
 // node editor_page_test.mjs --page DIR --replay ZOKII_REPLAY --level ZOKII_LEVEL --data DATA_DIR
 import assert from 'node:assert/strict';
@@ -164,6 +164,14 @@ async function main() {
     const uploaded = await page.evaluate(() => Array.from(FS.readFile('/kept/up.zml')));
     assert.deepEqual(Buffer.from(uploaded), saved, 'the uploaded file is kept as it came');
     step('an uploaded .zml file kept and opened in the editor');
+
+    await page.setInputFiles('#editor-upload',
+      { name: 'big.zml', mimeType: 'application/octet-stream', buffer: Buffer.alloc(64 * 1024 + 1, 'A') });
+    await page.waitForFunction(() => document.getElementById('messages').textContent.includes(
+      'big.zml is larger than 64 KiB, more than a level file may hold: nothing was kept.'), null, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => FS.analyzePath('/kept/big.zml').exists), false, 'nothing kept');
+    assert.match(page.url(), /\?level=up$/, 'the editor stays on its level');
+    step('an upload larger than a level refused before it is read');
     assert.deepEqual(errors, [], 'no errors on the page');
   } finally {
     await browser.close();

@@ -300,6 +300,40 @@ async function main() {
     const counts = await page.evaluate(() => Module.zokiiPage.counts);
     assert.ok(counts.loudCallbacks > 0, 'the speaker sounded through the page\'s sound output');
 
+    // The browser's storage may hold entries that are not the page's own: a
+    // path outside its folder, a folder, a file larger than the game reads.
+    // None of them reaches the game's files; the large one is forgotten.
+    const planted = '9,9,9,9,9\r\n';
+    await page.evaluate((planted) => new Promise((done, fail) => IDBFS.getDB('/kept', (error, db) => {
+      if (error) {
+        fail(error);
+        return;
+      }
+      const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      const file = (contents) => ({ timestamp: new Date(), mode: 0o100644, contents });
+      store.put(file(new TextEncoder().encode(planted)), '/zokii/datae01.dat');
+      store.put(file(new TextEncoder().encode(planted)), '/kept/../zokii/hs.dat');
+      store.put({ timestamp: new Date(), mode: 0o40755 }, '/kept/folder');
+      store.put(file(new TextEncoder().encode(planted)), '/kept/folder/datae01.dat');
+      store.put(file(new Uint8Array(2 << 20)), '/kept/big.zml');
+      transaction.oncomplete = () => done();
+      transaction.onerror = () => fail(transaction.error);
+    })), planted);
+    await reloadToMainMenu(page);
+    const files = await page.evaluate(() => ({
+      settings: FS.readFile('/zokii/datae01.dat', { encoding: 'utf8' }),
+      scores: FS.readFile('/zokii/hs.dat', { encoding: 'utf8' }),
+      folder: FS.analyzePath('/kept/folder').exists,
+      big: FS.analyzePath('/kept/big.zml').exists || FS.analyzePath('/zokii/big.zml').exists,
+    }));
+    assert.equal(files.settings, settings, 'the settings the game kept, not an entry outside its folder');
+    assert.notEqual(files.scores, planted);
+    assert.equal(files.folder, false, 'no folder comes back');
+    assert.equal(files.big, false, 'a file larger than the game reads is forgotten');
+    assert.match(await page.textContent('#messages'), /big\.zml is larger than 1 MiB/);
+    step('entries of the browser\'s storage that are not the page\'s own left out');
+
     // A kept file the game cannot read stops it, and the page says why.
     await page.evaluate(async () => {
       FS.writeFile('/kept/hs.dat', 'not a table of scores');

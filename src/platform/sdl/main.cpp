@@ -6,19 +6,20 @@
 // --watch a recording plays in the window instead of the player, on its own
 // copies of the saves, and every file the game writes stays in memory.
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "flow/program.h"
 #include "platform/command_options.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
 #include "platform/recording.h"
 #include "platform/replay_script.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/trace.h"
 
 namespace {
 constexpr int kNoDisplayStatus = 1;
@@ -35,20 +36,19 @@ void Complain(const std::string& message) {
 
 // Reads the recording to watch and opens the trace, before a window opens;
 // false after a complaint.
-bool OpenInputs(const CommandLine& line, std::optional<ScriptParse>& watched, std::ofstream& trace) {
+bool OpenInputs(const CommandLine& line, std::optional<ScriptParse>& watched, GrowingFileStream& trace) {
   if (!line.watchFile.empty()) {
     std::string problem;
     if (!LoadScriptFile(line.watchFile, watched.emplace(), problem)) {
       Complain(problem);
       return false;
     }
+    if (const std::string warning = ScriptCutWarning(line.watchFile, *watched); !warning.empty())
+      Complain(warning);
   }
-  if (!line.traceFile.empty()) {
-    trace.open(line.traceFile, std::ios::binary | std::ios::trunc);
-    if (!trace) {
-      Complain("cannot write the trace " + line.traceFile);
-      return false;
-    }
+  if (!line.traceFile.empty() && !trace.Create(line.traceFile, kMaxTraceBytes)) {
+    Complain("cannot write the trace " + line.traceFile + ": " + trace.File().Problem());
+    return false;
   }
   return true;
 }
@@ -76,14 +76,14 @@ bool WatchOrRecord(const CommandLine& line, std::optional<ScriptParse>& watched,
 
 // Whether the recording and the trace were written whole; complains of each
 // that was not.
-bool OutputsWhole(const CommandLine& line, const Recording& recording, std::ofstream& trace) {
+bool OutputsWhole(const CommandLine& line, const Recording& recording, GrowingFileStream& trace) {
   bool whole = true;
   if (!line.recordFile.empty() && !recording.Whole()) {
     Complain(recording.Error());
     whole = false;
   }
-  if (trace.is_open() && !trace.flush()) {
-    Complain("the trace " + line.traceFile + " could not be written whole");
+  if (trace.IsOpen() && !trace.Close()) {
+    Complain("the trace " + line.traceFile + " could not be written whole: " + trace.File().Problem());
     whole = false;
   }
   return whole;
@@ -91,7 +91,7 @@ bool OutputsWhole(const CommandLine& line, const Recording& recording, std::ofst
 
 int Play(const CommandLine& line) {
   std::optional<ScriptParse> watched;
-  std::ofstream trace;
+  GrowingFileStream trace;
   if (!OpenInputs(line, watched, trace)) return kUsageStatus;
   SdlBackend backend;
   backend.UsePlayerPreferences(PlayerPreferencesPath());
@@ -102,7 +102,7 @@ int Play(const CommandLine& line) {
   Platform platform(backend);
   Recording recording;
   if (!WatchOrRecord(line, watched, backend, platform, recording)) return kUsageStatus;
-  if (trace.is_open()) backend.SetTrace(&trace);
+  if (trace.IsOpen()) backend.SetTrace(&trace);
   backend.Attach(platform);
   const int status = RunProgram(platform);
   const bool whole = OutputsWhole(line, recording, trace);
@@ -111,6 +111,7 @@ int Play(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   const CommandLine line = ParseCommandLine({argv + 1, argv + argc});
   switch (line.action) {
     case CommandLine::Action::Play: return Play(line);

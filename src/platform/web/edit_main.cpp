@@ -53,7 +53,7 @@ std::optional<std::string> TakeText(char* text) {
 
 std::optional<std::string> LevelToEdit() {
   const std::optional<std::string> name = TakeText(page_level_to_edit());
-  if (!name || (!name->empty() && !Platform::IsPlainFileName(*name))) return std::string();
+  if (!name || (!name->empty() && !IsEditableFileName(*name))) return std::string();
   return name;
 }
 

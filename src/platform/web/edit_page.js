@@ -11,6 +11,7 @@ Module.zokiiEditorPage = (() => {
   const kKeptDir = '/kept';
   const kExtension = '.zml';
   const kNamePattern = /^[A-Za-z0-9_-]{1,40}$/;  // names the level selection can type
+  const kMostLevelBytes = 64 * 1024;              // the most a level file may hold, as the game reads it
   const kGamePage = 'zokii.html';
   const params = new URLSearchParams(window.location.search);
   let editing = '';  // the file name of the level being edited; '' in the browser of levels
@@ -61,6 +62,11 @@ Module.zokiiEditorPage = (() => {
     const name = file.name.replace(/\.zml$/i, '');
     if (!kNamePattern.test(name)) {
       say(`${file.name}: a level's name is 1 to 40 letters, digits, "-" and "_"; rename the file first.`);
+      return;
+    }
+    // Looked at before a byte is read: a larger file is no level.
+    if (file.size > kMostLevelBytes) {
+      say(`${file.name} is larger than 64 KiB, more than a level file may hold: nothing was kept.`);
       return;
     }
     const exists = FS.analyzePath(`${kGameDir}/${name}${kExtension}`).exists;

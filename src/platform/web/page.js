@@ -16,6 +16,10 @@ Module.zokiiPage = (() => {
   const kLatin1Limit = 256;          // character codes the game can show
   const kMostKeysWaiting = 256;      // key presses held between delivery points
   const kKeptDir = '/kept';          // the browser's storage (IndexedDB)
+  // The names of the page's own kept files: plain names in that folder (no
+  // temporaries, no folders), and no more bytes than the game reads.
+  const kKeptName = /^[A-Za-z0-9_-][A-Za-z0-9._-]{0,254}$/;
+  const kMostKeptBytes = 1 << 20;
   const kQuietSeconds = 2;           // of silence before the sound output rests
 
   // Arrow keys and keypad 8, 2, 4, 6 (with or without NumLock) are arrows,
@@ -172,6 +176,22 @@ Module.zokiiPage = (() => {
     if (!hidden && shown) shown();
   }
 
+  // The browser's storage may hold anything under the page's database (an
+  // older page, a hand-made entry): only the page's own files come back, so
+  // that nothing lands outside its folder.
+  function takeOnlyOwnKeptFiles() {
+    const remoteSet = IDBFS.getRemoteSet;
+    IDBFS.getRemoteSet = (mount, callback) => remoteSet(mount, (error, remote) => {
+      if (!error) {
+        for (const path of Object.keys(remote.entries)) {
+          const name = path.startsWith(`${kKeptDir}/`) ? path.slice(kKeptDir.length + 1) : '';
+          if (!kKeptName.test(name)) delete remote.entries[path];
+        }
+      }
+      callback(error, remote);
+    });
+  }
+
   function syncKept(populate) {
     return new Promise((resolve, reject) => FS.syncfs(populate, (error) => (error ? reject(error) : resolve())));
   }
@@ -277,11 +297,29 @@ Module.zokiiPage = (() => {
       try {
         FS.mkdir(kKeptDir);
         FS.mount(IDBFS, {}, kKeptDir);
+        takeOnlyOwnKeptFiles();
         await syncKept(true);
+        let forgotten = false;
         for (const name of FS.readdir(kKeptDir)) {
           if (name === '.' || name === '..') continue;
-          FS.writeFile(`${gameDir}/${name}`, FS.readFile(`${kKeptDir}/${name}`));
+          const kept = `${kKeptDir}/${name}`;
+          // Only files come back; one larger than the game reads would cost
+          // every visit its bytes. Both are forgotten.
+          const stat = FS.stat(kept);
+          if (!FS.isFile(stat.mode)) {
+            FS.rmdir(kept);  // empty: what it held has no plain name of the folder
+            forgotten = true;
+            continue;
+          }
+          if (stat.size > kMostKeptBytes) {
+            FS.unlink(kept);
+            forgotten = true;
+            say(`${name} is larger than 1 MiB, more than the game reads: it is forgotten.`);
+            continue;
+          }
+          FS.writeFile(`${gameDir}/${name}`, FS.readFile(kept));
         }
+        if (forgotten) await syncKept(false);
         keeping = true;
       } catch (error) {
         say(`The high scores and settings cannot be kept in this browser (${error}).`);

@@ -110,15 +110,15 @@ fresh_dir "$replayed"
 before="$(sums "$replayed")"
 # A look at the state when the run ends: the player was caught.
 stop_line="$(tail -1 "$recording")"
-{ sed '$d' "$recording"; echo "${stop_line%% *} state $work/end.json"; echo "$stop_line"; } >"$work/checked.txt"
+{ sed '$d' "$recording"; echo "${stop_line%% *} state end.json"; echo "$stop_line"; } >"$work/checked.txt"
 (cd "$replayed" && "$replay" --trace "$work/replayed-trace.txt" "$work/checked.txt") ||
   fail "zokii-replay of the recording failed"
 cmp -s "$played/zokii-0001.png" "$replayed/zokii-0001.png" || fail "the replay's screenshot differs"
 cmp -s "$work/played-trace.txt" "$work/replayed-trace.txt" ||
   fail "the replay's trace differs: $(diff "$work/played-trace.txt" "$work/replayed-trace.txt" | head -5)"
-rm "$replayed/zokii-0001.png"
+grep -q '"livesLeft": *0[,}]' "$replayed/end.json" || fail "the player was not caught: $(head -c 300 "$replayed/end.json")"
+rm "$replayed/zokii-0001.png" "$replayed/end.json"
 [[ "$(sums "$replayed")" == "$before" ]] || fail "the replay changed the directory"
-grep -q '"livesLeft": *0[,}]' "$work/end.json" || fail "the player was not caught: $(head -c 300 "$work/end.json")"
 echo "the replay gave the same screenshot and the same trace ($(wc -l <"$work/played-trace.txt") lines)"
 
 # Watched in the window, the recording plays the same run and changes no file.

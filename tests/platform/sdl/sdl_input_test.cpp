@@ -4,6 +4,7 @@
 // background and for F1 and F3, the command line, and the game binary
 // without a display and under Xvfb.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -604,7 +605,8 @@ class SdlGame : public ::testing::Test {
                  " & pid=$!; sleep 2; kill -0 $pid || exit 90; kill -TERM $pid; wait $pid' '" + program +
                  "' >out.txt 2>&1");
   }
-  static constexpr int kNoXvfb = 77;  // under_xvfb.sh: Xvfb is not installed
+  static constexpr int kNoXvfb = 77;            // under_xvfb.sh: Xvfb is not installed
+  static constexpr int kCannotWriteStatus = 2;  // the game: a recording that cannot be written
 
   std::filesystem::path dir;
 };
@@ -637,6 +639,42 @@ TEST_F(SdlGame, RunsUnderXvfbAndQuitsWhenTold) {
   const int status = RunUnderXvfbAndClose(ZOKII_GAME_BINARY, "");
   if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
   EXPECT_EQ(status, 0) << FileText("out.txt");
+}
+
+// The recording is made as a new file and renamed over whatever had its
+// name: a FIFO there never blocks the game, a link there is replaced and
+// what it led to left alone; the recording holds the run up to its end.
+TEST_F(SdlGame, ARecordingNeverOpensWhatHasItsName) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0644), 0);
+  std::ofstream(dir / "target.txt") << "someone's file";
+  std::filesystem::create_symlink("target.txt", dir / "link.txt");
+  for (const char* name : {"fifo.txt", "link.txt"}) {
+    const int status = RunUnderXvfbAndClose(ZOKII_GAME_BINARY, std::string("--record ") + name);
+    if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
+    EXPECT_EQ(status, 0) << name << ": " << FileText("out.txt");
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name)))
+        << name;  // (never read a FIFO)
+    const std::string recording = FileText(name);
+    EXPECT_EQ(recording.rfind("# ZOKII recording", 0), 0u) << name << ": " << recording;
+    EXPECT_TRUE(recording.ends_with(" stop\n")) << name << ": " << recording;
+  }
+  EXPECT_EQ(FileText("target.txt"), "someone's file");
+}
+
+// Past the file size limit (ulimit -f) the recording cannot be written: the
+// game says so and ends with a status of its own, never killed by SIGXFSZ.
+TEST_F(SdlGame, ARecordingPastTheFileSizeLimitIsReported) {
+  std::ofstream scores(dir / "hs.dat");
+  for (int i = 0; i < 10; ++i) scores << "\"" << std::string(60, 'N') << "\",0,0\r\n";  // past 512 bytes
+  scores.close();
+  const int status = Shell("timeout 60 bash '" ZOKII_UNDER_XVFB
+                           "' sh -c 'ulimit -f 1; exec \"$0\" --record run.txt' '" ZOKII_GAME_BINARY
+                           "' >out.txt 2>&1");
+  if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
+  EXPECT_EQ(status, kCannotWriteStatus) << FileText("out.txt");
+  EXPECT_NE(FileText("out.txt").find("zokii: cannot write the recording run.txt: File too large"),
+            std::string::npos)
+      << FileText("out.txt");
 }
 
 // Without a sound card the game plays silent and says so in one line, and

@@ -19,10 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "edit_run.h"
 #include "edit_script.h"
 #include "level_check.h"
 #include "level_file.h"
 #include "platform/command_options.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "render_maze.h"
 #ifdef ZOKII_LEVEL_WINDOW
@@ -107,7 +109,7 @@ int Edit(const OptionLine& line) {
   // The editor names its file as the game does, in the game's character set;
   // without one it opens on the browser of levels.
   const std::optional<std::string> file = line.operands.empty() ? std::string() : GameName(line.operands[0]);
-  if (!file || (!line.operands.empty() && !Platform::IsPlainFileName(*file))) {
+  if (!file || (!line.operands.empty() && !IsEditableFileName(*file))) {
     std::cerr << "zokii-level: " << ShownName(line.operands[0])
               << ": edit takes the name of a level in the current directory, the game's, in characters the "
                  "game can type\n";
@@ -155,6 +157,7 @@ int RunCommand(const Command& command, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   const OptionLine line = ReadOptions({argv + 1, argv + argc}, kMainOptions, true);
   if (line.Has("help")) {
     std::cout << kUsage;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/command_options.h"
+#include "platform/files.h"
 #include "platform/replay_script.h"
 #include "replay.h"
 
@@ -73,6 +74,7 @@ std::string SetOption(std::string_view option, const std::string& value, ReplayO
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   const OptionLine line = ReadOptions({argv + 1, argv + argc}, kOptions);
   if (line.Has("help")) {
     std::cout << kHelp;

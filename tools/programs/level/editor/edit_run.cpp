@@ -11,6 +11,7 @@
 #include "edit_levels.h"
 #include "edit_levels_screen.h"
 #include "edit_screen.h"
+#include "flow/input.h"
 #include "flow/program.h"
 #include "flow/transfer.h"
 #include "level_check.h"
@@ -102,6 +103,7 @@ void NoteOnTheFile(Editor& editor, const std::string& note) {
 
 void OpenFile(Platform& platform, Editor& editor) {
   const FileRead read = platform.ReadFile(editor.fileName, kLevelFileLimit);
+  if (read.Found()) editor.onDisk = read.bytes;
   if (read.problem == ReadProblem::Missing || (read.Found() && read.bytes.empty())) {
     editor.field = editor.saved = NewField();
     editor.message = "A new level: " + editor.fileName + ". F1 lists the keys.";
@@ -128,10 +130,12 @@ void CheckField(Editor& editor) {
 }
 
 void WriteLevel(Platform& platform, Editor& editor) {
-  if (!platform.WriteFile(editor.fileName, BytesOfField(editor.field))) {
+  const std::string bytes = BytesOfField(editor.field);
+  if (!platform.WriteFile(editor.fileName, bytes)) {
     editor.message = "Cannot save " + editor.fileName + ": the file is as it was.";
     return;
   }
+  editor.onDisk = bytes;
   editor.saved = editor.field;
   editor.fileIsOdd = false;
   editor.fileNote.clear();
@@ -139,12 +143,20 @@ void WriteLevel(Platform& platform, Editor& editor) {
                    (ErrorCount(editor.findings) == 0 ? "." : ", with errors the game may trip over.");
 }
 
+// What to ask before saving over the file as it is on disk now: whether it
+// changed since the editor read it (another program wrote it), whether its
+// mode keeps it read-only, whether it was no standard level.
+Question QuestionBeforeSaving(Platform& platform, const Editor& editor) {
+  const FileRead now = platform.ReadFile(editor.fileName, kLevelFileLimit);
+  if (now.Found() && now.bytes != editor.onDisk) return Question::ChangedOnDisk;
+  if (now.readOnly) return Question::ReadOnly;
+  if (editor.fileIsOdd) return Question::Overwrite;
+  return Question::None;
+}
+
 void Save(Platform& platform, Editor& editor) {
-  if (editor.fileIsOdd) {
-    editor.question = Question::Overwrite;
-    return;
-  }
-  WriteLevel(platform, editor);
+  editor.question = QuestionBeforeSaving(platform, editor);
+  if (editor.question == Question::None) WriteLevel(platform, editor);
 }
 
 // Levels -------------------------------------------------------------------
@@ -153,6 +165,7 @@ void Save(Platform& platform, Editor& editor) {
 // copied rectangle, mirror painting and the last thing placed go on.
 void ForgetTheLevel(Editor& editor) {
   editor.fileIsOdd = false;
+  editor.onDisk.reset();
   editor.fileNote.clear();
   editor.undo.clear();
   editor.redo.clear();
@@ -285,7 +298,8 @@ void Answer(Platform& platform, Editor& editor, const EditorInput& input) {
     const Question question = editor.question;
     editor.question = Question::None;
     if (question == Question::Leave) editor.leaving = true;
-    if (question == Question::Overwrite) WriteLevel(platform, editor);
+    if (question == Question::Overwrite || question == Question::ChangedOnDisk || question == Question::ReadOnly)
+      WriteLevel(platform, editor);
     if (question == Question::ShowLevels) ShowLevels(platform, editor);
   } else if (key == 'n' || key == kKeyEsc) {
     editor.question = Question::None;
@@ -437,6 +451,12 @@ void EditorPass(Platform& platform, Editor& editor) {
 }
 
 }  // namespace
+
+bool IsEditableFileName(std::string_view name) {
+  if (!Platform::IsPlainFileName(name) || FileSystemName(name).size() > kMaxFileNameBytes) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return IsTypedCharacter(static_cast<unsigned char>(c)); });
+}
 
 std::string PlayedFileName(const std::string& fileName) {
   const std::string_view name = fileName;

@@ -17,6 +17,8 @@
 // order they came, however fast they come.
 #pragma once
 
+#include <string_view>
+
 #include "editor.h"
 
 // Opens editor.fileName (a new level when there is none; the browser of
@@ -24,6 +26,11 @@
 // the machine ends the program; returns the exit status. The editor's state stays readable in `editor`
 // meanwhile, for a script's state dumps.
 int RunEditor(Platform& platform, Editor& editor);
+
+// Whether the editor takes a file of that name (in the game's character
+// set): a plain name of the current directory, in characters the game's name
+// entry types (no control characters), that the file system can hold.
+bool IsEditableFileName(std::string_view name);
 
 // The name the test game plays the level under: the file's name as it would
 // be typed on the level selection (without ".zml"), with ".zml".

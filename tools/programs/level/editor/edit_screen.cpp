@@ -309,6 +309,9 @@ std::string BottomRowText(const Editor& editor) {
     case Question::Leave: return "Leave without saving the changes? (y/n)";
     case Question::Overwrite: return editor.fileName + " was not a standard level: overwrite it? (y/n)";
     case Question::ShowLevels: return "Show the levels, leaving the changes unsaved? (y/n)";
+    case Question::ChangedOnDisk:
+      return editor.fileName + " changed on disk since it was read: save over it? (y/n)";
+    case Question::ReadOnly: return editor.fileName + " is read-only: save over it? (y/n)";
     case Question::None: break;
   }
   if (!editor.message.empty()) return editor.message;

@@ -18,6 +18,8 @@ const char* QuestionName(Question question) {
     case Question::Leave: return "leave";
     case Question::Overwrite: return "overwrite";
     case Question::ShowLevels: return "showLevels";
+    case Question::ChangedOnDisk: return "changedOnDisk";
+    case Question::ReadOnly: return "readOnly";
   }
   return "";
 }

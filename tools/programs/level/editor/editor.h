@@ -29,8 +29,11 @@ struct Field {
   bool operator==(const Field&) const = default;
 };
 
-// The question on the bottom row, answered with "y" or "n".
-enum class Question { None, Leave, Overwrite, ShowLevels };
+// The question on the bottom row, answered with "y" or "n": leave, or show
+// the browser of levels, with unsaved changes; save over a file that was no
+// standard level, that changed on disk since the editor read it, or that is
+// read-only.
+enum class Question { None, Leave, Overwrite, ShowLevels, ChangedOnDisk, ReadOnly };
 
 // Mirror painting: which mirror images of the field get what is placed.
 enum class Mirror { Off, LeftRight, TopBottom, Both };
@@ -105,6 +108,7 @@ struct Editor {
   Field field;                    // the level as edited
   Field saved;                    // the level as the file holds it, read or last saved
   bool fileIsOdd = false;         // the file is not the standard form of `saved`: saving over it asks
+  std::optional<std::string> onDisk;  // the file's bytes as read or last saved; none when there was no file
   std::string fileNote;           // what reading the file changed, for the help page
   std::vector<Finding> findings;  // what the level checker finds in `field`, in file order
   LevelMarks marks;               // the home cell, the ghost start and the tunnel ends of `field`
