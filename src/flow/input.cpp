@@ -14,14 +14,18 @@ constexpr const char* kLinePrompt = "? ";
 constexpr int kFirstPrintable = 32;  // character codes below are control keys
 constexpr int kDelete = 127;         // the Delete character, not printable
 
+// The four arrow keys and their directions.
+struct Arrow {
+  int scanCode;
+  char direction;
+};
+constexpr Arrow kArrows[] = {{kScanUp, kUp}, {kScanDown, kDown}, {kScanLeft, kLeft}, {kScanRight, kRight}};
+
 char DirectionOfScanCode(int scanCode) {
-  switch (scanCode) {
-    case kScanUp: return kUp;
-    case kScanDown: return kDown;
-    case kScanLeft: return kLeft;
-    case kScanRight: return kRight;
-    default: return kNoDirection;
+  for (const Arrow& arrow : kArrows) {
+    if (arrow.scanCode == scanCode) return arrow.direction;
   }
+  return kNoDirection;
 }
 
 }  // namespace
@@ -32,6 +36,13 @@ void InstallEvents(void (*blink)()) {
     if (direction != kNoDirection) game.player.requestedDirection = direction;
   });
   Machine().SetTimerHandler(blink);
+}
+
+int ScanCodeOfDirection(char direction) {
+  for (const Arrow& arrow : kArrows) {
+    if (arrow.direction == direction) return arrow.scanCode;
+  }
+  return 0;
 }
 
 char LastArrow() { return game.player.requestedDirection; }

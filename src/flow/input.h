@@ -15,6 +15,9 @@
 // (once, at program start; the game's handler is BlinkDots).
 void InstallEvents(void (*blink)());
 
+// The scan code of the arrow key of a direction; 0 for none.
+int ScanCodeOfDirection(char direction);
+
 // The last arrow pressed (requestedDirection), kNoDirection when none.
 char LastArrow();
 // Forgets the last arrow: a screen that takes arrows as one-shot commands

@@ -201,7 +201,35 @@ void TestEndOfLevel() {
   }
 }
 
-void RunPass() {
+// SetUpLevel's work: the level loaded and drawn, the player on its start cell.
+void LoadLevelAndPlacePlayer() {
+  game.run.screen = ScreenId::Game;
+  ClearOccupancy();
+  if (game.ghosts.permanentPower == 0) game.ghosts.ghostKind = kGhostsHunting;
+  std::string& fileName = game.progress.levelFileName;
+  if (IsFullGame()) fileName = NumberedLevelFileName(game.progress);
+  if (fileName.empty()) fileName = kFirstLevelFile;
+  Machine().ClearScreen();
+  LoadLevel(fileName);
+  PlacePlayer(kLevelStartCells);
+  DrawMaze();
+  EatDotUnderPlayer();
+  DrawCell(game.player.playerCol, game.player.playerRow, kKindPlayerRight);
+}
+
+// ResumeLevel's work: every ghost waits to be placed, the player stands.
+void UnplaceFiguresForPlay() {
+  game.run.screen = ScreenId::Game;
+  for (int ghost = 1; ghost <= GhostCount(); ++ghost) game.ghosts.ghostCol[ghost] = kGhostUnplaced;
+  Player& player = game.player;
+  ForgetArrow();
+  player.currentDirection = kNoDirection;
+  player.nextDirection = kNoDirection;
+}
+
+}  // namespace
+
+void RunGamePass() {
   ++game.run.passes;
   ReadTypedKey();
   SetFrameDelay();
@@ -216,8 +244,6 @@ void RunPass() {
   CountDownGhostRespawns();
 }
 
-}  // namespace
-
 [[noreturn]] void StartGame() {
   Progress& p = game.progress;
   p.ghostsEaten = 0;
@@ -227,33 +253,22 @@ void RunPass() {
 }
 
 [[noreturn]] void SetUpLevel() {
-  game.run.screen = ScreenId::Game;
-  ClearOccupancy();
-  if (game.ghosts.permanentPower == 0) game.ghosts.ghostKind = kGhostsHunting;
-  std::string& fileName = game.progress.levelFileName;
-  if (IsFullGame()) fileName = NumberedLevelFileName(game.progress);
-  if (fileName.empty()) fileName = kFirstLevelFile;
-  Machine().ClearScreen();
-  LoadLevel(fileName);
-  PlacePlayer(kLevelStartCells);
-  DrawMaze();
-  EatDotUnderPlayer();
-  DrawCell(game.player.playerCol, game.player.playerRow, kKindPlayerRight);
+  LoadLevelAndPlacePlayer();
   ResumeLevel();
 }
 
 [[noreturn]] void ResumeLevel() {
-  game.run.screen = ScreenId::Game;
-  for (int ghost = 1; ghost <= GhostCount(); ++ghost) game.ghosts.ghostCol[ghost] = kGhostUnplaced;
-  Player& player = game.player;
-  ForgetArrow();
-  player.currentDirection = kNoDirection;
-  player.nextDirection = kNoDirection;
+  UnplaceFiguresForPlay();
   RunGameLoop();
 }
 
+void SetUpLevelForPlay() {
+  LoadLevelAndPlacePlayer();
+  UnplaceFiguresForPlay();
+}
+
 [[noreturn]] void RunGameLoop() {
-  for (;;) RunPass();
+  for (;;) RunGamePass();
 }
 
 void PlayLevelTransition() {

@@ -7,5 +7,11 @@
 [[noreturn]] void SetUpLevel();
 [[noreturn]] void ResumeLevel();
 [[noreturn]] void RunGameLoop();
+// One pass of the game loop, which RunGameLoop runs until a transfer leaves it.
+void RunGamePass();
+// SetUpLevel's work and ResumeLevel's, without the game loop: the level
+// loaded and drawn, the player on its start cell, the ghosts unplaced, no
+// direction. The level checker plays trial games from here, pass by pass.
+void SetUpLevelForPlay();
 // The player figure running along row 8 of the transition backdrop.
 void PlayLevelTransition();

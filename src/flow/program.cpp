@@ -68,7 +68,9 @@
 // window closed). RunSingleLevel below runs the same loop for one level on
 // its own, for the level editor's test game (tools/programs/level/editor/):
 // from the level's start to the game's next main-menu entry, which returns
-// instead of running the menu.
+// instead of running the menu. The level checker plays trial games of a
+// level's start without the loop: SetUpLevelForPlay, then RunGamePass pass by
+// pass (flow/level_run.h, tools/programs/level/trial_game.h).
 //
 // The game loop (flow/level_run) runs passes until a transfer leaves it. One
 // pass: read one typed key (Esc opens the quit dialog); set the frame delay;

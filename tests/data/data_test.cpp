@@ -1,7 +1,7 @@
-// The data files delivered in data/: every maze passes the level checker, the
-// levels are real and distinct, the third level's tunnel opens the warp room,
-// level 011 can be won by eating 20 ghosts, and the pictures, titles, settings
-// and high scores are what the game's own readers expect.
+// The data files delivered in data/: every maze passes the level checker,
+// fair starts included, the levels get harder, they are real and distinct, the third level's tunnel opens the
+// warp room, level 011 can be won by eating 20 ghosts, and the pictures, titles, settings and high scores are
+// what the game's own readers expect.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fairness.h"
 #include "flow/game_state.h"
 #include "flow/picture_file.h"
 #include "flow/startup.h"
@@ -18,6 +19,7 @@
 #include "ghosts/ghost_encounters.h"
 #include "ghosts/move_ghost.h"
 #include "level_check.h"
+#include "trial_game.h"
 #include "maze/grid.h"
 #include "maze/level_loader.h"
 #include "platform/item_reader.h"
@@ -39,7 +41,7 @@ std::string DataFile(const std::string& name) {
 }
 
 std::string LevelName(int number) {
-  char name[16];
+  char name[24];  // room for any number
   std::snprintf(name, sizeof name, "level%03d.zml", number);
   return name;
 }
@@ -57,14 +59,50 @@ int CountCodes(const std::string& text, char code) {
   return count;
 }
 
-TEST(DataTest, EveryMazePassesTheLevelChecker) {
-  for (const std::string& name : MazeFiles()) {
-    std::string text = DataFile(name);
-    ASSERT_FALSE(text.empty()) << name << " is missing";
-    std::vector<Finding> findings = CheckLevelFile(text, RulesForFileName(name), name);
-    std::string report;
-    for (const Finding& finding : findings) report += FormatFinding(name, finding) + "\n";
-    EXPECT_TRUE(findings.empty()) << report;
+// A delivered level passes whole, the trial games of its start included: a
+// player who reacts like a person survives its first 4 s on at least 90 of
+// 100 seeds with 4 ghosts and 70 with 8. One test a file, for they play.
+class DeliveredMaze : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DeliveredMaze, PassesTheLevelChecker) {
+  const std::string& name = GetParam();
+  std::string text = DataFile(name);
+  ASSERT_FALSE(text.empty()) << name << " is missing";
+  std::vector<Finding> findings = CheckLevelFile(text, RulesForFileName(name), name);
+  std::string report;
+  for (const Finding& finding : findings) report += FormatFinding(name, finding) + "\n";
+  EXPECT_TRUE(findings.empty()) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, DeliveredMaze, ::testing::ValuesIn(MazeFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param.substr(0, info.param.find('.'));
+                         });
+
+// The levels get harder, five by five: the dot eater of check --stats, with 4
+// ghosts, eats a smaller share of the dots before its first catch on each
+// five levels than on the five before (the mean of their medians over 25
+// seeds). Within five levels the share may rise and fall.
+TEST(DataTest, TheLevelsGetHarderFiveByFive) {
+  constexpr int kGroup = 5;
+  FairnessOptions options;
+  options.ghostCounts = {4};
+  options.seeds = 25;
+  options.dotEater = true;
+  std::vector<double> means;
+  std::string shares;
+  for (int first = 1; first <= kLevelCount; first += kGroup) {
+    double sum = 0;
+    for (int n = first; n < first + kGroup; ++n) {
+      const int share = AnalyseFairness(DataFile(LevelName(n)), options).counts.front().eaterDotsPercent;
+      sum += share;
+      shares += " " + std::to_string(share);
+    }
+    means.push_back(sum / kGroup);
+  }
+  for (std::size_t k = 1; k < means.size(); ++k) {
+    EXPECT_LT(means[k], means[k - 1]) << "levels " << k * kGroup + 1 << " to " << (k + 1) * kGroup
+                                      << " against the five before; shares of the dots:" << shares;
   }
 }
 
@@ -293,6 +331,8 @@ TEST(DataTest, SettingsStartWithSoundOnThreeLivesAndFourGhosts) {
   EXPECT_EQ(text, "0,1,3,4,0\r\n");
   ASSERT_TRUE(ParseSettings(text));
   EXPECT_EQ(FormatSettings(), text) << "the file is as the game writes it";
+  game.settings = kDeliveredSettings;
+  EXPECT_EQ(FormatSettings(), text) << "the checker's trial games play with the delivered settings";
 }
 
 TEST(DataTest, HighScoresAreTenModestRecordsAsTheGameWritesThem) {

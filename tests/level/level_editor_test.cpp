@@ -255,6 +255,13 @@ TEST_F(EditorScript, TheHomeCellAndTheGhostStartAreSingle) {
   EXPECT_EQ(std::string(&editor.field.codes[2][1], 6), "5DHDCA");
 }
 
+// Until there is a home cell, the bottom row says so, with the cursor on the
+// ghost start just placed too, and nothing is said of where the ghosts start.
+TEST_F(EditorScript, WithoutAHomeCellTheBottomRowSaysSo) {
+  Run("1000 arrow down\n1000 arrow right\n1000 key c\n2000 stop\n");
+  EXPECT_EQ(BottomRowText(editor), "No home cell yet (\"h\" places it): 1 error.");
+}
+
 // A save that fails leaves the file as it was, says so, and the editor goes on.
 TEST_F(EditorScript, ASaveThatFailsSaysSoAndKeepsTheFile) {
   PutFile("edit.zml", BytesOfField(NewField()));

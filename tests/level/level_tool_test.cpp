@@ -62,12 +62,14 @@ bool HasFinding(const std::vector<Finding>& findings, int line, int column, cons
   return false;
 }
 
+// The rules of the file alone; the trial games of its start have tests of
+// their own (fairness_test.cpp).
 std::vector<Finding> CheckLevel(const std::string& text) {
-  return CheckLevelFile(text, CheckRules::Level, "test.zml");
+  return CheckLevelFile(text, CheckRules::Level, "test.zml", CheckOptions{false, 0});
 }
 
 TEST(LevelToolTest, SoundLevelPassesClean) {
-  std::vector<Finding> findings = CheckLevel(Maze{}.Text());
+  std::vector<Finding> findings = CheckLevelFile(Maze{}.Text(), CheckRules::Level, "test.zml");
   EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
@@ -132,6 +134,14 @@ TEST(LevelToolTest, EachMistakeIsReportedWhereItStands) {
         << c.what << ": expected " << c.line << ":" << c.column << " \"" << c.words << "\", got\n"
         << Describe(findings);
   }
+}
+
+// Without a home cell it is not known yet where the player goes: the checker
+// says so, and nothing of the part of the maze the ghosts start in.
+TEST(LevelToolTest, WithoutAHomeCellNothingIsSaidOfWhereTheGhostsStart) {
+  const std::vector<Finding> findings = CheckLevel(Maze{}.Set(2, 2, 'A').Text());
+  ASSERT_EQ(findings.size(), 1u) << Describe(findings);
+  EXPECT_NE(findings[0].message.find("no home cell"), std::string::npos) << Describe(findings);
 }
 
 TEST(LevelToolTest, TunnelsCarryThePlayerToWalledInDots) {

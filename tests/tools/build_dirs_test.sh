@@ -43,7 +43,7 @@ chmod +x "$stand_ins"/*
 runs=(
   "tools/play" "tools/test" "tools/build-web" "tools/build-web --test" "tools/dev/make-screenshots"
   "tools/dev/fuzz 1" "tools/dev/bench --runs 1 --only replay"
-  "tools/dev/soak 1 --max-runs 1 --jobs 1 --keep $work/soak-failures"
+  "tools/dev/soak 1 --max-runs 1 --jobs 1 --keep $work/soak-failures" "tools/dev/level-table"
 )
 for run in "${runs[@]}"; do
   # shellcheck disable=SC2086

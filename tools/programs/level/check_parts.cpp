@@ -33,7 +33,7 @@ Cell TunnelExit(Cell entered, const std::vector<Cell>& ends) {
 
 void Findings::Add(Cell cell, bool error, std::string message) {
   FilePosition at = PositionOf(cell);
-  list_.push_back({at.line, at.column, error, std::move(message), cell});
+  list_.push_back({at.line, at.column, error, std::move(message), cell, {}});
 }
 
 FilePosition Findings::PositionOf(Cell cell) const {

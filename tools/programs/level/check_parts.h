@@ -30,13 +30,18 @@ class Findings {
  public:
   explicit Findings(const ScannedFile& scan) : scan_(scan) {}
   void ErrorAt(Cell cell, std::string message) { Add(cell, true, std::move(message)); }
-  void WarningAt(Cell cell, std::string message) { Add(cell, false, std::move(message)); }
-  void ErrorAtByte(FilePosition at, std::string message) {
-    list_.push_back({at.line, at.column, true, std::move(message), std::nullopt});
+  void WarningAt(Cell cell, std::string message, std::vector<Cell> route = {}) {
+    Add(cell, false, std::move(message));
+    list_.back().route = std::move(route);
   }
-  void ErrorInFile(std::string message) { list_.push_back({1, 1, true, std::move(message), std::nullopt}); }
+  void ErrorAtByte(FilePosition at, std::string message) {
+    list_.push_back({at.line, at.column, true, std::move(message), std::nullopt, {}});
+  }
+  void ErrorInFile(std::string message) {
+    list_.push_back({1, 1, true, std::move(message), std::nullopt, {}});
+  }
   void WarningInFile(std::string message) {
-    list_.push_back({1, 1, false, std::move(message), std::nullopt});
+    list_.push_back({1, 1, false, std::move(message), std::nullopt, {}});
   }
   void AddScanned(Finding finding) { list_.push_back(std::move(finding)); }
   // The file position of a cell: the byte that wrote it, else the place a

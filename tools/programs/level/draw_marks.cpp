@@ -1,5 +1,6 @@
 #include "draw_marks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "flow/game_state.h"
@@ -50,8 +51,8 @@ void DrawLegend() {
     column += static_cast<int>(text.size());
   };
   say(kHomeMarkColour, "H home  ");
-  say(kGhostStartMarkColour, "C ghost start  ");
-  say(kTunnelMarkColour, "1 2 tunnel ends, joined when paired  ");
+  say(kGhostStartMarkColour, "C ghost start, route  ");
+  say(kTunnelMarkColour, "1 2 tunnels, joined when paired  ");
   say(kErrorMarkColour, "error  ");
   say(kWarningMarkColour, "warning");
 }
@@ -75,6 +76,17 @@ void MarkCell(Cell cell, unsigned char letter, int colour) {
   Letter(cell, letter, colour);
 }
 
+std::vector<Cell> RouteCells(const std::vector<Finding>& findings, const LevelMarks& level) {
+  std::vector<Cell> cells;
+  for (const Finding& finding : findings) {
+    for (const Cell& cell : finding.route) {
+      const bool marked = cell == level.ghostStart || cell == level.home;
+      if (!marked && std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+    }
+  }
+  return cells;
+}
+
 unsigned char TunnelEndNumber(std::size_t index) {
   return index < kMostNumberedEnds ? static_cast<unsigned char>('1' + index) : '+';
 }
@@ -86,6 +98,8 @@ void DrawMazeMarks(const MazeMarks& marks) {
   }
   if (marks.level.ghostStart) MarkCell(*marks.level.ghostStart, 'C', kGhostStartMarkColour);
   if (marks.level.home) MarkCell(*marks.level.home, 'H', kHomeMarkColour);
+  for (const Cell& cell : RouteCells(marks.findings, marks.level))
+    FrameCell(cell, kRouteInset, kGhostStartMarkColour);
   for (const Finding& finding : marks.findings) {
     if (finding.cell) FrameCell(*finding.cell, 0, finding.error ? kErrorMarkColour : kWarningMarkColour);
   }

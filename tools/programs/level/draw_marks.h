@@ -16,6 +16,7 @@ inline constexpr int kGhostStartMarkColour = kLightMagenta;
 inline constexpr int kWarningMarkColour = kYellow;
 inline constexpr int kMostNumberedEnds = 9;  // tunnel ends numbered 1 to 9; later ones show "+"
 inline constexpr int kMarkInset = 3;         // pixels between a cell's edge and a mark's frame
+inline constexpr int kRouteInset = 9;        // pixels between a cell's edge and the frame of a ghost's route
 
 struct MazeMarks {
   LevelMarks level;
@@ -28,8 +29,13 @@ struct MazeMarks {
 //   magenta with a "C", the tunnel ends in light cyan numbered in file order,
 //   a light cyan line between the two ends that lead to each other and a light
 //   red one from every other end to the first; the cell of an error framed in
-//   light red at its edge, of a warning in yellow.
+//   light red at its edge, of a warning in yellow; the cells of a warning's
+//   route (a ghost's way to the home cell) in a small light magenta frame.
 void DrawMazeMarks(const MazeMarks& marks);
+
+// The cells of the findings' routes, without the ghost start and the home
+// cell, which have marks of their own: each once, in order.
+std::vector<Cell> RouteCells(const std::vector<Finding>& findings, const LevelMarks& level);
 
 // A square frame inside the cell, inset pixels from its edge.
 void FrameCell(Cell cell, int inset, int colour);

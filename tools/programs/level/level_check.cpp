@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "check_parts.h"
+#include "fairness.h"
 #include "maze/level_loader.h"
 
 namespace {
@@ -29,6 +30,12 @@ ScannedFile LoadAndScan(std::string_view bytes, std::vector<Finding>& scanned) {
   return scan;
 }
 
+void SortByPlace(std::vector<Finding>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const Finding& a, const Finding& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+}
+
 }  // namespace
 
 CheckRules RulesForFileName(std::string_view fileName) {
@@ -40,7 +47,8 @@ CheckRules RulesForFileName(std::string_view fileName) {
   return backdrop ? CheckRules::Backdrop : CheckRules::Level;
 }
 
-std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, std::string_view fileName) {
+std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, std::string_view fileName,
+                                    const CheckOptions& options) {
   std::vector<Finding> scanned;
   const ScannedFile scan = LoadAndScan(bytes, scanned);
   Findings findings(scan);
@@ -50,10 +58,25 @@ std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, st
   if (rules == CheckRules::Level) CheckPlayableLevel(scan, findings);
   if (rules == CheckRules::Backdrop) CheckBackdropScreen(BaseName(fileName), scan, findings);
   std::vector<Finding> list = std::move(findings.List());
-  std::stable_sort(list.begin(), list.end(), [](const Finding& a, const Finding& b) {
-    return a.line != b.line ? a.line < b.line : a.column < b.column;
-  });
+  SortByPlace(list);
+  if (rules == CheckRules::Level && options.play && !HasError(list)) {
+    FairnessOptions fairness;
+    fairness.ghostCounts = CheckedGhostCounts(options.settingsGhosts);
+    AddFairnessWarning(bytes, AnalyseFairness(bytes, fairness), list);
+  }
   return list;
+}
+
+void AddFairnessWarning(std::string_view bytes, const FairnessReport& report,
+                        std::vector<Finding>& findings) {
+  const std::optional<FairnessWarning> warning = WarningOf(report);
+  std::vector<Finding> scanned;
+  const ScannedFile scan = LoadAndScan(bytes, scanned);
+  if (!warning || scan.homeCells.empty()) return;
+  Findings warned(scan);
+  warned.WarningAt(scan.homeCells.back(), warning->message, warning->route);
+  findings.push_back(std::move(warned.List().front()));
+  SortByPlace(findings);
 }
 
 LevelMarks FindLevelMarks(std::string_view bytes) {

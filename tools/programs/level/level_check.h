@@ -28,6 +28,7 @@ struct Finding {
   bool error = true;  // false: a warning, the file is still usable
   std::string message;
   std::optional<Cell> cell;  // the grid cell it is about; none for the file's format or the whole file
+  std::vector<Cell> route;   // the cells a ghost takes to catch the player, for a warning of the start
 };
 
 // The cells that decide how a level plays, as the game finds them.
@@ -37,13 +38,30 @@ struct LevelMarks {
   std::vector<Cell> tunnelEnds;    // every "E" of the file, in file order
 };
 
+struct FairnessReport;
+
+// What check does besides reading the file: the fairness analysis of a
+// level without errors, which plays trial games of its start (fairness.h).
+struct CheckOptions {
+  bool play = true;
+  int settingsGhosts = 0;  // the settings file's number of ghosts, played besides 4 and 8; 0 none
+};
+
 // The backdrops "data001.dat" to "data006.dat" (by the name's last part) are
 // held to the backdrop rules, every other file to the level rules.
 CheckRules RulesForFileName(std::string_view fileName);
 
 // Every finding for the file's bytes, in file order. fileName picks the
 // screen rules of a backdrop; its directory part is ignored.
-std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, std::string_view fileName);
+std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, std::string_view fileName,
+                                    const CheckOptions& options = {});
+
+// The warning of the fairness analysis of the file's bytes, when some
+// number of ghosts loses too many seeds of its start: on the home cell, with
+// the route of a catching ghost, added to findings in file order.
+// CheckLevelFile adds it itself; the level editor, which plays the analysis
+// a seed at a time, adds it when it has played.
+void AddFairnessWarning(std::string_view bytes, const FairnessReport& report, std::vector<Finding>& findings);
 
 // The home cell, the ghost start and the tunnel ends of the file's bytes.
 LevelMarks FindLevelMarks(std::string_view bytes);

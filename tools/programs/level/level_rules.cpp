@@ -97,7 +97,8 @@ void CheckGhostStart(const ScannedFile& scan, const std::optional<Cell>& home, c
   if (waysOut.empty()) {
     return findings.ErrorAt(start, "the ghost start cell has no way out: no open cell beside it");
   }
-  if (home) CheckHomeAwayFromGhosts(*home, waysOut, playerReach, findings);
+  if (!home) return;  // where the player goes is not known yet
+  CheckHomeAwayFromGhosts(*home, waysOut, playerReach, findings);
   Reach ghostReach = WalkFrom(start, scan);
   for (int row = 1; row <= kFieldRows; ++row) {
     for (int column = 1; column <= kFieldColumns; ++column) {

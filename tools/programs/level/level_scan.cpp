@@ -128,7 +128,7 @@ class Scanner {
 
   // A finding about the file's format: at a byte, about no grid cell.
   void ReportError(int line, int column, std::string message) {
-    findings_.push_back({line, column, true, std::move(message), std::nullopt});
+    findings_.push_back({line, column, true, std::move(message), std::nullopt, {}});
   }
 
   ScannedFile& scan_;

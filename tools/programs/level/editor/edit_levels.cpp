@@ -100,8 +100,10 @@ void ReadLevelsOfPage(Platform& platform, LevelBrowser& browser, int first) {
     entry.problem = !read.Found() ? "unreadable" : read.bytes.empty() ? "empty" : "";
     if (!entry.problem.empty()) continue;
     entry.field = FieldFromBytes(read.bytes).field;
+    // The rules of the file alone: the trial games of a level's start take a
+    // while, and are played when the level is opened.
     const std::vector<Finding> findings =
-        CheckLevelFile(read.bytes, RulesForFileName(entry.name), entry.name);
+        CheckLevelFile(read.bytes, RulesForFileName(entry.name), entry.name, CheckOptions{false, 0});
     entry.errors = ErrorCount(findings);
     entry.warnings = static_cast<int>(findings.size()) - entry.errors;
   }

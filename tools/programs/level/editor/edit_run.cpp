@@ -122,11 +122,28 @@ void OpenFile(Platform& platform, Editor& editor) {
   editor.message = "Not a standard level: " + field.dropped + ".";
 }
 
-// The checker's findings and marks of the field as it stands.
+// The checker's findings and marks of the field as it stands; its trial
+// games of the level's start begin afresh, to be played while the author
+// pauses.
 void CheckField(Editor& editor) {
   const std::string bytes = BytesOfField(editor.field);
-  editor.findings = CheckLevelFile(bytes, RulesForFileName(editor.fileName), editor.fileName);
+  const CheckRules rules = RulesForFileName(editor.fileName);
+  editor.findings = CheckLevelFile(bytes, rules, editor.fileName, CheckOptions{false, 0});
   editor.marks = FindLevelMarks(bytes);
+  editor.fairness.reset();
+  if (rules == CheckRules::Level && ErrorCount(editor.findings) == 0) {
+    editor.fairness = std::make_unique<FairnessRun>(bytes, FairnessOptions{});
+  }
+}
+
+// One seed of the trial games; true when that was the last, and their
+// warning, if any, has joined the findings.
+bool PlayTheStart(Editor& editor) {
+  if (!editor.fairness || editor.fairness->Done()) return false;
+  editor.fairness->PlayNextSeed();
+  if (!editor.fairness->Done()) return false;
+  AddFairnessWarning(BytesOfField(editor.field), editor.fairness->Report(), editor.findings);
+  return true;
 }
 
 void WriteLevel(Platform& platform, Editor& editor) {
@@ -438,16 +455,21 @@ void Take(Platform& platform, Editor& editor, const EditorInput& input) {
 }
 
 // One pass of the loop: one input taken, the findings and the screen brought
-// up to date. Without input it is one look at the keyboard.
+// up to date. Without input it is one look at the keyboard, and a seed of
+// the trial games while they are not all played.
 void EditorPass(Platform& platform, Editor& editor) {
   const std::optional<EditorInput> input = NextInput(platform, editor);
+  bool changed = input.has_value();
   if (input) {
     const Field before = editor.field;
     Take(platform, editor, *input);
     if (!(editor.field == before)) CheckField(editor);
     platform.HoldUnsavedWork(Unsaved(editor));
+  } else if (PlayTheStart(editor)) {
+    changed = true;
+    if (editor.helpShown) editor.shown.page = Shown::Page::None;  // the help page lists the warning too
   }
-  if (!editor.leaving && (input || editor.shown.page == Shown::Page::None)) DrawEditor(editor);
+  if (!editor.leaving && (changed || editor.shown.page == Shown::Page::None)) DrawEditor(editor);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ constexpr const char* kHelpKeys[] = {
     "with Shift held spans a rectangle                      F1  this page",
     "The levels: arrows, Home, End, PgUp, PgDn and a click choose; Enter or a click",
     "on the chosen one opens it; n names a new level; Esc back to the level; q leave",
-    "Framed: light green the home cell, light magenta the ghosts' start, light cyan",
+    "Framed: light green home, light magenta the ghosts' start and way in, light cyan",
     "the tunnel ends, light blue the rectangle, light red errors, yellow warnings",
 };
 constexpr int kHelpKeysRow = 3;  // text row of the first line of keys
@@ -116,6 +116,9 @@ void LooksOf(const Editor& editor, CellLook (&looks)[kFieldRows + 1][kFieldColum
     if (CellLook* end = look(marks.tunnelEnds[k])) end->tunnelNumber = static_cast<int>(k) + 1;
   }
   MarkFindings(editor.findings, looks);
+  for (const Cell& cell : RouteCells(editor.findings, marks)) {
+    if (CellLook* on = look(cell)) on->onRoute = true;
+  }
   if (const std::optional<Area> area = MarkedArea(editor)) MarkArea(*area, editor.mirror, looks);
   looks[editor.cursor.row][editor.cursor.column].cursorColour =
       editor.painting ? kPaintingColour : kCursorColour;
@@ -144,6 +147,7 @@ void DrawLook(Cell cell, const CellLook& look) {
   }
   if (look.markColour != 0) FrameCell(cell, kMarkInset, look.markColour);
   if (look.tunnelNumber > 0) MarkCell(cell, TunnelEndNumber(look.tunnelNumber - 1), kTunnelMarkColour);
+  if (look.onRoute) FrameCell(cell, kRouteInset, kGhostStartMarkColour);
   if (look.areaSides != 0) DrawAreaEdge(cell, look.areaSides);
   if (look.findingColour != 0) FrameCell(cell, 0, look.findingColour);
   if (look.cursorColour != 0) {
@@ -287,6 +291,11 @@ void DrawHelpPage(const Editor& editor) {
   const std::string summary = FindingsSummary(editor.findings);
   lines.push_back(summary.empty() ? "The level checker finds nothing."
                                   : "The level checker finds " + summary + ":");
+  if (editor.fairness && !editor.fairness->Done()) {
+    lines.push_back("It is playing the level's start, " + std::to_string(editor.fairness->SeedsPlayed()) +
+                    " of " + std::to_string(editor.fairness->SeedsInAll()) +
+                    " trial games so far: more may follow.");
+  }
   for (const Finding& finding : editor.findings) {
     for (const std::string& line : Wrapped(Described(finding))) lines.push_back(line);
   }
@@ -318,6 +327,8 @@ std::string BottomRowText(const Editor& editor) {
   if (editor.browsing) return BrowserBottomRow(editor.browser);
   if (const Finding* at = FindingAt(editor.findings, editor.cursor))
     return (at->error ? "Error here: " : "Warning here: ") + at->message;
+  if (!editor.marks.home)
+    return "No home cell yet (\"h\" places it): " + FindingsSummary(editor.findings) + ".";
   if (!editor.findings.empty())
     return FindingsSummary(editor.findings) + ": " + Placed(editor.findings.front());
   return kKeysLine;

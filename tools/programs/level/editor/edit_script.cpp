@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "draw_marks.h"
 #include "edit_area.h"
 #include "edit_field.h"
 #include "edit_levels.h"
@@ -25,6 +26,13 @@ const char* QuestionName(Question question) {
 }
 
 std::string ThingName(char thing) { return thing == kPickedWall ? "wall" : std::string(1, thing); }
+
+// The trial games of the level's start: "none" (the checker finds errors),
+// "playing" or "played".
+const char* StartCheckName(const Editor& editor) {
+  if (!editor.fairness) return "none";
+  return editor.fairness->Done() ? "played" : "playing";
+}
 
 // The browser of levels: the names listed (between blanks), the chosen one
 // and its verdict, the name being typed.
@@ -74,6 +82,8 @@ std::string EditorStateJson(const Editor& editor, const Platform& platform) {
   const int errors = ErrorCount(editor.findings);
   json.Number("errors", errors);
   json.Number("warnings", static_cast<double>(editor.findings.size()) - errors);
+  json.String("startCheck", StartCheckName(editor));
+  json.Number("routeCells", static_cast<double>(RouteCells(editor.findings, editor.marks).size()));
   json.Number("undoSteps", static_cast<double>(editor.undo.size()));
   json.Number("redoSteps", static_cast<double>(editor.redo.size()));
   for (int row = 1; row <= kFieldRows && !editor.fileName.empty(); ++row) {

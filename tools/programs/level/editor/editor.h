@@ -7,11 +7,13 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "check_parts.h"
+#include "fairness.h"
 #include "flow/game_state.h"
 #include "platform/platform.h"
 
@@ -88,6 +90,7 @@ struct CellLook {
   int tunnelNumber = 0;   // the tunnel end's place in file order, from 1; 0 none
   int findingColour = 0;  // the frame of a finding on the cell; 0 none
   int areaSides = 0;      // the sides (kSide... of wall_pieces.h) on the marked rectangle's edge
+  bool onRoute = false;   // on the route of a ghost that catches the player at the start
   int cursorColour = 0;   // the cursor's frame; 0 where the cursor is not
   bool operator==(const CellLook&) const = default;
 };
@@ -112,6 +115,10 @@ struct Editor {
   std::string fileNote;           // what reading the file changed, for the help page
   std::vector<Finding> findings;  // what the level checker finds in `field`, in file order
   LevelMarks marks;               // the home cell, the ghost start and the tunnel ends of `field`
+  // The checker's trial games of the start of `field`, played a seed at a
+  // time while no input waits; their warning joins `findings` when all are
+  // played. None while the checker finds errors.
+  std::unique_ptr<FairnessRun> fairness;
   Cell cursor{1, 1};              // the cell the keys act on
   bool painting = false;          // every cell the cursor enters gets lastPlaced
   char lastPlaced = kPickedWall;  // a cell code, or kPickedWall
