@@ -51,7 +51,7 @@
 // replayed to the pixel. What the windows add beside the game (the status
 // line and the title bar's status of play, the line input's cursor, a first
 // start's hint, F1's list of the keys, the standstill under it, in F3's pause
-// and in the background, their own keys F1 to F3, F9, F11 and F12) never
+// and in the background, their own keys F1 to F3, F8, F9, F11 and F12) never
 // enters the machine and costs no machine time; the player's key map hands
 // the game the arrows, Enter and Esc that its keys stand for.
 //

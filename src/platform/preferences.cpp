@@ -16,6 +16,7 @@ constexpr std::string_view kWindowSizeName = "window-size";
 constexpr std::string_view kWindowPositionName = "window-position";
 constexpr std::string_view kFullScreenName = "full-screen";
 constexpr std::string_view kKeyMapName = "key-map";
+constexpr std::string_view kWholeScalingName = "whole-number-scaling";
 constexpr std::string_view kOn = "on";
 constexpr std::string_view kOff = "off";
 constexpr int kLargestWindow = 16384;     // window pixels, either way
@@ -23,9 +24,10 @@ constexpr int kFarthestPosition = 32767;  // desktop pixels from the origin, eit
 
 // A new file says what it holds and how the key map is written.
 constexpr std::string_view kNewFileHeader =
-    "# ZOKII's window: the status line (F2), the window's size, place and full screen,\n"
-    "# and an optional key map: other keys for the arrows, Enter and Esc, off unless\n"
-    "# \"key-map on\" (F1's panel switches it with K). A mapped key types nothing.\n"
+    "# ZOKII's window: the status line (F2), whole-number scaling (F8), the window's\n"
+    "# size, place and full screen, and an optional key map: other keys for the\n"
+    "# arrows, Enter and Esc, off unless \"key-map on\" (F1's panel switches it with\n"
+    "# K). A mapped key types nothing.\n"
     "#   key-map on\n"
     "#   key-up w\n"
     "#   key-left a\n"
@@ -101,12 +103,13 @@ bool TwoNumbers(std::string_view value, char separator, int least1, int least2, 
 // cannot use it. keyLines notes the line of each mapped key.
 bool TakeLine(std::string_view name, std::string_view value, int lineNumber, Preferences& preferences,
               std::array<int, kMappedActions.size()>& keyLines) {
-  if (name == kStatusLineName || name == kFullScreenName || name == kKeyMapName) {
+  if (name == kStatusLineName || name == kWholeScalingName || name == kFullScreenName || name == kKeyMapName) {
     const std::optional<bool> on = OnOff(value);
     if (!on) return false;
-    bool& flag = name == kStatusLineName   ? preferences.statusLine
-                 : name == kFullScreenName ? preferences.window.fullScreen
-                                           : preferences.keyMap.on;
+    bool& flag = name == kStatusLineName     ? preferences.statusLine
+                 : name == kWholeScalingName ? preferences.wholeScaling
+                 : name == kFullScreenName   ? preferences.window.fullScreen
+                                             : preferences.keyMap.on;
     flag = *on;
     return true;
   }
@@ -173,6 +176,8 @@ PreferencesRead ParsePreferences(std::string_view text) {
 }
 
 Setting StatusLineSetting(bool on) { return {kStatusLineName, std::string(on ? kOn : kOff)}; }
+
+Setting WholeScalingSetting(bool on) { return {kWholeScalingName, std::string(on ? kOn : kOff)}; }
 
 std::vector<Setting> WindowPlaceSettings(const WindowPlace& place) {
   std::vector<Setting> settings;

@@ -5,8 +5,8 @@
 // $XDG_CONFIG_HOME/zokii); a tool's window reads the game directory's.
 //
 // The file is the player's: the window only ever rewrites the lines of what
-// it changes (F2's status line, the window's size and place, the key map's
-// switch) and keeps every other line as it stands. A missing or unreadable
+// it changes (F2's status line, F8's whole-number scaling, the window's size
+// and place, the key map's switch) and keeps every other line as it stands. A missing or unreadable
 // file leaves the defaults; a line the window cannot use is passed over
 // alone, and named once on standard error.
 #pragma once
@@ -32,7 +32,8 @@ struct WindowPlace {
 };
 
 struct Preferences {
-  bool statusLine = false;  // the status line under the field, while a game runs
+  bool statusLine = false;    // the status line under the field, while a game runs
+  bool wholeScaling = false;  // the screen only at whole multiples of its size (else the largest that fits)
   WindowPlace window;
   KeyMap keyMap;
   bool operator==(const Preferences&) const = default;
@@ -54,6 +55,7 @@ struct Setting {
   std::string value;
 };
 Setting StatusLineSetting(bool on);
+Setting WholeScalingSetting(bool on);
 std::vector<Setting> WindowPlaceSettings(const WindowPlace& place);
 Setting KeyMapSetting(bool on);
 

@@ -3,13 +3,7 @@
 #include "platform/item_reader.h"
 #include "platform/platform.h"
 
-bool Recording::Open(const std::string& path, std::uint32_t seed,
-                     const std::vector<std::string_view>& saves) {
-  path_ = path;
-  if (!out_.Create(path, kMaxScriptBytes)) {
-    error_ = "cannot write the recording " + path + ": " + out_.Problem();
-    return false;
-  }
+std::string RecordingHeader(std::uint32_t seed, const std::vector<std::string_view>& saves) {
   std::string header = "# ZOKII recording: replay it with zokii-replay, watch it with zokii --watch\n";
   header += ScriptSeedLine(seed);
   for (std::string_view name : saves) {
@@ -17,7 +11,17 @@ bool Recording::Open(const std::string& path, std::uint32_t seed,
       header += ScriptFileLines(FileSystemName(name), save.bytes);
     }
   }
-  Write(header);
+  return header;
+}
+
+bool Recording::Open(const std::string& path, std::uint32_t seed,
+                     const std::vector<std::string_view>& saves) {
+  path_ = path;
+  if (!out_.Create(path, kMaxScriptBytes)) {
+    error_ = "cannot write the recording " + path + ": " + out_.Problem();
+    return false;
+  }
+  Write(RecordingHeader(seed, saves));
   if (!Whole()) error_ = "cannot write the recording " + path + ": " + out_.Problem();
   return Whole();
 }

@@ -17,13 +17,16 @@
 #include "platform/platform.h"
 #include "platform/replay_script.h"
 
+// The lines a recording opens with: the seed, and the files of the current
+// directory named in saves as they are now (one missing, or larger than the
+// game reads, is left out).
+std::string RecordingHeader(std::uint32_t seed, const std::vector<std::string_view>& saves);
+
 class Recording : public InputLog {
  public:
   // Creates the file as a GrowingFile (replacing whatever had that name,
-  // never writing through it) and writes its header: the seed, and the files
-  // of the current directory named in saves as they are now (one missing, or
-  // larger than the game reads, is left out). False, with the reason in
-  // Error(), when it cannot be written.
+  // never writing through it) and writes its header (RecordingHeader).
+  // False, with the reason in Error(), when it cannot be written.
   bool Open(const std::string& path, std::uint32_t seed, const std::vector<std::string_view>& saves);
   // Each writes one event. After a failed write, or once the recording is
   // full, the rest is dropped.

@@ -204,6 +204,8 @@ std::vector<HelpLine> HelpLines(const HelpKeys& keys) {
                    {"F1", "these keys (F1 or Esc closes them)"},
                    {"F2", "the status line on and off"},
                    {"F3, Pause", "pause, and go on"},
+                   {"F8", keys.page ? "whole-number scaling on and off (or its button)"
+                                    : "whole-number scaling on and off"},
                    {"F9", keys.page ? "the sound off and on (or the Sound button)" : "the sound off and on"},
                });
   if (!keys.page) {

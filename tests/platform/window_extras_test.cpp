@@ -1,7 +1,8 @@
 // What a window adds to the game's screen (the status line, the line
 // input's cursor, a first start's hint, F1's panel, F3's pause), its title
-// during play, the player's key map, and the preferences file that keeps
-// them: read line by line, rewritten only where the window changes it.
+// during play, the size it shows the screen at, the player's key map, and the
+// preferences file that keeps them: read line by line, rewritten only where
+// the window changes it.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/key_map.h"
 #include "platform/preferences.h"
 #include "platform/screen_extras.h"
+#include "platform/screen_fit.h"
 #include "test_support.h"
 
 namespace {
@@ -135,15 +137,15 @@ TEST_F(WindowExtras, ThePanelAndThePauseAreDrawnOverThePicture) {
   ScreenExtras help;
   help.help = true;
   PictureWithExtras(platform.Screen(), help, picture);
-  // Sixteen lines under the title: the panel fills rows 5 to 25 and columns 9 to 72.
+  // Seventeen lines under the title: the panel fills rows 5 to 26 and columns 9 to 72.
   const std::vector<HelpLine> lines = HelpLines({});
-  ASSERT_EQ(lines.size(), 16u);
+  ASSERT_EQ(lines.size(), 17u);
   EXPECT_TRUE(TextIsAt(picture, 6, 11, "The keys", kWhite));
   EXPECT_TRUE(TextIsAt(picture, 8, 11, lines[0].keys, kYellow));
   EXPECT_TRUE(TextIsAt(picture, 8, 27, lines[0].what, kLightGrey));
-  EXPECT_TRUE(TextIsAt(picture, 22, 11, lines[14].keys, kYellow));
+  EXPECT_TRUE(TextIsAt(picture, 23, 11, lines[15].keys, kYellow));
   EXPECT_EQ(CellColours(picture, 5, 9), std::set<int>{kPanelFrameColour});
-  EXPECT_EQ(CellColours(picture, 25, 72), std::set<int>{kPanelFrameColour});
+  EXPECT_EQ(CellColours(picture, 26, 72), std::set<int>{kPanelFrameColour});
   EXPECT_EQ(CellColours(picture, 4, 9), CellColours(platform.Screen(), 4, 9))
       << "the game's picture around it";
   EXPECT_EQ(std::memcmp(before.pixels, platform.Screen().pixels, sizeof before.pixels), 0);
@@ -195,7 +197,7 @@ TEST_F(WindowExtras, ThePanelListsTheKeysOfTheWindowItIsIn) {
   };
   const std::string desktop = listed({});
   for (const char* key : {"Arrow keys|", "Keypad 8 2 4 6|", "Enter|", "Esc|", "\nr|", "\ns|", "F1|", "F2|",
-                          "F3, Pause|", "F9|", "F11, Alt+Enter|", "F12|", "Controller|"})
+                          "F3, Pause|", "F8|", "F9|", "F11, Alt+Enter|", "F12|", "Controller|"})
     EXPECT_NE(desktop.find(key), std::string::npos) << key << " in\n" << desktop;
   EXPECT_EQ(desktop.find("\nK|"), std::string::npos) << "a tool's window has no key map";
 
@@ -266,6 +268,10 @@ TEST_F(WindowExtras, TheKeyMapTurnsItsKeysIntoArrowsEnterAndEsc) {
   EXPECT_FALSE(platform.KeyQueued());
 }
 
+Preferences Prefs(bool statusLine, bool wholeScaling = false, WindowPlace window = {}, KeyMap keyMap = {}) {
+  return {statusLine, wholeScaling, window, keyMap};
+}
+
 TEST_F(WindowExtras, PreferencesAreReadLineByLineAndBadLinesArePassedOverAlone) {
   const struct {
     const char* text;
@@ -273,24 +279,28 @@ TEST_F(WindowExtras, PreferencesAreReadLineByLineAndBadLinesArePassedOverAlone) 
     std::vector<int> badLines;
   } cases[] = {
       {"", {}, {}},
-      {"status-line on\n", {true, {}, {}}, {}},
-      {"# comment\r\n  status-line  on \r\n\n", {true, {}, {}}, {}},
+      {"status-line on\n", Prefs(true), {}},
+      {"# comment\r\n  status-line  on \r\n\n", Prefs(true), {}},
       {"status-line on\nstatus-line off\n", {}, {}},
-      {"status-line yes\nstatus-line\ncolour blue\nstatus-line on", {true, {}, {}}, {1, 2, 3}},
+      {"status-line yes\nstatus-line\ncolour blue\nstatus-line on", Prefs(true), {1, 2, 3}},
+      {"whole-number-scaling on\r\nstatus-line on\r\nwhole-number-scaling 1\n", Prefs(true, true), {3}},
+      {"whole-number-scaling\ton\nwhole-number-scaling off\n", {}, {}},
       {"window-size 1280x960\nwindow-position -20,35\nfull-screen on\n",
-       {false, {1280, 960, true, -20, 35, true}, {}},
+       Prefs(false, false, {1280, 960, true, -20, 35, true}),
        {}},
       {"window-size 639x480\nwindow-size 1280x\nwindow-size 99999x900\nwindow-position 1,2,3\n",
        {},
        {1, 2, 3, 4}},
-      {"window-position 1,2\nwindow-position here\n", {false, {0, 0, true, 1, 2, false}, {}}, {2}},
-      {"key-map on\n", {false, {}, {true}}, {}},
+      {"window-position 1,2\nwindow-position here\n", Prefs(false, false, {0, 0, true, 1, 2, false}), {2}},
+      {"key-map on\n", Prefs(false, false, {}, {true, 'w', 'a', 's', 'd', 0, 0}), {}},
       {"key-map on\nkey-up I\nkey-left j\nkey-down k\nkey-right l\nkey-enter space\nkey-esc ;\n",
-       {false, {}, {true, 'i', 'j', 'k', 'l', ' ', ';'}},
+       Prefs(false, false, {}, {true, 'i', 'j', 'k', 'l', ' ', ';'}),
        {}},
       {"key-up ww\nkey-down \xE9\nkey-left Space\nkey-right\n", {}, {1, 2, 3, 4}},
       // A key taken twice stays with the first action: here up keeps W.
-      {"key-map on\nkey-enter w\nkey-esc s\n", {false, {}, {true}}, {2, 3}},
+      {"key-map on\nkey-enter w\nkey-esc s\n",
+       Prefs(false, false, {}, {true, 'w', 'a', 's', 'd', 0, 0}),
+       {2, 3}},
   };
   for (const auto& c : cases) {
     const PreferencesRead read = ParsePreferences(c.text);
@@ -367,6 +377,38 @@ TEST_F(WindowExtras, TheFileIsTheWindowsOwnAndTheGamesWindowMayKeepItElsewhere) 
   std::filesystem::remove(dir / kPreferencesFile);
   std::filesystem::create_symlink(dir / "config/real.txt", dir / kPreferencesFile);
   EXPECT_FALSE(ReadPreferences().found);
+}
+
+// The largest 4:3 size in the room, or the largest whole multiple; and the
+// window pixels of each screen pixel, a window pixel showing the screen pixel
+// under its middle, each screen pixel as wide as any other or one more.
+TEST(ScreenFit, TheLargestSquarePixelsThatFitAndWhereEachScreenPixelLies) {
+  const struct {
+    int roomWidth, roomHeight;
+    bool whole;
+    ShownSize shown;
+  } cases[] = {
+      {1280, 776, false, {1032, 774}}, {1366, 744, false, {992, 744}}, {1920, 926, false, {1232, 924}},
+      {1280, 960, false, {1280, 960}}, {1280, 776, true, {640, 480}},  {1920, 1440, true, {1920, 1440}},
+      {390, 292, false, {388, 291}},   {390, 292, true, {388, 291}},   {2, 2, false, {4, 3}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FitScreen(c.roomWidth, c.roomHeight, c.whole), c.shown) << c.roomWidth << " x " << c.roomHeight;
+  }
+  for (const int shown : {640, 932, 1032, 1280, 1281, 388, 4}) {
+    EXPECT_EQ(ShownEdge(0, shown, kScreenWidth), 0);
+    EXPECT_EQ(ShownEdge(kScreenWidth, shown, kScreenWidth), shown);
+    for (int w = -3; w < shown + 3; ++w) {
+      const int x = ScreenPixelAt(w, shown, kScreenWidth);
+      ASSERT_LE(ShownEdge(x, shown, kScreenWidth), w) << shown << ": " << w;
+      ASSERT_GT(ShownEdge(x + 1, shown, kScreenWidth), w) << shown << ": " << w;
+    }
+    if (shown < kScreenWidth) continue;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int width = ShownEdge(x + 1, shown, kScreenWidth) - ShownEdge(x, shown, kScreenWidth);
+      ASSERT_TRUE(width == shown / kScreenWidth || width == shown / kScreenWidth + 1) << shown << ": " << x;
+    }
+  }
 }
 
 }  // namespace

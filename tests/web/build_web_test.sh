@@ -30,7 +30,8 @@ git -C "$source" ls-files -z --cached --others --exclude-standard |
 
 echo "tools/build-web in a fresh copy of the checkout"
 "$copy/tools/build-web" >"$copy/build.log" 2>&1 || fail "tools/build-web failed: $(tail -20 "$copy/build.log")"
-for file in zokii.html zokii.js zokii.wasm zokii.data zokii-edit.html zokii-edit.js zokii-edit.wasm zokii-edit.data; do
+for file in zokii.html zokii.js zokii.wasm zokii.data zokii-edit.html zokii-edit.js zokii-edit.wasm zokii-edit.data \
+            zokii.webmanifest zokii-192.png zokii-512.png zokii-sw.js; do
   [[ -s "$copy/build-web/web/$file" ]] || fail "tools/build-web made no $file"
 done
 

@@ -5,15 +5,16 @@
 // the level selection with "s". Each editor screen is checked pixel for pixel
 // against a screenshot of the same moment made by the native zokii-level
 // edit --script; a click of the mouse places a wall, an uploaded .zml file
-// opens in the editor, and one larger than a level is refused.
+// opens in the editor, and one larger than a level is refused. "Share" gives
+// a #play= link that plays the level; a #edit= link opens its level in the
+// editor, never over another level of its name, and a malformed one keeps
+// nothing.
 //
 // node editor_page_test.mjs --page DIR --replay ZOKII_REPLAY --level ZOKII_LEVEL --data DATA_DIR
 import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import {
-  findChromium, launchChromium, pixelsOf, replayScripts, servePage, until, waitForScreen,
-} from './page_driver.mjs';
+import { launchTestChromium, option, pixelsOf, replayScripts, runTest, servePage, until, waitForScreen } from './page_driver.mjs';
 
 const kCellPixels = 30;   // the side of a maze cell
 const kFieldOrigin = 1;   // pixels: x and y of cell (1, 1)
@@ -22,12 +23,6 @@ const kLevel = 'mine';
 const kHome = { column: 11, row: 11 };
 const kClick = { x: 315, y: 375 };  // a screen pixel of column 11, row 13: a click there places a wall
 
-function option(name) {
-  const at = process.argv.indexOf(name);
-  assert.ok(at > 0 && at + 1 < process.argv.length,
-    `usage: ${process.argv[1]} --page DIR --replay FILE --level FILE --data DIR`);
-  return process.argv[at + 1];
-}
 
 // The author's keys: the ghost start, the home cell, a wall painted along the
 // cursor's way, as the kept scenario edit_saves_a_drawn_level draws them.
@@ -78,10 +73,8 @@ async function main() {
   const editor = replayScripts(option('--level'), data, { editor: editorScript() },
     (script) => ['edit', '--script', script]);
   const saved = readFileSync(join(editor.editor, `${kLevel}.zml`));
-  const chromium = findChromium();
-  assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
   const server = await servePage(option('--page'), { '/game/': game.game, '/editor/': editor.editor });
-  const browser = await launchChromium(chromium);
+  const browser = await launchTestChromium();
   const errors = [];
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 1000 }, acceptDownloads: true });
@@ -123,6 +116,19 @@ async function main() {
     assert.equal(download.suggestedFilename(), `${kLevel}.zml`);
     assert.deepEqual(readFileSync(await download.path()), saved, 'the download is the saved level');
     step('the level saved, kept in the browser and downloaded');
+
+    await page.click('#editor-share-button');
+    const link = await page.inputValue('#editor-share');
+    const codes = saved.toString('latin1').replace(/\r\n/g, '');
+    assert.equal(link, `${new URL('zokii.html', page.url()).href}#play=${codes}&name=${kLevel}`);
+    const player = await browser.newPage({ viewport: { width: 1280, height: 1000 } });
+    await player.goto(link);
+    const homeLeft = kCellPixels * (kHome.column - 1) + kFieldOrigin;
+    const homeTop = kCellPixels * (kHome.row - 1) + kFieldOrigin;
+    await until(player, 'the shared link did not play the level',
+      async () => await pixelsOf(player, kPlayerYellow, homeLeft, homeTop, kCellPixels, kCellPixels) > 0);
+    await player.close();
+    step('"Share" gives a link that plays the level as saved');
 
     await press(page, 'l');
     await waitForScreen(page, '/editor/levels.png');
@@ -172,6 +178,20 @@ async function main() {
     assert.equal(await page.evaluate(() => FS.analyzePath('/kept/big.zml').exists), false, 'nothing kept');
     assert.match(page.url(), /\?level=up$/, 'the editor stays on its level');
     step('an upload larger than a level refused before it is read');
+
+    const other = `${'1'.repeat(21)}${codes.slice(21)}`;
+    await page.goto(server.url.replace('zokii.html', `zokii-edit.html#edit=${other}&name=${kLevel}`));
+    await page.waitForURL(/\?level=mine-2$/);
+    await page.waitForSelector('#editor-bar');
+    const keptLevel = (name) => page.evaluate((name) => Array.from(FS.readFile(`/kept/${name}.zml`)), name);
+    assert.deepEqual(Buffer.from(await keptLevel(kLevel)), saved, 'the level of that name stays as it was');
+    assert.equal(Buffer.from(await keptLevel('mine-2')).toString('latin1').replace(/\r\n/g, ''), other);
+    await page.goto(server.url.replace('zokii.html', 'zokii-edit.html#edit=12AB&name=odd'));
+    await page.waitForFunction(() => document.getElementById('messages').textContent.includes('Nothing was kept'));
+    assert.equal(await page.textContent('#editor-level'), 'Level editor: the levels', 'the browser of levels opens');
+    assert.match(await page.textContent('#messages'), /4 cell codes.*Nothing was kept/);
+    assert.equal(await page.evaluate(() => FS.analyzePath('/kept/odd.zml').exists), false);
+    step('a #edit= link opens its level beside the one of its name; a malformed one keeps nothing');
     assert.deepEqual(errors, [], 'no errors on the page');
   } finally {
     await browser.close();
@@ -179,10 +199,6 @@ async function main() {
     rmSync(game.dir, { recursive: true, force: true });
     rmSync(editor.dir, { recursive: true, force: true });
   }
-  console.log('editor page: all checks passed');
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runTest('editor page', main);

@@ -5,16 +5,14 @@
 //
 // node served_page_test.mjs URL
 import assert from 'node:assert/strict';
-import { findChromium, kScreenTimeoutMs, launchChromium } from './page_driver.mjs';
+import { kScreenTimeoutMs, launchTestChromium, runTest } from './page_driver.mjs';
 
 const kTitleYellow = [0xFF, 0xFF, 0x55];  // palette colour 14: the figure in the title picture
 
 async function main() {
   const url = process.argv[2];
   assert.ok(url, `usage: ${process.argv[1]} URL`);
-  const chromium = findChromium();
-  assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
-  const browser = await launchChromium(chromium);
+  const browser = await launchTestChromium();
   const problems = [];
   try {
     const page = await browser.newPage();
@@ -39,7 +37,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runTest('served page', main);

@@ -16,7 +16,8 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  findChromium, kAboveStatusBand, kScreenTimeoutMs, launchChromium, pixelsOf, replayScripts, servePage, until,
+  kAboveStatusBand, kScreenTimeoutMs, launchTestChromium, option, pixelsOf, replayScripts, runTest, servePage,
+  until,
   waitForScreen,
 } from './page_driver.mjs';
 
@@ -29,15 +30,10 @@ const kStatusTop = 464;                    // pixels: the status line fills the 
 const kHintGrey = [0xAA, 0xAA, 0xAA];      // palette colour 7: a first visit's hint
 const kFrameCyan = [0x55, 0xFF, 0xFF];     // palette colour 11: the frame of F1's panel and of the pause
 // Where the frames' top edges run on the page's canvas (two rows of pixels).
-const kPanelFrame = { left: 68, top: 84, right: 572 };
+const kPanelFrame = { left: 68, top: 68, right: 572 };
 const kPauseFrame = { left: 260, top: 212, right: 372 };
 const kDash = '\u2013';
 
-function option(name) {
-  const at = process.argv.indexOf(name);
-  assert.ok(at > 0 && at + 1 < process.argv.length, `usage: ${process.argv[1]} --page DIR --replay FILE --data DIR`);
-  return process.argv[at + 1];
-}
 
 // The reference screenshots and files, made by the native game from the same
 // key presses on its headless machine.
@@ -210,7 +206,8 @@ async function checkKeyboardRules(page) {
     [{ key: 'Shift', code: 'ShiftLeft' }, null], [{ key: 'Dead', code: 'BracketLeft' }, null],
     [{ key: 'F5', code: 'F5' }, null], [{ key: 'F12', code: 'F12' }, null],
     [{ key: 'F2', code: 'F2' }, 1001], [{ key: 'F9', code: 'F9' }, 1002], [{ key: 'F9', code: 'F9', repeat: true }, null],
-    [{ key: 'F3', code: 'F3' }, 1003], [{ key: 'Pause', code: 'Pause' }, 1003], [{ key: 'F1', code: 'F1', repeat: true }, null],
+    [{ key: 'F8', code: 'F8' }, 1003], [{ key: 'F3', code: 'F3' }, 1004], [{ key: 'Pause', code: 'Pause' }, 1004],
+    [{ key: 'F1', code: 'F1', repeat: true }, null],
   ];
   const got = await page.evaluate((cases) => cases.map(([init]) =>
     Module.zokiiPage.translateKey(new KeyboardEvent('keydown', init))), cases);
@@ -227,10 +224,8 @@ async function checkKeyboardRules(page) {
 async function main() {
   const pageDir = option('--page');
   const references = replayScripts(option('--replay'), option('--data'), { menus: kMenuScript, game: kGameScript });
-  const chromium = findChromium();
-  assert.ok(chromium, 'no Chromium found: install Debian\'s chromium or set ZOKII_CHROMIUM');
   const server = await servePage(pageDir, { '/expected/': references.menus, '/game/': references.game });
-  const browser = await launchChromium(chromium);
+  const browser = await launchTestChromium();
   const errors = [];
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 1000 } });
@@ -238,7 +233,7 @@ async function main() {
     const step = (text) => console.log(`- ${text}`);
 
     await page.goto(server.url);
-    await waitForScreen(page, '/expected/picture.png', { rows: kAboveStatusBand });
+    await waitForScreen(page, '/expected/picture.png', kScreenTimeoutMs, kAboveStatusBand);
     assert.ok(await hintPixels(page) > 0, 'a first visit shows the hint in the status band');
     step('the title picture, and a first visit\'s hint under it');
     await waitForScreen(page, '/expected/title.png');
@@ -350,10 +345,6 @@ async function main() {
     await server.close();
     rmSync(references.dir, { recursive: true, force: true });
   }
-  console.log('web page: all checks passed');
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runTest('web page', main);

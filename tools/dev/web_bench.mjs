@@ -1,7 +1,8 @@
 // The web page's figures (a benchmark, not a test): what a first visit
-// transfers, the time from the page's load to the title picture in headless
-// Chromium, and the CPU share of all of Chromium while the page idles in the
-// main menu. Each figure is taken in several runs, the pages' runs
+// transfers (with what a service worker fetches for offline play) and what
+// the next visit does, the time from the page's load to the title picture in
+// headless Chromium, and the CPU share of all of Chromium while the page
+// idles in the main menu. Each figure is taken in several runs, the pages' runs
 // interleaved, and printed as minimum, median and maximum.
 //
 // node tools/dev/web_bench.mjs [--runs N] [--seconds S] ZOKII_REPLAY DATA_DIR LABEL=PAGE_DIR...
@@ -9,7 +10,7 @@
 import { readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  findChromium, kAboveStatusBand, launchChromium, replayScripts, servePage, waitForScreen,
+  findChromium, kAboveStatusBand, kScreenTimeoutMs, launchChromium, replayScripts, servePage, waitForScreen,
 } from '../../tests/web/page_driver.mjs';
 
 const kClockTicks = 100;  // of /proc/PID/stat per second (USER_HZ)
@@ -24,7 +25,7 @@ const idleSeconds = option('--seconds', 20);
 const [replay, dataDir, ...pageArgs] = argv;
 const pages = pageArgs.map((arg) => {
   const [label, dir] = arg.split('=');
-  return { label, dir, loads: [], idle: [], transferred: 0 };
+  return { label, dir, loads: [], nextLoads: [], idle: [], transferred: 0, again: 0 };
 });
 const screens = replayScripts(replay, dataDir, {
   title: '500 screenshot picture.png\n3400 key x\n6000 screenshot menu.png\n6100 stop\n',
@@ -56,16 +57,34 @@ function summary(values, unit, digits) {
     + `max ${sorted[sorted.length - 1].toFixed(digits)}${unit}`;
 }
 
+// Until a page's service worker, if it has one, has taken charge of it.
+async function settled(tab) {
+  await tab.waitForLoadState('networkidle');
+  await tab.evaluate(async () => {
+    if (!navigator.serviceWorker || !(await navigator.serviceWorker.getRegistration())) return;
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) await new Promise((done) => setTimeout(done, 50));
+  });
+}
+
 // One visit: the time to the title picture, what was sent, and, when
-// idleSeconds is set, the CPU share of the idle main menu.
+// idleSeconds is set, the CPU share of the idle main menu; otherwise what
+// the next visit sends.
 async function visit(browser, server, page, measureIdle) {
   const tab = await browser.newPage();
   const before = server.sent.bytes;
   await tab.goto(server.url);
   // A first visit: the hint of the page's keys covers the status band.
-  page.loads.push(await waitForScreen(tab, '/expected/picture.png', { rows: kAboveStatusBand }));
-  await tab.waitForLoadState('networkidle');
+  page.loads.push(await waitForScreen(tab, '/expected/picture.png', kScreenTimeoutMs, kAboveStatusBand));
+  await settled(tab);
   page.transferred = server.sent.bytes - before;
+  if (!measureIdle) {
+    const again = server.sent.bytes;
+    await tab.reload();
+    page.nextLoads.push(await waitForScreen(tab, '/expected/picture.png'));
+    await settled(tab);
+    page.again = server.sent.bytes - again;
+  }
   if (measureIdle) {
     await tab.waitForTimeout(3600);
     await tab.keyboard.press('x');
@@ -94,9 +113,11 @@ try {
   const reference = statSync(join(screens.title, 'picture.png')).size;
   for (const page of pages) {
     const files = readdirSync(page.dir).map((name) => `${name} ${(statSync(join(page.dir, name)).size / 1024).toFixed(0)} KiB`);
-    console.log(`  ${page.label}: page files ${files.join(', ')}; a visit transfers `
-      + `${((page.transferred - reference) / 1048576).toFixed(2)} MB (uncompressed)`);
-    console.log(`  ${page.label}: load to the title picture (${page.loads.length} loads): ${summary(page.loads, ' ms', 0)}`);
+    console.log(`  ${page.label}: page files ${files.join(', ')}; a first visit transfers `
+      + `${((page.transferred - reference) / 1048576).toFixed(2)} MB, the next `
+      + `${((page.again - reference) / 1048576).toFixed(2)} MB (uncompressed, nothing kept by HTTP caching)`);
+    console.log(`  ${page.label}: load to the title picture (${page.loads.length} loads): ${summary(page.loads, ' ms', 0)}; `
+      + `on the next visit: ${summary(page.nextLoads, ' ms', 0)}`);
     console.log(`  ${page.label}: idle ${idleSeconds} s in the main menu, all of Chromium: `
       + `${summary(page.idle, ' % of one core', 2)}`);
   }

@@ -7,12 +7,10 @@
 
 #include <SDL.h>
 
+#include "platform/controller_timing.h"
 #include "platform/machine_model.h"
 
-inline constexpr MachineUs kPadRepeatDelayUs = 500'000;  // real time before a held arrow repeats
-inline constexpr MachineUs kPadRepeatPeriodUs = 91'743;  // real time between repeats: 10.9 a second
-inline constexpr int kStickDeadZone = 16'000;            // of 32767: a stick nearer its centre points nowhere
-inline constexpr int kMostPads = 8;                      // controllers open at once
+inline constexpr int kMostPads = 8;  // controllers open at once
 
 // A key a controller pressed, as the keyboard names it.
 struct PadKey {

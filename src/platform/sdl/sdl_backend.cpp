@@ -61,6 +61,7 @@ bool IsFullScreenToggle(const SDL_KeyboardEvent& key) {
 bool IsScreenshotKey(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F12; }
 
 bool IsStatusLineToggle(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F2; }
+bool IsScalingToggle(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F8; }
 bool IsMuteToggle(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F9; }
 bool IsPauseToggle(const SDL_KeyboardEvent& key) {
   return key.keysym.scancode == SDL_SCANCODE_F3 || key.keysym.scancode == SDL_SCANCODE_PAUSE;
@@ -132,18 +133,15 @@ void SetWindowTitle(SDL_Window* window, const std::string& title) {
   if (!ascii) std::setlocale(LC_CTYPE, before.c_str());
 }
 
-// Width pixels of a screen row in window pixels, each pixel repeated scale times.
-void ScaleRow(const std::uint8_t* pixels, int width, const std::uint32_t* colours, int scale,
+// Screen pixels first to last (exclusive) of a row in window pixels, from the
+// window pixel of the first: each pixel repeated across the window columns
+// its edges give it.
+void ScaleRow(const std::uint8_t* row, int first, int last, const std::uint32_t* colours, const int* edges,
               std::uint32_t* out) {
-  switch (scale) {
-    case 1:
-      for (int x = 0; x < width; ++x) out[x] = colours[pixels[x] & kPaletteMask];
-      return;
-    case 2:
-      for (int x = 0; x < width; ++x) out[2 * x] = out[2 * x + 1] = colours[pixels[x] & kPaletteMask];
-      return;
-    default:
-      for (int x = 0; x < width; ++x) std::fill_n(out + x * scale, scale, colours[pixels[x] & kPaletteMask]);
+  out -= edges[first];
+  for (int x = first; x < last; ++x) {
+    const std::uint32_t colour = colours[row[x] & kPaletteMask];
+    for (int at = edges[x]; at < edges[x + 1]; ++at) out[at] = colour;
   }
 }
 
@@ -258,13 +256,15 @@ void SdlBackend::NotePlace() {
   if (place_.placed) SDL_GetWindowPosition(window_, &place_.x, &place_.y);
 }
 
-// The game's window at the program's end, kept for the next start (but not
-// while a recording is watched, which changes no file).
+// The game's window at the program's end, its scaling with it, kept for the
+// next start (but not while a recording is watched, which changes no file).
 void SdlBackend::KeepPlace() {
   if (!playersWindow_ || watched_ || !window_) return;
   NotePlace();
   place_.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  Keep(WindowPlaceSettings(place_), "the window's size and place are");
+  std::vector<Setting> settings = WindowPlaceSettings(place_);
+  settings.push_back(WholeScalingSetting(preferences_.wholeScaling));
+  Keep(settings, "the window's size and place are");
 }
 
 // A player's first start (no preferences yet): the hint of the window's keys
@@ -376,9 +376,9 @@ void SdlBackend::LookAround(MachineUs realUs) {
 
 // Shows the rows of the screen drawn on since the last present (all of it
 // after a resize or an exposure, and every row the window's extras changed),
-// scaled by the largest whole factor that fits the window and centred on
-// black. Each run of changed rows is shown across the columns that changed in
-// it.
+// at the largest size that fits the window (with F8, the largest whole
+// multiple), crisp, and centred on black. Each run of changed rows is shown
+// across the columns that changed in it.
 void SdlBackend::Present(Framebuffer& screen) { Show(screen, screen.TakeChangedRows()); }
 
 void SdlBackend::Show(const Framebuffer& gameScreen, RowBand band) {
@@ -414,16 +414,19 @@ void SdlBackend::ShowTitle() {
   shownTitle_ = std::move(title);
 }
 
-// The largest whole scale at which the screen fits the window, centred; a
-// change of it redraws everything.
+// The largest size at which the screen fits the window (with F8, the largest
+// whole multiple), centred; a change of it redraws everything.
 void SdlBackend::FitToWindow(const SDL_Surface& surface) {
-  const int scale = std::max(1, std::min(surface.w / kScreenWidth, surface.h / kScreenHeight));
-  const int left = (surface.w - kScreenWidth * scale) / 2;
-  const int top = (surface.h - kScreenHeight * scale) / 2;
-  if (scale != scale_ || left != left_ || top != top_) redraw_ = true;
-  scale_ = scale;
+  const ShownSize shown = FitScreen(surface.w, surface.h, preferences_.wholeScaling);
+  const int left = (surface.w - shown.width) / 2;
+  const int top = (surface.h - shown.height) / 2;
+  if (shown == shownSize_ && left == left_ && top == top_ && !redraw_) return;
+  redraw_ = true;
+  shownSize_ = shown;
   left_ = left;
   top_ = top;
+  for (int x = 0; x <= kScreenWidth; ++x) columnEdges_[x] = ShownEdge(x, shown.width, kScreenWidth);
+  for (int y = 0; y <= kScreenHeight; ++y) rowEdges_[y] = ShownEdge(y, shown.height, kScreenHeight);
 }
 
 // Draws each run of changed rows among these across the columns that changed
@@ -442,8 +445,8 @@ int SdlBackend::DrawChangedRuns(const Framebuffer& screen, SDL_Surface* surface,
       span.last = std::max(span.last, more.last);
     }
     DrawArea(screen, surface, first, y, span);
-    const SDL_Rect area{left_ + span.first * scale_, top_ + first * scale_, (span.last - span.first) * scale_,
-                        (y - first) * scale_};
+    const SDL_Rect area{left_ + columnEdges_[span.first], top_ + rowEdges_[first],
+                        columnEdges_[span.last] - columnEdges_[span.first], rowEdges_[y] - rowEdges_[first]};
     const SDL_Rect window{0, 0, surface->w, surface->h};
     if (SDL_IntersectRect(&area, &window, &changed_[runs])) ++runs;
   }
@@ -485,13 +488,17 @@ void SdlBackend::DrawArea(const Framebuffer& screen, SDL_Surface* surface, int f
     const std::uint32_t rgb = kVgaPalette[i];
     colours[i] = SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
   }
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * scale_ * sizeof(std::uint32_t);
+  const int left = left_ + columnEdges_[span.first];
+  const std::size_t rowBytes =
+      static_cast<std::size_t>(columnEdges_[span.last] - columnEdges_[span.first]) * sizeof(std::uint32_t);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   for (int y = first; y < last; ++y) {
-    auto* out = static_cast<std::uint8_t*>(surface->pixels) + (top_ + y * scale_) * surface->pitch +
-                (left_ + span.first * scale_) * sizeof(std::uint32_t);
-    ScaleRow(screen.pixels[y] + span.first, width, colours, scale_, reinterpret_cast<std::uint32_t*>(out));
-    for (int copy = 1; copy < scale_; ++copy) std::memcpy(out + copy * surface->pitch, out, rowBytes);
+    auto* out = static_cast<std::uint8_t*>(surface->pixels) + (top_ + rowEdges_[y]) * surface->pitch +
+                left * sizeof(std::uint32_t);
+    ScaleRow(screen.pixels[y], span.first, span.last, colours, columnEdges_,
+             reinterpret_cast<std::uint32_t*>(out));
+    for (int copy = 1; copy < rowEdges_[y + 1] - rowEdges_[y]; ++copy)
+      std::memcpy(out + copy * surface->pitch, out, rowBytes);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
@@ -510,7 +517,8 @@ void SdlBackend::DrawAreaConverted(const Framebuffer& screen, SDL_Surface* surfa
       row[x] = kOpaque | kVgaPalette[screen.pixels[y][x] & kPaletteMask];
   }
   SDL_Rect from{span.first, first, span.last - span.first, last - first};
-  SDL_Rect to{left_ + span.first * scale_, top_ + first * scale_, from.w * scale_, from.h * scale_};
+  SDL_Rect to{left_ + columnEdges_[span.first], top_ + rowEdges_[first],
+              columnEdges_[span.last] - columnEdges_[span.first], rowEdges_[last] - rowEdges_[first]};
   SDL_BlitScaled(staging_, &from, surface, &to);
 }
 
@@ -607,6 +615,8 @@ bool SdlBackend::TakeWindowKey(const SDL_KeyboardEvent& key) {
     ToggleFullScreen(key);
   } else if (IsStatusLineToggle(key)) {
     ToggleStatusLine(key);
+  } else if (IsScalingToggle(key)) {
+    ToggleWholeScaling(key);
   } else if (IsMuteToggle(key)) {
     ToggleMute(key);
   } else {
@@ -718,14 +728,11 @@ void SdlBackend::BufferPointer(const SDL_Event& event) {
 // last present placed and scaled the screen (outside it, beyond 0 to 639 and
 // 0 to 479).
 PointerEvent SdlBackend::PointerOf(const SDL_MouseMotionEvent& motion) const {
-  auto screenPixel = [this](int window, int origin) {
-    const int offset = window - origin;
-    return offset >= 0 ? offset / scale_ : -1 - (-offset - 1) / scale_;
-  };
   int buttons = 0;
   if (motion.state & SDL_BUTTON_LMASK) buttons |= kPointerLeft;
   if (motion.state & SDL_BUTTON_RMASK) buttons |= kPointerRight;
-  return {screenPixel(motion.x, left_), screenPixel(motion.y, top_), buttons,
+  return {ScreenPixelAt(motion.x - left_, shownSize_.width, kScreenWidth),
+          ScreenPixelAt(motion.y - top_, shownSize_.height, kScreenHeight), buttons,
           (motion.state & kShiftHeldState) != 0};
 }
 
@@ -738,12 +745,21 @@ void SdlBackend::ToggleFullScreen(const SDL_KeyboardEvent& key) {
   redraw_ = true;
 }
 
-// The status line on and off, kept in the preferences file (but not while a
-// recording is watched, which changes no file).
+// The status line on and off, kept in the preferences file.
 void SdlBackend::ToggleStatusLine(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
   preferences_.statusLine = !preferences_.statusLine;
   if (!watched_) Keep({StatusLineSetting(preferences_.statusLine)}, "the status line is");
+}
+
+// Whole-number scaling on and off, kept likewise; the window shows the screen
+// again at its new size.
+void SdlBackend::ToggleWholeScaling(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return;
+  preferences_.wholeScaling = !preferences_.wholeScaling;
+  redraw_ = true;
+  pacer_.PresentSoon();
+  if (!watched_) Keep({WholeScalingSetting(preferences_.wholeScaling)}, "whole-number scaling is");
 }
 
 // The key map on and off (K on F1's panel), kept likewise.

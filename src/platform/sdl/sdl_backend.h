@@ -9,11 +9,11 @@
 //
 // The window's own keys never reach the game: F1 shows the keys (unless the
 // program tells F1 apart, as the level editor does), F2 switches the status
-// line, F3 and Pause pause, F9 mutes the sound, F11 and Alt+Enter switch full
-// screen, F12 saves a screenshot. The title bar shows the level, the lives
-// and the dots during play. The game's own window also remembers its size,
-// place and full screen, greets a first start with a hint of these keys, and
-// applies the player's key map.
+// line, F3 and Pause pause, F8 whole-number scaling, F9 mutes the sound, F11
+// and Alt+Enter switch full screen, F12 saves a screenshot. The title bar
+// shows the level, the lives and the dots during play. The game's own window
+// also remembers its size, place, full screen and scaling, greets a first
+// start with a hint of these keys, and applies the player's key map.
 #pragma once
 
 #include <SDL.h>
@@ -31,6 +31,7 @@
 #include "platform/platform.h"
 #include "platform/preferences.h"
 #include "platform/screen_extras.h"
+#include "platform/screen_fit.h"
 #include "platform/script_input.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/speaker.h"
@@ -73,8 +74,8 @@ class SdlBackend : public Backend, private PacedWindow {
   void Watch(std::vector<ScriptEvent> events);
   // A line per tone, file change and the end, as zokii-replay's --trace.
   void SetTrace(std::ostream* trace) { trace_ = trace; }
-  // What the player has set in the window (F2, F9), and whether machine time
-  // stands still: for the window being in the background, F1's panel or F3.
+  // What the player has set in the window (F2, F8, F9), and whether machine
+  // time stands still: for the window being in the background, F1's panel or F3.
   const Preferences& WindowPreferences() const { return preferences_; }
   bool Muted() const { return muted_; }
   bool Paused() const { return focusLost_ || minimized_ || standstill_.Any(); }
@@ -140,6 +141,7 @@ class SdlBackend : public Backend, private PacedWindow {
   PointerEvent PointerOf(const SDL_MouseMotionEvent& motion) const;
   void ToggleFullScreen(const SDL_KeyboardEvent& key);
   void ToggleStatusLine(const SDL_KeyboardEvent& key);
+  void ToggleWholeScaling(const SDL_KeyboardEvent& key);
   void ToggleMute(const SDL_KeyboardEvent& key);
   void ToggleKeyMap();
   void SaveScreenshotOf(const SDL_KeyboardEvent& key, Platform& platform);
@@ -168,7 +170,9 @@ class SdlBackend : public Backend, private PacedWindow {
   MachineUs quietFromUs_ = 0;                    // real time from which the speaker is silent
   std::unique_ptr<Framebuffer> shown_;           // the picture as last presented
   bool redraw_ = true;                           // present the whole screen, changed or not
-  int scale_ = 1;                                // window pixels per screen pixel
+  ShownSize shownSize_;                          // window pixels the screen is shown at
+  int columnEdges_[kScreenWidth + 1] = {};       // window pixels from left_ where each screen column starts
+  int rowEdges_[kScreenHeight + 1] = {};         // window pixels from top_ where each screen row starts
   int left_ = 0, top_ = 0;                       // window pixels: where the screen starts
   SDL_Rect changed_[kScreenHeight];              // window areas to update, one per run of changed rows
   std::chrono::steady_clock::time_point epoch_;  // real time at machine time 0

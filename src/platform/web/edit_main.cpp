@@ -19,21 +19,11 @@
 // clang-format off
 // The file name of the level the page's address names; "" for none.
 EM_ASYNC_JS(char*, page_level_to_edit, (), {
-  const name = await Module.zokiiEditorPage.levelToEdit();
-  const size = lengthBytesUTF8(name) + 1;
-  const text = _malloc(size);
-  stringToUTF8(name, text, size);
-  return text;
+  return Module.zokiiPage.cString(await Module.zokiiEditorPage.levelToEdit());
 });
 
 // The delivered levels, to copy from, their names between "/".
-EM_JS(char*, page_delivered_levels, (), {
-  const names = Module.zokiiEditorPage.deliveredLevels();
-  const size = lengthBytesUTF8(names) + 1;
-  const text = _malloc(size);
-  stringToUTF8(names, text, size);
-  return text;
-});
+EM_JS(char*, page_delivered_levels, (), { return Module.zokiiPage.cString(Module.zokiiEditorPage.deliveredLevels()); });
 
 // The page's bar follows the level opened ("" for the browser of levels).
 EM_JS(void, page_level_opened, (const char* name), {

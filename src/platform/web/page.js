@@ -1,7 +1,10 @@
 // The page's side of the web backend (web_backend.cpp calls it through
 // Module.zokiiPage): key presses turned into the game's arrows and typed
-// keys, the canvas, the sound output and its mute button, the tab's
-// visibility, the document's title and the files kept between visits.
+// keys, the canvas and where it goes, the sound output and its mute button,
+// the tab's visibility, the document's title and the files kept between
+// visits. The page's other parts (touch controls, game controllers, level
+// links, recordings) add themselves with addPart and press keys as the
+// keyboard does.
 Module.zokiiPage = (() => {
   const kScreenWidth = 640, kScreenHeight = 480;
   const kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
@@ -14,9 +17,9 @@ Module.zokiiPage = (() => {
   const kPointerShift = 1 << 22;
   const kPointerMostPixel = 1023;
   const kLatin1Limit = 256;          // character codes the game can show
+  const kFirstCharacter = 32;        // codes below are control keys (Enter, Esc, Backspace, Tab, Ctrl+letter)
   const kMostKeysWaiting = 256;      // key presses held between delivery points
-  const kKeptDir = '/kept';          // the browser's storage (IndexedDB)
-  // The names of the page's own kept files: plain names in that folder (no
+  // The names of the page's own kept files: plain names in its folder (no
   // temporaries, no folders), and no more bytes than the game reads.
   const kKeptName = /^[A-Za-z0-9_-][A-Za-z0-9._-]{0,254}$/;
   const kMostKeptBytes = 1 << 20;
@@ -24,9 +27,10 @@ Module.zokiiPage = (() => {
 
   // Arrow keys and keypad 8, 2, 4, 6 (with or without NumLock) are arrows,
   // as the PC's scan codes 72, 80, 75 and 77.
+  const kScanCodes = { up: 72, down: 80, left: 75, right: 77 };
   const kArrows = {
-    ArrowUp: 72, Numpad8: 72, ArrowDown: 80, Numpad2: 80,
-    ArrowLeft: 75, Numpad4: 75, ArrowRight: 77, Numpad6: 77,
+    ArrowUp: kScanCodes.up, Numpad8: kScanCodes.up, ArrowDown: kScanCodes.down, Numpad2: kScanCodes.down,
+    ArrowLeft: kScanCodes.left, Numpad4: kScanCodes.left, ArrowRight: kScanCodes.right, Numpad6: kScanCodes.right,
   };
   // Keys that put nothing into the key queue.
   const kSilentKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn',
@@ -34,9 +38,9 @@ Module.zokiiPage = (() => {
   // Keys the browser keeps: reload, full screen and its developer tools.
   const kBrowserKeys = new Set(['F5', 'F11', 'F12']);
   // The page's own keys, as web_backend.h numbers them: the status line, the
-  // mute and the pause (F1, the keys' panel, goes over as kKeyF1).
-  const kStatusLineKey = 1001, kMuteKey = 1002, kPauseKey = 1003;
-  const kPageKeys = { F2: kStatusLineKey, F9: kMuteKey, F3: kPauseKey, Pause: kPauseKey };
+  // mute, the scaling and the pause (F1, the keys' panel, goes over as kKeyF1).
+  const kStatusLineKey = 1001, kMuteKey = 1002, kScalingKey = 1003, kPauseKey = 1004;
+  const kPageKeys = { F2: kStatusLineKey, F8: kScalingKey, F9: kMuteKey, F3: kPauseKey, Pause: kPauseKey };
   const kControlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
 
   // What a key press becomes: a negative scan code for an arrow, a typed key
@@ -55,16 +59,24 @@ Module.zokiiPage = (() => {
     const letter = /^Key([A-Z])$/.exec(event.code);
     if (event.ctrlKey && !event.altKey && letter) return letter[1].charCodeAt(0) - 64;  // Ctrl+A types 1
     const characters = [...event.key];
-    if (characters.length === 1) {
-      const code = characters[0].codePointAt(0);
-      return code < kLatin1Limit ? code : kKeyWithoutCharacter;
-    }
-    return kKeyWithoutCharacter;
+    return characters.length === 1 ? characterKey(characters[0]) : kKeyWithoutCharacter;
   }
 
-  let canvas = null, context = null, messages = null, muteButton = null;
+  // A typed character as the game's key: its code, or a key without a
+  // character beyond what the game can show.
+  function characterKey(character) {
+    const code = character.codePointAt(0);
+    return code < kLatin1Limit ? code : kKeyWithoutCharacter;
+  }
+
+  let canvas = null, context = null, messages = null, muteButton = null, scalingButton = null;
   let baseTitle = document.title;  // the page's own title; play adds the level, lives and dots
   let running = false;
+  let gameDir = '';      // the game's directory, and the browser's storage (IndexedDB) of the files
+  let keptDir = '';      // kept from it, as web_backend.cpp names them
+  let wholeScaling = false;
+  const parts = [];      // the page's other parts (addPart)
+  let anyKey = null;     // ends a wait for any key or tap, while one waits
   const keys = [];
   let speaker = 0, samples = 0, capacity = 0, sound = null;
   let quietSamples = 0;  // samples of silence played in a row
@@ -76,17 +88,91 @@ Module.zokiiPage = (() => {
 
   function say(text) {
     if (!messages) return;
+    messages.classList.remove('notice');
     messages.textContent += (messages.textContent ? '\n' : '') + text;
   }
 
-  // The canvas at the largest whole scale of device pixels that fits the
-  // window, so every pixel stays a crisp square.
+  // A word to the player that is no trouble, shown for a while.
+  let noticeTimer = 0;
+  function notice(text, seconds = 8) {
+    if (!messages || (messages.textContent && !messages.classList.contains('notice'))) return;
+    messages.classList.add('notice');
+    messages.textContent = text;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { if (messages.classList.contains('notice')) messages.textContent = ''; },
+      seconds * 1000);
+  }
+
+  // The room the picture has: the window below the page's bar, less what
+  // the parts keep for themselves ({ left, right, bottom } CSS pixels).
+  function room() {
+    const bar = document.getElementById('bar');
+    const top = bar ? bar.offsetHeight : 0;
+    const space = { left: 0, right: 0, top, bottom: 0 };
+    for (const part of parts) {
+      const kept = part.room ? part.room(window.innerWidth, window.innerHeight - top) : null;
+      if (kept) for (const side of ['left', 'right', 'bottom']) space[side] = Math.max(space[side], kept[side] || 0);
+    }
+    return { left: space.left, top, width: window.innerWidth - space.left - space.right,
+      height: window.innerHeight - top - space.bottom, atTop: space.bottom > 0 };
+  }
+
+  // The canvas at the largest size that fits its room (with F8, the largest
+  // whole multiple), as platform/screen_fit.h fits it, in whole device
+  // pixels and at a whole device pixel, so that the browser's
+  // nearest-neighbour scaling keeps every pixel crisp. The parts place their
+  // controls by the CSS variables of where the picture is.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const factor = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / kScreenWidth,
-      window.innerHeight * ratio / kScreenHeight)));
-    canvas.style.width = `${kScreenWidth * factor / ratio}px`;
-    canvas.style.height = `${kScreenHeight * factor / ratio}px`;
+    const place = room();
+    const roomWidth = Math.max(1, Math.floor(place.width * ratio));
+    const roomHeight = Math.max(1, Math.floor(place.height * ratio));
+    const width = Module._zokii_fit_screen(roomWidth, roomHeight, wholeScaling ? 1 : 0);
+    const height = width * kScreenHeight / kScreenWidth;
+    const left = Math.round(place.left * ratio) + Math.max(0, Math.floor((roomWidth - width) / 2));
+    const top = Math.round(place.top * ratio) + (place.atTop ? 0 : Math.max(0, Math.floor((roomHeight - height) / 2)));
+    const at = { left: left / ratio, top: top / ratio, width: width / ratio, height: height / ratio };
+    Object.assign(canvas.style, { left: `${at.left}px`, top: `${at.top}px`, width: `${at.width}px`, height: `${at.height}px` });
+    const style = document.documentElement.style;
+    Object.entries(at).forEach(([name, value]) => style.setProperty(`--picture-${name}`, `${value}px`));
+  }
+
+  // A key the page's own controls pressed, as the keyboard would (an arrow
+  // as its negative scan code, a typed key, one of the page's keys).
+  function press(key) {
+    startSound();
+    if (anyKey) {
+      anyKey();  // the key that ends a wait for any key is that wait's
+      return;
+    }
+    pageKey(key);
+  }
+
+  // The game's wait ends: the page has something for it.
+  function wake() {
+    if (wakeOnKey) wakeOnKey(1);
+  }
+
+  // The arrow held on one of the page's own controls (the touch pad, a game
+  // controller), by its owner: pressed at once, then again after the delay
+  // and once every period, as a held key repeats (controller_timing.h).
+  const controller = { delayMs: 500, periodMs: 100, deadZone: 0.5 };
+  let held = { scan: 0, owner: null, timer: 0 };
+  function holdArrow(scan, owner) {
+    if (held.scan === scan && held.owner === owner) return;
+    releaseArrow();
+    const repeat = () => {
+      press(-scan);
+      held.timer = setTimeout(repeat, controller.periodMs);
+    };
+    held = { scan, owner, timer: setTimeout(repeat, controller.delayMs) };
+    press(-scan);
+  }
+  // Lets go of the held arrow (of that owner only, when one is named).
+  function releaseArrow(owner) {
+    if (owner !== undefined && held.owner !== owner) return;
+    clearTimeout(held.timer);
+    held = { scan: 0, owner: null, timer: 0 };
   }
 
   // Browsers let a page make sound only after the player has pressed a key.
@@ -123,14 +209,28 @@ Module.zokiiPage = (() => {
     }
   }
 
-  function onKeyDown(event) {
-    // Text typed into a field of the page (the level editor's name) is the field's.
-    if (!running || event.target instanceof HTMLInputElement) return;
+  // Browsers let a page make sound only after the player has pressed a key
+  // or touched it; a press also lets a sound output play that the browser
+  // held back.
+  function wakeSound() {
     startSound();
-    // A key press also lets a sound output play that the browser held back.
     if (sound && sound.state === 'suspended') sound.resume();
+  }
+
+  function onKeyDown(event) {
+    // Text typed into a field of the page (the level editor's name) is the
+    // field's; a field of the game's keys (data-game-keys) passes on what
+    // is no character, and its characters arrive as its input.
+    const field = event.target instanceof HTMLInputElement;
+    if (!running || (field && !('gameKeys' in event.target.dataset))) return;
+    wakeSound();
     const key = translateKey(event);
-    if (key === null) return;
+    if (anyKey && key !== null) {
+      event.preventDefault();
+      anyKey();  // the key that ends a wait for any key is that wait's
+      return;
+    }
+    if (key === null || (field && key >= kFirstCharacter && key < kKeyWithoutCharacter)) return;
     // Browser shortcuts (Ctrl+R, Ctrl+W and the like) keep working.
     if (!event.ctrlKey && !event.metaKey) event.preventDefault();
     if (keys.length < kMostKeysWaiting) keys.push(key);
@@ -144,6 +244,7 @@ Module.zokiiPage = (() => {
   let unsaved = false;
   function onPointer(event) {
     if (!running || !followPointer) return;
+    if (event.target.closest && event.target.closest('[data-page-control]')) return;  // the page's own
     const rect = canvas.getBoundingClientRect();
     const pixel = (at, origin, size, screen) =>
       Math.min(kPointerMostPixel, Math.max(0, Math.floor((at - origin) * screen / size)));
@@ -161,11 +262,10 @@ Module.zokiiPage = (() => {
     if (wakeOnKey) wakeOnKey(1);
   }
 
-  // A key of the page's own, handed over like the others, also from the
-  // sound button.
+  // A key handed over like the keyboard's, also from the bar's buttons.
   function pageKey(key) {
     if (keys.length < kMostKeysWaiting) keys.push(key);
-    if (wakeOnKey) wakeOnKey(1);
+    wake();
   }
 
   // A hidden tab rests the game and its sound; shown again, both go on.
@@ -184,7 +284,7 @@ Module.zokiiPage = (() => {
     IDBFS.getRemoteSet = (mount, callback) => remoteSet(mount, (error, remote) => {
       if (!error) {
         for (const path of Object.keys(remote.entries)) {
-          const name = path.startsWith(`${kKeptDir}/`) ? path.slice(kKeptDir.length + 1) : '';
+          const name = path.startsWith(`${keptDir}/`) ? path.slice(keptDir.length + 1) : '';
           if (!kKeptName.test(name)) delete remote.entries[path];
         }
       }
@@ -196,18 +296,48 @@ Module.zokiiPage = (() => {
     return new Promise((resolve, reject) => FS.syncfs(populate, (error) => (error ? reject(error) : resolve())));
   }
 
+  // A file written into the game's directory and kept in the browser's
+  // storage at once, as the game's own files are.
+  async function keepNewFile(name, bytes) {
+    FS.writeFile(`${gameDir}/${name}`, bytes);
+    if (!keeping) return;
+    FS.writeFile(`${keptDir}/${name}`, bytes);
+    await syncKept(false);
+  }
+
   return {
     translateKey,
+    characterKey,
     counts,
+    say,
+    notice,
+    press,
+    wake,
+    holdArrow,
+    releaseArrow,
+    controller,
+    scanCodes: kScanCodes,
+    keyCodes: kControlKeys,
+    wakeSound,
+    fit,
+    keepNewFile,
+    get gameDir() { return gameDir; },
+    get keptDir() { return keptDir; },
+    get canvas() { return canvas; },
+    followsPointer() { return followPointer; },
+    holdsUnsavedWork() { return unsaved; },
+    // A part of the page: open() once the page is open; room(width, height)
+    // the CSS pixels it keeps from the picture at each side.
+    addPart(part) { parts.push(part); },
 
-    open(speakerPointer, samplesPointer, sampleCapacity) {
+    open(speakerPointer, samplesPointer, sampleCapacity, keptDirectory) {
       speaker = speakerPointer;
       samples = samplesPointer;
       capacity = sampleCapacity;
+      keptDir = keptDirectory;
       canvas = document.getElementById('screen');
       messages = document.getElementById('messages');
       context = canvas.getContext('2d', { alpha: false, desynchronized: true });
-      fit();
       window.addEventListener('resize', fit);
       window.addEventListener('keydown', onKeyDown);
       for (const type of ['pointerdown', 'pointermove', 'pointerup']) window.addEventListener(type, onPointer);
@@ -219,14 +349,61 @@ Module.zokiiPage = (() => {
       });
       document.addEventListener('visibilitychange', onVisibilityChange);
       muteButton = document.getElementById('mute');
-      if (muteButton) {
-        muteButton.addEventListener('click', () => {
+      scalingButton = document.getElementById('scaling');
+      [[muteButton, kMuteKey], [scalingButton, kScalingKey]].forEach(([button, key]) => {
+        if (!button) return;
+        button.addEventListener('click', () => {
           startSound();
-          pageKey(kMuteKey);
-          muteButton.blur();  // Enter and Space go on to the game, not to the button
+          pageKey(key);
+          button.blur();  // Enter and Space go on to the game, not to the button
         });
-      }
+      });
       running = true;
+      for (const part of parts) if (part.open) part.open();
+      fit();
+    },
+
+    // How a held arrow repeats and where a stick points (controller_timing.h).
+    controllerTiming(delayMs, periodMs, deadZone) {
+      Object.assign(controller, { delayMs, periodMs, deadZone });
+    },
+
+    // Whole-number scaling on or off (F8): the picture is fitted again.
+    showScaling(whole) {
+      wholeScaling = whole;
+      if (scalingButton) scalingButton.setAttribute('aria-pressed', whole ? 'true' : 'false');
+      if (canvas) fit();
+    },
+
+    // Waits, with a word to the player, for any key, a tap or a click on
+    // the picture.
+    waitForAnyKey(text) {
+      notice(text, 3600);
+      return new Promise((resolve) => {
+        const done = () => {
+          anyKey = null;
+          canvas.removeEventListener('pointerup', done);
+          messages.textContent = '';
+          resolve();
+        };
+        anyKey = done;
+        canvas.addEventListener('pointerup', done);
+      });
+    },
+
+    // Text handed to the program: a copy in its memory, as UTF-8, which the
+    // program frees.
+    cString(text) {
+      const size = lengthBytesUTF8(text) + 1;
+      const copy = _malloc(size);
+      stringToUTF8(text, copy, size);
+      return copy;
+    },
+
+    // The name of a level a link asks the game page to play (without its
+    // extension), once kept in the browser; '' when there is none.
+    async takeLevelLink() {
+      return Module.zokiiLevelLink ? Module.zokiiLevelLink.takePlayLink() : '';
     },
 
     hidden() { return document.visibilityState === 'hidden'; },
@@ -293,16 +470,17 @@ Module.zokiiPage = (() => {
     },
 
     // The files the game wrote on earlier visits go back into its directory.
-    async bringBackFiles(gameDir) {
+    async bringBackFiles(directory) {
+      gameDir = directory;
       try {
-        FS.mkdir(kKeptDir);
-        FS.mount(IDBFS, {}, kKeptDir);
+        FS.mkdir(keptDir);
+        FS.mount(IDBFS, {}, keptDir);
         takeOnlyOwnKeptFiles();
         await syncKept(true);
         let forgotten = false;
-        for (const name of FS.readdir(kKeptDir)) {
+        for (const name of FS.readdir(keptDir)) {
           if (name === '.' || name === '..') continue;
-          const kept = `${kKeptDir}/${name}`;
+          const kept = `${keptDir}/${name}`;
           // Only files come back; one larger than the game reads would cost
           // every visit its bytes. Both are forgotten.
           const stat = FS.stat(kept);
@@ -330,7 +508,7 @@ Module.zokiiPage = (() => {
     // forgotten) in the browser's storage, which is synced at once.
     async keepFile(written, name) {
       if (!keeping) return;
-      const kept = `${kKeptDir}/${name}`;
+      const kept = `${keptDir}/${name}`;
       try {
         if (written) {
           FS.writeFile(kept, FS.readFile(name));
@@ -351,8 +529,6 @@ Module.zokiiPage = (() => {
         : 'ZOKII has stopped. Reload the page to start it again; should it stop again, clear this '
           + 'site\'s stored data in the browser, which forgets the high scores and settings.');
     },
-
-    say,
   };
 })();
 

@@ -1,17 +1,39 @@
 #include "platform/web/web_backend.h"
 
+#include <dirent.h>
 #include <emscripten.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/controller_timing.h"
+#include "platform/files.h"
+#include "platform/screen_fit.h"
 
 // The page's side of the backend lives in page.js, as Module.zokiiPage.
 // clang-format off
-EM_JS(void, page_open, (Speaker* speaker, std::int16_t* samples, int capacity), {
-  Module.zokiiPage.open(speaker, samples, capacity);
+EM_JS(void, page_open, (Speaker* speaker, std::int16_t* samples, int capacity, const char* keptDir), {
+  Module.zokiiPage.open(speaker, samples, capacity, UTF8ToString(keptDir));
+});
+EM_JS(void, page_controller_timing, (double delayMs, double periodMs, double deadZone), {
+  Module.zokiiPage.controllerTiming(delayMs, periodMs, deadZone);
+});
+EM_JS(void, page_show_scaling, (int whole), { Module.zokiiPage.showScaling(whole !== 0); });
+EM_JS(void, page_say, (const char* text), { Module.zokiiPage.say(UTF8ToString(text)); });
+EM_JS(void, page_offer_recording, (WebBackend* backend), { Module.zokiiPage.offerRecording(backend); });
+EM_JS(void, page_watching, (int on), { Module.zokiiPage.watching(on !== 0); });
+EM_JS(int, page_take_watch, (const char* path), { return Module.zokiiPage.takeWatch(UTF8ToString(path)) ? 1 : 0; });
+EM_ASYNC_JS(void, page_wait_for_any_key, (const char* text), {
+  await Module.zokiiPage.waitForAnyKey(UTF8ToString(text));
+});
+EM_ASYNC_JS(char*, page_take_level_link, (), {
+  return Module.zokiiPage.cString(await Module.zokiiPage.takeLevelLink());
 });
 EM_JS(int, page_next_key, (), { return Module.zokiiPage.nextKey(); });
 EM_JS(void, page_present, (const std::uint32_t* rgba, int width, int height, int first, int last), {
@@ -46,11 +68,22 @@ EMSCRIPTEN_KEEPALIVE void zokii_fill_speaker(Speaker* speaker, std::int16_t* out
 EMSCRIPTEN_KEEPALIVE void zokii_start_speaker(Speaker* speaker, int sampleRate) {
   speaker->sampleRate = sampleRate;
 }
+// The width the page shows the screen at in a room of device pixels
+// (platform/screen_fit.h); the height is three quarters of it.
+EMSCRIPTEN_KEEPALIVE int zokii_fit_screen(int roomWidth, int roomHeight, int wholeScaling) {
+  return FitScreen(roomWidth, roomHeight, wholeScaling != 0).width;
+}
+// The game page's run so far as a recording, for its download.
+EMSCRIPTEN_KEEPALIVE const char* zokii_recording_so_far(WebBackend* backend) {
+  return backend->RecordingSoFar().c_str();
+}
 }
 
 namespace {
 
-constexpr const char* kGameDir = "/zokii";     // the delivered files, preloaded with the page
+constexpr const char* kGameDir = "/zokii";  // the delivered files, preloaded with the page
+constexpr const char* kKeptDir = "/kept";   // the browser's storage (IndexedDB) of the files kept
+constexpr const char* kWatchFile = "/tmp/zokii-watch.replay";  // a recording the player gave to watch
 constexpr MachineUs kLongestRunUs = 50'000;    // microseconds the browser waits for a turn at most
 constexpr int kStandstillLookMs = 1000;        // milliseconds between looks at a standing machine's keys
 constexpr double kUsPerMs = 1000;              // microseconds per millisecond
@@ -81,17 +114,31 @@ WebBackend::WebBackend()
       picture_(std::make_unique<Framebuffer>()) {}
 
 void WebBackend::Open() {
-  page_open(&speaker_, sound_, kWebSoundBufferSamples);
+  page_open(&speaker_, sound_, kWebSoundBufferSamples, kKeptDir);
+  page_controller_timing(static_cast<double>(kPadRepeatDelayUs) / kUsPerMs,
+                         static_cast<double>(kPadRepeatPeriodUs) / kUsPerMs,
+                         static_cast<double>(kStickDeadZone) / kStickFullScale);
   page_bring_back_files(kGameDir);
   if (::chdir(kGameDir) != 0) std::perror("zokii: the game directory");
   const PreferencesRead read = ReadPreferences();
   preferences_ = read.preferences;
   preferencesFound_ = read.found;
-  if (!playersPage_) preferences_.keyMap.on = false;  // the editor's keys are its own
+  page_show_scaling(preferences_.wholeScaling);
+}
+
+void WebBackend::ServeGamePage(std::vector<std::string_view> saves, std::string_view levelExtension) {
+  gamePage_ = true;
+  saves_ = std::move(saves);
+  levelExtension_ = levelExtension;
+  char* level = page_take_level_link();
+  if (*level != '\0') typist_.Type(level);
+  std::free(level);
+  page_offer_recording(this);
 }
 
 void WebBackend::Attach(Platform& platform) {
   platform_ = &platform;
+  StartRun(platform);
   epochMs_ = emscripten_get_now();
   pacer_.Attach(platform);
   GreetFirstVisit();
@@ -101,10 +148,58 @@ void WebBackend::Attach(Platform& platform) {
 // keys shows in the status band for a while, and the preferences are kept,
 // so that it shows once.
 void WebBackend::GreetFirstVisit() {
-  if (!playersPage_ || preferencesFound_) return;
+  if (!gamePage_ || preferencesFound_ || watched_) return;
   preferencesFound_ = true;
   hintUntilUs_ = kHintUs;
   Keep({StatusLineSetting(preferences_.statusLine)});
+}
+
+// What a recording of the game page starts from: the saves, and the
+// player's own levels kept in the browser, which a run may play.
+std::vector<std::string> WebBackend::RecordedFiles() const {
+  std::vector<std::string> files(saves_.begin(), saves_.end());
+  DIR* kept = ::opendir(kKeptDir);
+  if (!kept) return files;
+  while (const dirent* entry = ::readdir(kept)) {
+    const std::string name = entry->d_name;
+    if (name.ends_with(levelExtension_) && Platform::IsPlainFileName(name)) files.push_back(name);
+  }
+  ::closedir(kept);
+  return files;
+}
+
+// A watched recording plays on its own seed and copies of its saves; any
+// other run of the game page starts from the time of day and is recorded.
+void WebBackend::StartRun(Platform& platform) {
+  if (toWatch_) {
+    seed_ = toWatch_->seed.value_or(kDefaultScriptSeed);
+    platform.KeepFilesInMemory({toWatch_->files.begin(), toWatch_->files.end()});
+    watched_.emplace(std::move(toWatch_->events));
+    toWatch_.reset();
+    watchStopped_ = false;
+    page_watching(1);
+    return;
+  }
+  seed_ = TimeOfDaySeed();
+  if (!gamePage_) return;
+  const std::vector<std::string> files = RecordedFiles();
+  recording_.Start(seed_, {files.begin(), files.end()});
+  platform.RecordTo(&recording_);
+}
+
+bool WebBackend::PlaysOn() {
+  typist_ = {};
+  if (toWatch_) return true;
+  if (!watched_) return false;
+  watched_.reset();
+  page_watching(0);
+  if (!watchStopped_)
+    page_wait_for_any_key("The recording has ended: press a key or tap the picture to play.");
+  return true;
+}
+
+const std::string& WebBackend::RecordingSoFar() {
+  return recording_.SoFar(platform_ ? platform_->NowUs() : 0);
 }
 
 MachineUs WebBackend::RealUs() {
@@ -116,6 +211,7 @@ MachineUs WebBackend::RealUs() {
 // The pacer keeps real time in step (platform/pacer.h); the page sleeps by
 // handing the browser its turn until its next tick or key.
 void WebBackend::MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
+  if (kind == StepKind::Work) typist_.Worked(nowUs);
   pacer_.Advanced(nowUs, kind, screen);
 }
 
@@ -145,7 +241,7 @@ MachineUs WebBackend::NextWakeUs(MachineUs realUs) const {
 }
 
 WindowShows WebBackend::Shows() const {
-  return {preferences_.statusLine, hintUntilUs_, standstill_, {true, playersPage_, preferences_.keyMap}};
+  return {preferences_.statusLine, hintUntilUs_, standstill_, {true, gamePage_, KeyMapInUse()}};
 }
 
 MachineUs WebBackend::LongestRunUs() const { return kLongestRunUs; }
@@ -202,26 +298,47 @@ void WebBackend::ShowEnd(const Framebuffer& screen, int status) {
 // events into codes of their own. The page's handlers run only while the
 // browser has its turn, so only the first step after a turn can find keys;
 // that step also tells the page whether the program follows the pointer.
-void WebBackend::Deliver(MachineUs, Platform& platform) {
+// A watched recording, or a level link while its keys last, is delivered at
+// every step, and the player's keys wait meanwhile: while watching, Esc ends
+// the recording, and while a link's keys come, the player's are dropped.
+void WebBackend::Deliver(MachineUs nowUs, Platform& platform) {
+  if (watched_) {
+    watched_->Deliver(nowUs, platform, {});
+  } else if (typist_.Busy()) {
+    typist_.Deliver(nowUs, platform);
+  }
   if (!keysMayWait_) return;
   keysMayWait_ = false;
   if (platform.WantsPointer() != followPointer_) {
     followPointer_ = platform.WantsPointer();
     page_follow_pointer(followPointer_);
   }
+  if (TakeRecordingToWatch()) platform.EndProgram(0);
+  DeliverPageKeys(platform);
+}
+
+void WebBackend::DeliverPageKeys(Platform& platform) {
   for (int key = page_next_key(); key != kNoKey; key = page_next_key()) {
     if (TakeStandstillKey(key, platform)) {
       StandStill(platform);
-    } else if (key < 0) {
-      platform.PressArrow(-key);
-    } else if (key >= kPointerMark) {
-      platform.MovePointer(PointerOfCode(key));
     } else if (key == kPageStatusLineKey) {
       ToggleStatusLine();
     } else if (key == kPageMuteKey) {
       ToggleMute();
+    } else if (key == kPageScalingKey) {
+      ToggleWholeScaling();
+    } else if (watched_) {
+      if (key != kKeyEsc) continue;
+      watchStopped_ = true;
+      platform.EndProgram(0);
+    } else if (typist_.Busy()) {
+      continue;
+    } else if (key < 0) {
+      platform.PressArrow(-key);
+    } else if (key >= kPointerMark) {
+      platform.MovePointer(PointerOfCode(key));
     } else {
-      TypeMappedKey(platform, preferences_.keyMap, key);
+      TypeMappedKey(platform, KeyMapInUse(), key);
     }
   }
 }
@@ -236,13 +353,13 @@ bool WebBackend::TakeStandstillKey(int key, const Platform& platform) {
                    : key == 'k' || key == 'K' ? Key::K
                                               : Key::Other;
   const Standstill::Taken taken = standstill_.Take(kind, platform.TellsFunctionKeys(), false);
-  if (taken == Standstill::Taken::KeyMapSwitch && playersPage_) ToggleKeyMap();
+  if (taken == Standstill::Taken::KeyMapSwitch && gamePage_) ToggleKeyMap();
   return taken != Standstill::Taken::No;
 }
 
 // While F1's panel or F3's pause stands, the machine waits here, with real
 // time standing too, and the page's keys are the panel's and the page's own
-// (F2, F9): the game sees none of them. Then real time goes on from where
+// (F2, F8, F9): the game sees none of them. Then real time goes on from where
 // machine time stood.
 void WebBackend::StandStill(const Platform& platform) {
   const double startMs = emscripten_get_now();
@@ -254,6 +371,7 @@ void WebBackend::StandStill(const Platform& platform) {
     for (int key = page_next_key(); key != kNoKey && standstill_.Any(); key = page_next_key()) {
       if (TakeStandstillKey(key, platform)) continue;
       if (key == kPageStatusLineKey) ToggleStatusLine();
+      if (key == kPageScalingKey) ToggleWholeScaling();
       if (key == kPageMuteKey) ToggleMute();
     }
   }
@@ -262,23 +380,58 @@ void WebBackend::StandStill(const Platform& platform) {
   Show(platform.Screen(), {}, realUs);  // the panel or the pause goes at once
 }
 
+// A recording the player chose (page.js puts it into kWatchFile): true when
+// it can be watched, and then the next run watches it; the page says why not
+// otherwise.
+bool WebBackend::TakeRecordingToWatch() {
+  if (!gamePage_ || !page_take_watch(kWatchFile)) return false;
+  const FileRead file = ReadRegularFile(kWatchFile, kMaxScriptBytes);
+  std::remove(kWatchFile);
+  ScriptParse script;
+  if (file.Found()) script = ParseReplayScript(file.bytes);
+  if (!file.Found() || script.errorLine != 0) {
+    const std::string why = file.Found() ? "line " + std::to_string(script.errorLine) + ": " + script.error
+                                         : "it is larger than " + SizeText(kMaxScriptBytes);
+    page_say(("This recording cannot be watched: " + why + ".").c_str());
+    return false;
+  }
+  toWatch_ = std::move(script);
+  return true;
+}
+
 void WebBackend::UnsavedWorkChanged(bool unsaved) { page_hold_unsaved_work(unsaved); }
 
-// The status line on and off, kept in the preferences file, which the
-// browser's storage keeps.
+// The status line on and off, kept in the preferences file.
 void WebBackend::ToggleStatusLine() {
   preferences_.statusLine = !preferences_.statusLine;
   Keep({StatusLineSetting(preferences_.statusLine)});
 }
 
-// The key map on and off (K on F1's panel), kept likewise.
+// Whole-number scaling on and off, kept likewise: the page fits the picture
+// again.
+void WebBackend::ToggleWholeScaling() {
+  preferences_.wholeScaling = !preferences_.wholeScaling;
+  page_show_scaling(preferences_.wholeScaling);
+  Keep({WholeScalingSetting(preferences_.wholeScaling)});
+}
+
+// The key map on and off (K on F1's panel), kept likewise. Only the game's
+// page has one: the level editor's keys are its own.
 void WebBackend::ToggleKeyMap() {
   preferences_.keyMap.on = !preferences_.keyMap.on;
   Keep({KeyMapSetting(preferences_.keyMap.on)});
 }
 
+const KeyMap& WebBackend::KeyMapInUse() const {
+  static const KeyMap kNone;
+  return gamePage_ ? preferences_.keyMap : kNone;
+}
+
+// Sets the settings' lines in the preferences file, which the browser's
+// storage keeps (but not while a recording is watched, which changes nothing
+// there).
 void WebBackend::Keep(const std::vector<Setting>& settings) {
-  if (KeepSettings(kPreferencesFile, settings)) page_keep_file(1, kPreferencesFile);
+  if (!watched_ && KeepSettings(kPreferencesFile, settings)) page_keep_file(1, kPreferencesFile);
 }
 
 // The tones go on in silence; the game's own sound setting stays as it is.

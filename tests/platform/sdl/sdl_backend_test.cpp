@@ -103,30 +103,65 @@ class SdlBackendTest : public ::testing::Test {
     return unlike;
   }
 
-  // The window's pixels that differ from the picture, read back from the
-  // window's surface at the backend's scale; -1 without a window.
-  static int WindowPixelsUnlike(const Framebuffer& picture) {
+  static SDL_Window* Window() {
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    return window;
+  }
+
+  // The window's pixel at (x, y) as 0xRRGGBB.
+  static std::uint32_t WindowPixel(SDL_Surface* surface, int x, int y) {
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel,
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch +
+                    x * surface->format->BytesPerPixel,
+                surface->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+  }
+
+  // The window's pixels that differ from the picture, read back from the
+  // window's surface at the middle of each screen pixel: the picture centred
+  // at the largest 4:3 size that fits, in whole window pixels (with whole-number
+  // scaling, the largest whole multiple); -1 without a window.
+  static int WindowPixelsUnlike(const Framebuffer& picture, bool wholeScaling = false) {
+    SDL_Window* window = Window();
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface) return -1;
-    const int scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
-    const int left = (surface->w - kScreenWidth * scale) / 2, top = (surface->h - kScreenHeight * scale) / 2;
+    int width = 0, height = 0;
+    if (wholeScaling) {
+      const int scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
+      width = kScreenWidth * scale, height = kScreenHeight * scale;
+    } else {
+      const int units = std::min(surface->w / 4, surface->h / 3);
+      width = 4 * units, height = 3 * units;
+    }
+    const int left = (surface->w - width) / 2, top = (surface->h - height) / 2;
     int unlike = 0;
     for (int y = 0; y < kScreenHeight; ++y) {
       for (int x = 0; x < kScreenWidth; ++x) {
-        const auto* row =
-            static_cast<const std::uint8_t*>(surface->pixels) + (top + y * scale) * surface->pitch;
-        std::uint32_t pixel = 0;
-        std::memcpy(&pixel, row + (left + x * scale) * surface->format->BytesPerPixel,
-                    surface->format->BytesPerPixel);
-        Uint8 r, g, b;
-        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-        const std::uint32_t shown = std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
-        if (shown != kVgaPalette[picture.At(x, y)]) ++unlike;
+        const int windowX = left + static_cast<int>((x + 0.5) * width / kScreenWidth);
+        const int windowY = top + static_cast<int>((y + 0.5) * height / kScreenHeight);
+        if (WindowPixel(surface, windowX, windowY) != kVgaPalette[picture.At(x, y)]) ++unlike;
       }
     }
     return unlike;
+  }
+
+  // Window pixels that are no colour of the palette, and the black border's
+  // pixels inside the rectangle given (a picture without black fills it).
+  static void CountShownColours(int left, int top, int width, int height, int& notPalette, int& blackInside) {
+    SDL_Surface* surface = SDL_GetWindowSurface(Window());
+    notPalette = blackInside = 0;
+    for (int y = 0; y < surface->h; ++y) {
+      for (int x = 0; x < surface->w; ++x) {
+        const std::uint32_t shown = WindowPixel(surface, x, y);
+        if (std::find(kVgaPalette.begin(), kVgaPalette.end(), shown) == kVgaPalette.end()) ++notPalette;
+        const bool inside = x >= left && x < left + width && y >= top && y < top + height;
+        if (inside == (shown == 0)) ++blackInside;
+      }
+    }
   }
 
   static inline SdlBackend* backend = nullptr;
@@ -240,6 +275,52 @@ TEST_F(SdlBackendTest, TheWindowShowsEveryRowThatWasDrawn) {
   platform->Line(10, 20, 600, 30, 9);
   platform->Line(10, 20, 600, 30, 0);
   Settle();
+  EXPECT_EQ(WindowPixelsUnlike(platform->Screen()), 0);
+}
+
+// A window of any size shows the screen at the largest 4:3 size that fits,
+// crisp: every window pixel a palette colour, each screen pixel where it
+// belongs. F8 switches whole-number scaling on, kept in the preferences, and
+// off again.
+TEST_F(SdlBackendTest, TheScreenFillsTheWindowCrispAndF8KeepsItToWholeMultiples) {
+  SDL_Window* window = Window();
+  ASSERT_NE(window, nullptr);
+  int oldWidth = 0, oldHeight = 0;
+  SDL_GetWindowSize(window, &oldWidth, &oldHeight);
+  Image tile;  // no black, and every pixel unlike its neighbours
+  for (int y = 0; y < kImageSize; ++y) {
+    for (int x = 0; x < kImageSize; ++x) tile.px[y][x] = static_cast<std::uint8_t>(1 + (3 * x + 5 * y) % 15);
+  }
+  for (int top = 0; top < kScreenHeight; top += kImageSize) {
+    for (int left = 0; left < kScreenWidth; left += kImageSize) platform->PutImage(left, top, tile);
+  }
+  SDL_SetWindowSize(window, 1000, 700);
+  Settle();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_EQ(surface->w, 1000);
+  ASSERT_EQ(surface->h, 700);
+  EXPECT_EQ(WindowPixelsUnlike(platform->Screen()), 0);
+  int notPalette = 0, blackInside = 0;
+  CountShownColours(34, 0, 932, 699, notPalette, blackInside);
+  EXPECT_EQ(notPalette, 0);
+  EXPECT_EQ(blackInside, 0) << "932 x 699 pixels, centred";
+
+  const bool wasWhole = backend->WindowPreferences().wholeScaling;
+  ASSERT_FALSE(wasWhole) << "the largest size is the default";
+  PushKey(SDL_SCANCODE_F8, SDLK_F8);
+  Settle();
+  EXPECT_TRUE(backend->WindowPreferences().wholeScaling);
+  EXPECT_NE(FileContents(dir / kPreferencesFile).find("whole-number-scaling on\n"), std::string::npos);
+  EXPECT_EQ(WindowPixelsUnlike(platform->Screen(), true), 0);
+  CountShownColours(180, 110, 640, 480, notPalette, blackInside);
+  EXPECT_EQ(notPalette, 0);
+  EXPECT_EQ(blackInside, 0) << "640 x 480 pixels, centred";
+  EXPECT_FALSE(platform->KeyQueued());
+
+  PushKey(SDL_SCANCODE_F8, SDLK_F8);
+  SDL_SetWindowSize(window, oldWidth, oldHeight);
+  Settle();
+  EXPECT_FALSE(backend->WindowPreferences().wholeScaling);
   EXPECT_EQ(WindowPixelsUnlike(platform->Screen()), 0);
 }
 

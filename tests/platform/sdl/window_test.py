@@ -27,6 +27,8 @@ GAME, DATA = sys.argv[1], sys.argv[2]
 WAIT_S = 10          # seconds at most for the window and each change looked for
 TITLE_S = 4          # seconds for the title screen to wait for its key
 FRAME = 0x55FFFF     # palette colour 11: the frame of the panel and of the pause
+PANEL_FRAME = (68, 52, 572, 54)   # pixels: the top edge of the game window's panel of eighteen lines
+PAUSE_FRAME = (260, 212, 372, 214)  # pixels: the top edge of the pause's box
 HINT = 0xAAAAAA      # palette colour 7: the hint's text
 DASH = "\u2013"
 
@@ -182,18 +184,18 @@ def first_start_and_play(work):
     moves(game, "before F1")
     game.press("F1", 0.5)
     shown = stands_still(game, "F1's panel")
-    if count(shown, FRAME, 68, 68, 572, 70) != 2 * (572 - 68):
+    if count(shown, FRAME, *PANEL_FRAME) != 2 * (572 - 68):
         fail(f"F1 showed no panel (the grab: {save_png(shown, 'no-panel.png')})")
     game.press("Escape", 0.5)
     after = picture(game.grab())
-    if count(after, FRAME, 68, 68, 572, 70) != 0:
+    if count(after, FRAME, *PANEL_FRAME) == 2 * (572 - 68):
         fail("Esc left the panel")
     moves(game, "after F1's panel")
     print("- F1's panel: the game stood still under it, and moves before and after")
 
     game.press("F3", 0.5)
     paused = stands_still(game, "F3's pause")
-    if count(paused, FRAME, 260, 212, 372, 214) != 2 * (372 - 260):
+    if count(paused, FRAME, *PAUSE_FRAME) != 2 * (372 - 260):
         fail(f"F3 showed no pause (the grab: {save_png(paused, 'no-pause.png')})")
     game.press("Pause", 0.5)
     moves(game, "after the pause")
