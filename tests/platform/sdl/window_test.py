@@ -8,8 +8,9 @@ with real key presses (xdotool) and grabs of the window's pixels (xwd):
 - F1's panel shows over a game in play, and the game stands still under it:
   two grabs apart in time are equal, while the ghosts move before and after;
   F3 pauses the same way, "Paused (F3)" over the picture, until Pause;
-- the window comes back at the size and place it was left at, and a size that
-  no longer fits the screen gives way to the largest whole scale that does;
+- the window comes back at the size and place it was left at (its full screen
+  and scaling kept with them), and a size that no longer fits the screen gives
+  way to the largest whole scale that does;
 - the preferences go to $ZOKII_CONFIG_DIR when it is set.
 
 usage: window_test.py GAME DATA_DIR
@@ -226,7 +227,7 @@ def window_remembered(work):
     left = game.geometry()
     game.close()
     text = read(kept, "preferences.txt")
-    if "window-size 900x700\n" not in text or "full-screen off\n" not in text:
+    if any(line not in text for line in ("window-size 900x700\n", "full-screen off\n", "whole-number-scaling off\n")):
         fail(f"the window's size was not kept:\n{text}")
     game = Game(kept)
     back = game.geometry()
