@@ -49,8 +49,11 @@
 // plays a script of timed events, and `zokii --record` writes the events of
 // a game played in the window as such a script, so that any run can be
 // replayed to the pixel. What the windows add beside the game (the status
-// line, the line input's cursor, the pause in the background, their own keys
-// F2, F8, F9, F11 and F12) never enters the machine and costs no machine time.
+// line and the title bar's status of play, the line input's cursor, a first
+// start's hint, F1's list of the keys, the standstill under it, in F3's pause
+// and in the background, their own keys F1 to F3, F8, F9, F11 and F12) never
+// enters the machine and costs no machine time; the player's key map hands
+// the game the arrows, Enter and Esc that its keys stand for.
 //
 // Control moves by transfers. The main menu entry, SetUpLevel and
 // ResumeLevel abandon whatever is running, with all its pending work: they are

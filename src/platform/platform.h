@@ -175,6 +175,7 @@ class Platform {
   // queue as they are only while this is on; otherwise they are typed as kKeyWithoutCharacter,
   // as the game knows them. The game never turns it on.
   void TellFunctionKeys(bool on) { tellFunctionKeys_ = on; }
+  bool TellsFunctionKeys() const { return tellFunctionKeys_; }  // F1 is then the program's, not the window's
 
   // The pointer. While a handler is set, backends report the pointer's
   // moves and its buttons, delivered like every event at the end of a step;

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -397,11 +398,21 @@ std::string FuzzLevelPlay(std::string_view input) {
 }
 
 std::string FuzzPreferences(std::string_view input) {
-  const Preferences read = ParsePreferences(input);
-  // What F2 writes is read back as the same preferences.
-  const std::string written = FormatPreferences(read);
-  if (ParsePreferences(written) != read) return "the written preferences read back differently: " + written;
-  if (written.size() > kMaxPreferencesBytes) return "the written preferences are larger than the reader takes";
+  const PreferencesRead read = ParsePreferences(input);
+  for (int line : read.badLines) {
+    if (line < 1 || line > 1 + static_cast<int>(std::count(input.begin(), input.end(), '\n')))
+      return "a line passed over that the text does not have: " + std::to_string(line);
+  }
+  // What the window writes over the file (every line of its own, set to what
+  // was read) reads back as the same preferences; a file it would grow past
+  // what the reader takes is not written.
+  std::vector<Setting> settings = WindowPlaceSettings(read.preferences.window);
+  settings.push_back(StatusLineSetting(read.preferences.statusLine));
+  settings.push_back(KeyMapSetting(read.preferences.keyMap.on));
+  const std::string written = WithSettings(input, settings);
+  if (written.size() > kMaxPreferencesBytes) return {};
+  if (ParsePreferences(written).preferences != read.preferences)
+    return "the written preferences read back differently: " + written;
   return {};
 }
 

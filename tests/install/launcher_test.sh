@@ -2,7 +2,9 @@
 # The installed launcher and the player's game directory, with a stand-in
 # for the game that records where it ran: the first run fills the directory,
 # a run after an update adds and updates delivered files but keeps the
-# player's high scores, settings, changed and self-made levels.
+# player's high scores, settings, changed and self-made levels. The window's
+# preferences go to the XDG settings directory, where a preferences.txt of the
+# game directory moves once.
 #
 #   launcher_test.sh BUILD_DIR BINDIR DATADIR GAMEDIR
 set -euo pipefail
@@ -15,11 +17,14 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 launcher="$prefix/$bindir/zokii"
 share="$prefix/$datadir/zokii"
 
-# The stand-in game: notes its directory and arguments, ends with status 3.
+# The stand-in game: notes its directory and arguments (and, apart, where
+# it is told to keep the window's preferences), ends with status 3.
 runs="$work/runs"
+configs="$work/configs"
 cat >"$prefix/$gamedir/zokii" <<EOF
 #!/bin/sh
 echo "\$PWD|\$*" >>"$runs"
+echo "\${ZOKII_CONFIG_DIR-unset}" >>"$configs"
 exit 3
 EOF
 chmod +x "$prefix/$gamedir/zokii"
@@ -31,6 +36,7 @@ run_launcher() {
   env -i PATH="$PATH" "$@" "$launcher" >"$work/out" 2>&1 || status=$?
 }
 last_run() { tail -1 "$runs"; }
+last_config() { tail -1 "$configs"; }
 same() { cmp -s "$1" "$2"; }
 
 # First run: the directory is made and filled, the game runs in it.
@@ -120,6 +126,29 @@ start_from() {
 }
 start_from "$work/links" ./zokii
 start_from "$prefix" "$bindir/zokii"
+
+# The window's preferences: in ~/.config/zokii, made for the player alone;
+# one in the game directory moves there once; a second one made there later
+# (by the level editor, say) stays, since the settings directory has its own.
+config_dir="$home/.config/zokii"
+[[ "$(last_config)" == "$config_dir" ]] || fail "the game was told to keep its preferences in $(last_config)"
+[[ -d "$config_dir" && "$(stat -c %a "$config_dir")" == 700 ]] || fail "no settings directory of the player's own"
+echo "status-line on" >"$game_dir/preferences.txt"
+run_launcher HOME="$home"
+[[ "$(cat "$config_dir/preferences.txt")" == "status-line on" && ! -e "$game_dir/preferences.txt" ]] ||
+  fail "the game directory's preferences.txt did not move to $config_dir"
+echo "the editor's" >"$game_dir/preferences.txt"
+run_launcher HOME="$home"
+[[ "$(cat "$config_dir/preferences.txt")" == "status-line on" && -e "$game_dir/preferences.txt" ]] ||
+  fail "a later preferences.txt of the game directory replaced the kept one"
+rm "$game_dir/preferences.txt"
+run_launcher HOME="$home" XDG_CONFIG_HOME="$work/xdg-config"
+[[ "$(last_config)" == "$work/xdg-config/zokii" ]] || fail "XDG_CONFIG_HOME not used: $(last_config)"
+run_launcher HOME="$home" XDG_CONFIG_HOME="relative/config"
+[[ "$(last_config)" == "$config_dir" ]] || fail "a relative XDG_CONFIG_HOME was used"
+run_launcher XDG_DATA_HOME="$work/xdg"
+[[ "$(last_config)" == unset && "$(last_run)" == "$work/xdg/zokii|" ]] ||
+  fail "without HOME and XDG_CONFIG_HOME: $(last_run), told $(last_config)"
 
 # XDG_DATA_HOME holds the game directory when it is absolute, and is ignored
 # (as the XDG rules say) when it is not.

@@ -45,4 +45,6 @@ kill -TERM "$game"
 status=0
 wait "$game" || status=$?
 ((status == 0)) || fail "the game ended with status $status when closed: $(cat "$home/game.log")"
-echo "the installed game started for a new player and ended normally"
+[[ -f "$home/.config/zokii/preferences.txt" && ! -e "$game_dir/preferences.txt" ]] ||
+  fail "the window's preferences are not in ~/.config/zokii"
+echo "the installed game started for a new player, kept its window's preferences in ~/.config/zokii and ended normally"

@@ -132,12 +132,17 @@ export async function launchChromium(executablePath) {
   });
 }
 
+// The screen's rows above the status band, where a first visit's hint shows
+// for a few seconds (the page draws it over the game's picture).
+export const kAboveStatusBand = 464;
+
 // Waits until the canvas shows exactly the reference picture (served at
-// /expected/..., or a PNG's bytes); blinking screens match once per blink.
-// Resolves to the page's clock (ms since its navigation began) at the match.
-export async function waitForScreen(page, reference, timeoutMs = kScreenTimeoutMs) {
+// /expected/..., or a PNG's bytes) in its first `rows` rows (all of them by
+// default); blinking screens match once per blink. Resolves to the page's
+// clock (ms since its navigation began) at the match.
+export async function waitForScreen(page, reference, timeoutMs = kScreenTimeoutMs, rows = 480) {
   if (Buffer.isBuffer(reference)) reference = `data:image/png;base64,${reference.toString('base64')}`;
-  const found = await page.evaluate(async ({ reference, timeoutMs }) => {
+  const found = await page.evaluate(async ({ reference, timeoutMs, rows }) => {
     const image = await createImageBitmap(await (await fetch(reference)).blob(),
       { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const scratch = new OffscreenCanvas(image.width, image.height);
@@ -151,7 +156,7 @@ export async function waitForScreen(page, reference, timeoutMs = kScreenTimeoutM
     while (performance.now() < until) {
       const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
       let differing = 0;
-      for (let i = 0; i < shown.length; i += 4) {
+      for (let i = 0; i < canvas.width * rows * 4; i += 4) {
         if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) ++differing;
       }
       if (differing === 0) return { differing, at: performance.now() };
@@ -159,7 +164,7 @@ export async function waitForScreen(page, reference, timeoutMs = kScreenTimeoutM
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
     return { differing: fewest };
-  }, { reference, timeoutMs });
+  }, { reference, timeoutMs, rows });
   if (found.differing !== 0) {
     throw new Error(`the canvas never showed ${reference.slice(0, 80)} (at best ${found.differing} pixels differed)`);
   }
@@ -194,7 +199,24 @@ export async function until(page, what, condition) {
 // under their middle (nearest-neighbour scaling may spread the screen's
 // pixels unevenly by one device pixel, no more). The canvas must stand
 // still meanwhile: a change before or during the screenshot takes another.
+// Headless Chromium now and then shows a canvas's latest rows only a few
+// seconds late (a blink of the dots behind, also with nothing else on the
+// page), and something the page shows for a moment may lie over it: a
+// picture with pixels off is looked at again, for a while, before it counts.
+// Where they lie (device pixels within the picture), a few of their colours
+// and the page's messages come with it, to tell what covered the picture.
 export async function shownPicture(page) {
+  const off = (shown) => shown.notPalette + shown.misplaced > 0;
+  let shown = null;
+  for (const end = Date.now() + kScreenTimeoutMs / 2; !shown || (off(shown) && Date.now() < end);) {
+    shown = await shownPictureOnce(page);
+    if (off(shown)) await page.waitForTimeout(250);
+  }
+  if (off(shown)) shown.messages = await page.textContent('#messages');
+  return shown;
+}
+
+async function shownPictureOnce(page) {
   const canvasData = () => page.evaluate(() => {
     const canvas = document.getElementById('screen');
     return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data).join();
@@ -220,10 +242,17 @@ export async function shownPicture(page) {
       const rgb = (data, at) => (data[at] << 16) | (data[at + 1] << 8) | data[at + 2];
       const under = (at, size, screen) => Math.min(screen - 1, Math.max(0, Math.floor((at + 0.5) * screen / size)));
       let notPalette = 0, misplaced = 0;
+      const offBox = { left: width, top: height, right: -1, bottom: -1 }, offColours = new Set();
+      const countOff = (x, y, colour) => {
+        Object.assign(offBox, { left: Math.min(offBox.left, x), top: Math.min(offBox.top, y),
+          right: Math.max(offBox.right, x), bottom: Math.max(offBox.bottom, y) });
+        if (offColours.size < 6) offColours.add(colour.toString(16).padStart(6, '0'));
+      };
       for (let y = 0; y < height; ++y) {
         for (let x = 0; x < width; ++x) {
           const colour = rgb(shown, ((top + y) * image.width + left + x) * 4);
-          if (!colours.has(colour)) ++notPalette;
+          const inPalette = colours.has(colour);
+          if (!inPalette) ++notPalette;
           let near = false;
           for (const dy of [0, -1, 1]) {
             for (const dx of [0, -1, 1]) {
@@ -232,9 +261,11 @@ export async function shownPicture(page) {
             }
           }
           if (!near) ++misplaced;
+          if (!inPalette || !near) countOff(x, y, colour);
         }
       }
-      return { left, top, width, height, notPalette, misplaced };
+      const off = offBox.right < 0 ? null : { ...offBox, colours: [...offColours] };
+      return { left, top, width, height, notPalette, misplaced, off };
     }, { png: shot.toString('base64'), palette: kPalette });
   }
   throw new Error('the canvas never stood still for a screenshot');

@@ -13,7 +13,8 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } fr
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  kScreenTimeoutMs, launchTestChromium, option, replayScripts, runTest, servePage, until, waitForScreen,
+  kAboveStatusBand, kScreenTimeoutMs, launchTestChromium, option, replayScripts, runTest, servePage, until,
+  waitForScreen,
 } from './page_driver.mjs';
 
 
@@ -64,7 +65,7 @@ async function main() {
     const page = await context.newPage();
     page.on('pageerror', (error) => errors.push(error.message));
     await page.goto(server.url);
-    await waitForScreen(page, picture);
+    await waitForScreen(page, picture, kScreenTimeoutMs, kAboveStatusBand);  // a first visit's hint under it
     const files = kGamesFiles.reduce((sum, name) => sum + statSync(join(site, name)).size, 0);
     const sent = server.sent.bytes;
     assert.ok(sent < files * 1.1, `a first visit sends the game's files once: ${sent} bytes for ${files}`);

@@ -6,7 +6,9 @@
 //   the player moved by an arrow key.
 // Also: the page's keyboard rules, at most 60 frames a second, the files the
 // game writes kept in the browser's storage, the status line (F2), the mute
-// (F9 and the sound button), a hidden tab resting the game, and a file error
+// (F9 and the sound button), a hidden tab resting the game, a first visit's
+// hint, the document's title in play, F1's panel and F3's pause standing the
+// game still, the key map switched on with K and steering, and a file error
 // on the page.
 //
 // node web_page_test.mjs --page DIR --replay ZOKII_REPLAY --data DATA_DIR
@@ -14,7 +16,8 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  kScreenTimeoutMs, launchTestChromium, option, pixelsOf, replayScripts, runTest, servePage, until,
+  kAboveStatusBand, kScreenTimeoutMs, launchTestChromium, option, pixelsOf, replayScripts, runTest, servePage,
+  until,
   waitForScreen,
 } from './page_driver.mjs';
 
@@ -24,6 +27,12 @@ const kScreenWidth = 640;
 const kPlayerYellow = [0xFF, 0xFF, 0x55];  // palette colour 14
 const kStatusGrey = [0x55, 0x55, 0x55];    // palette colour 8
 const kStatusTop = 464;                    // pixels: the status line fills the last 16 rows
+const kHintGrey = [0xAA, 0xAA, 0xAA];      // palette colour 7: a first visit's hint
+const kFrameCyan = [0x55, 0xFF, 0xFF];     // palette colour 11: the frame of F1's panel and of the pause
+// Where the frames' top edges run on the page's canvas (two rows of pixels).
+const kPanelFrame = { left: 68, top: 68, right: 572 };
+const kPauseFrame = { left: 260, top: 212, right: 372 };
+const kDash = '\u2013';
 
 
 // The reference screenshots and files, made by the native game from the same
@@ -62,6 +71,73 @@ const kGameScript = `
 
 const yellowPixels = (page, left, top, width, height) => pixelsOf(page, kPlayerYellow, left, top, width, height);
 const statusPixels = (page) => pixelsOf(page, kStatusGrey, 0, kStatusTop, kScreenWidth, 480 - kStatusTop);
+const hintPixels = (page) => pixelsOf(page, kHintGrey, 0, kStatusTop, kScreenWidth, 480 - kStatusTop);
+const framed = async (page, frame) =>
+  await pixelsOf(page, kFrameCyan, frame.left, frame.top, frame.right - frame.left, 2) === 2 * (frame.right - frame.left);
+
+// A digest of the canvas's pixels, to tell two moments apart.
+const canvasDigest = (page) => page.evaluate(() => {
+  const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+  let hash = 2166136261;
+  for (let i = 0; i < data.length; i += 4) hash = Math.imul(hash ^ data[i] ^ (data[i + 1] << 8) ^ (data[i + 2] << 16), 16777619);
+  return hash >>> 0;
+});
+
+// The game in play moves: the canvas changes within a few seconds.
+async function moves(page, what) {
+  const before = await canvasDigest(page);
+  await until(page, `the game did not move ${what}`, async () => await canvasDigest(page) !== before);
+}
+
+// The canvas stays as it is for most of a second; then what it shows is checked.
+async function standsStill(page, what, frame) {
+  await until(page, `${what} did not show`, () => framed(page, frame));
+  const shown = await canvasDigest(page);
+  await page.waitForTimeout(800);
+  assert.equal(await canvasDigest(page), shown, `the game did not stand still under ${what}`);
+}
+
+// The centre of the player's yellow pixels across the field, in pixels.
+const playerX = (page) => page.evaluate((yellow) => {
+  const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 451).data;
+  let sum = 0, count = 0;
+  for (let i = 0; i < data.length; i += 4) {
+    if (data[i] === yellow[0] && data[i + 1] === yellow[1] && data[i + 2] === yellow[2]) {
+      sum += (i / 4) % 640;
+      ++count;
+    }
+  }
+  return count ? sum / count : -1;
+}, kPlayerYellow);
+
+// During a game: the title; F1's panel and F3's pause, under which the game
+// stands still, while it moves before and after; the key map, switched on
+// with K on the panel, steering the player left with A.
+async function checkPanelPauseAndKeyMap(page) {
+  assert.match(await page.title(), new RegExp(`^ZOKII ${kDash} Level 001 ${kDash} Lives \\d ${kDash} Dots \\d+$`));
+  await moves(page, 'before F1');
+  await press(page, 'F1');
+  await standsStill(page, 'F1\'s panel', kPanelFrame);
+  await press(page, 'Escape');
+  assert.ok(!(await framed(page, kPanelFrame)), 'Esc closed the panel');
+  await moves(page, 'after F1\'s panel (Esc did not reach the game)');
+  await press(page, 'F3');
+  await standsStill(page, 'F3\'s pause', kPauseFrame);
+  await press(page, 'F3');
+  await moves(page, 'after F3\'s pause');
+
+  await press(page, 'F1');
+  await press(page, 'k');
+  await press(page, 'F1');
+  const kept = await page.evaluate(() => FS.readFile('/kept/preferences.txt', { encoding: 'utf8' }));
+  assert.match(kept, /^key-map on$/m, 'K on the panel switched the key map on, kept for the next visit');
+  const before = await playerX(page);
+  await press(page, 'a');
+  await until(page, 'A did not steer the player left', async () => {
+    const x = await playerX(page);
+    return x >= 0 && x < before - 30;
+  });
+}
 
 // The tab hidden or shown, as the browser tells the page.
 async function setTabHidden(page, hidden) {
@@ -130,7 +206,8 @@ async function checkKeyboardRules(page) {
     [{ key: 'Shift', code: 'ShiftLeft' }, null], [{ key: 'Dead', code: 'BracketLeft' }, null],
     [{ key: 'F5', code: 'F5' }, null], [{ key: 'F12', code: 'F12' }, null],
     [{ key: 'F2', code: 'F2' }, 1001], [{ key: 'F9', code: 'F9' }, 1002], [{ key: 'F9', code: 'F9', repeat: true }, null],
-    [{ key: 'F8', code: 'F8' }, 1003],
+    [{ key: 'F8', code: 'F8' }, 1003], [{ key: 'F3', code: 'F3' }, 1004], [{ key: 'Pause', code: 'Pause' }, 1004],
+    [{ key: 'F1', code: 'F1', repeat: true }, null],
   ];
   const got = await page.evaluate((cases) => cases.map(([init]) =>
     Module.zokiiPage.translateKey(new KeyboardEvent('keydown', init))), cases);
@@ -156,10 +233,12 @@ async function main() {
     const step = (text) => console.log(`- ${text}`);
 
     await page.goto(server.url);
-    await waitForScreen(page, '/expected/picture.png');
-    step('the title picture');
+    await waitForScreen(page, '/expected/picture.png', kScreenTimeoutMs, kAboveStatusBand);
+    assert.ok(await hintPixels(page) > 0, 'a first visit shows the hint in the status band');
+    step('the title picture, and a first visit\'s hint under it');
     await waitForScreen(page, '/expected/title.png');
-    step('the title');
+    assert.equal(await page.title(), 'ZOKII');
+    step('the title, the hint gone');
     const scale = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width / 640);
     assert.equal(scale, 2, 'a 1280 x 1000 window shows the screen at twice its size');
 
@@ -211,6 +290,8 @@ async function main() {
     step('a game started, and the player moved right');
     await checkPageComforts(page);
     step('the status line, the mute and a hidden tab');
+    await checkPanelPauseAndKeyMap(page);
+    step('the title in play, F1\'s panel and F3\'s pause, and the key map');
     const counts = await page.evaluate(() => Module.zokiiPage.counts);
     assert.ok(counts.loudCallbacks > 0, 'the speaker sounded through the page\'s sound output');
 

@@ -13,7 +13,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  findChromium, launchChromium, replayScripts, servePage, waitForScreen,
+  findChromium, kAboveStatusBand, kScreenTimeoutMs, launchChromium, replayScripts, servePage, waitForScreen,
 } from '../../tests/web/page_driver.mjs';
 
 const kClockTicks = 100;  // of /proc/PID/stat per second (USER_HZ)
@@ -91,7 +91,8 @@ async function visit(browser, server, page, measureIdle) {
   const sentBefore = server.sent.bytes;
   const openedMs = performance.now();
   await tab.goto(server.url);
-  page.loads.push(await waitForScreen(tab, '/expected/picture.png'));
+  // A first visit: the hint of the page's keys covers the status band.
+  page.loads.push(await waitForScreen(tab, '/expected/picture.png', kScreenTimeoutMs, kAboveStatusBand));
   await settled(tab);
   page.transferred = server.sent.bytes - sentBefore;
   if (!measureIdle) {

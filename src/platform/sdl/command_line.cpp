@@ -7,7 +7,8 @@
 const char* const kGameUsage =
     "usage: zokii [--record FILE | --watch FILE] [--trace FILE]\n"
     "       zokii --help | --version\n"
-    "Plays ZOKII in a window, in the current directory, which holds the game's data files.\n"
+    "Plays ZOKII in a window, in the current directory, which holds the game's data files;\n"
+    "the window's preferences.txt is kept there, or in $ZOKII_CONFIG_DIR when that is set.\n"
     "  --record FILE  writes the run as a script that zokii-replay and --watch play again\n"
     "  --watch FILE   shows a recording at its own pace; Esc ends it, and no file changes\n"
     "  --trace FILE   writes a line per tone, file written or deleted, and the end\n"

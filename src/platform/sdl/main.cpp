@@ -1,5 +1,6 @@
 // zokii: the game in an SDL2 window, in the current directory, which holds
 // the data files. Without a display it ends at once with a one-line message.
+// The window's preferences are kept beside them, or in $ZOKII_CONFIG_DIR.
 //
 // With --record the run is written down as a replay script as it plays; with
 // --watch a recording plays in the window instead of the player, on its own
@@ -13,6 +14,7 @@
 #include "platform/command_options.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/preferences.h"
 #include "platform/recording.h"
 #include "platform/replay_script.h"
 #include "platform/sdl/command_line.h"
@@ -92,6 +94,7 @@ int Play(const CommandLine& line) {
   GrowingFileStream trace;
   if (!OpenInputs(line, watched, trace)) return kUsageStatus;
   SdlBackend backend;
+  backend.UsePlayerPreferences(PlayerPreferencesPath());
   if (!backend.Open()) {
     Complain(backend.Error());
     return kNoDisplayStatus;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,18 @@ bool IsScreenshotKey(const SDL_KeyboardEvent& key) { return key.keysym.scancode 
 bool IsStatusLineToggle(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F2; }
 bool IsScalingToggle(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F8; }
 bool IsMuteToggle(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F9; }
+bool IsPauseToggle(const SDL_KeyboardEvent& key) {
+  return key.keysym.scancode == SDL_SCANCODE_F3 || key.keysym.scancode == SDL_SCANCODE_PAUSE;
+}
+
+// The usable area of the display that holds the point (when placed), else of
+// the first display; false when SDL cannot tell.
+bool UsableBounds(bool placed, SDL_Point point, SDL_Rect& usable) {
+  for (int display = 0; placed && display < SDL_GetNumVideoDisplays(); ++display) {
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && SDL_PointInRect(&point, &usable)) return true;
+  }
+  return SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+}
 
 // The character code of keys that have one but send no text: Enter, Esc,
 // Backspace, Tab and the Ctrl+letter control characters. 0 for others.
@@ -106,6 +119,18 @@ std::uint32_t NextCodePoint(const char*& text) {
     code = (code << 6) | (static_cast<unsigned char>(*text++) & 0x3F);
   }
   return code;
+}
+
+// Sets the window's title. Xlib hands a title to the desktop in the C
+// library's character set, which is ASCII while the program has picked none
+// (so that tools that look for the window by name find "ZOKII"); a title
+// beyond ASCII (the dashes of play, a level's name) goes over in UTF-8.
+void SetWindowTitle(SDL_Window* window, const std::string& title) {
+  const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return (c & 0x80) == 0; });
+  const std::string before = ascii ? "" : std::setlocale(LC_CTYPE, nullptr);
+  if (!ascii) std::setlocale(LC_CTYPE, "C.UTF-8");
+  SDL_SetWindowTitle(window, title.c_str());
+  if (!ascii) std::setlocale(LC_CTYPE, before.c_str());
 }
 
 // Screen pixels first to last (exclusive) of a row in window pixels, from the
@@ -155,6 +180,8 @@ bool SdlBackend::Open(const char* title) {
   // On X11 the window's pixels go straight to the server (shared memory);
   // OpenGL would only add memory and threads for a 640 x 480 picture.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!playersWindow_) ReadWindowPreferences();
+  title_ = shownTitle_ = title;
   if (!OpenWindow(title)) {
     error_ = std::string("no display: ") + SDL_GetError();
     return false;
@@ -167,21 +194,94 @@ bool SdlBackend::Open(const char* title) {
   SDL_StartTextInput();
   OpenSpeaker();
   OpenGamepads();
-  preferences_ = ReadPreferences();
   return true;
 }
 
+void SdlBackend::UsePlayerPreferences(std::string path) {
+  preferencesPath_ = std::move(path);
+  playersWindow_ = true;
+  ReadWindowPreferences();
+}
+
+void SdlBackend::ReadWindowPreferences() {
+  const PreferencesRead read = ReadPreferences(preferencesPath_);
+  preferences_ = read.preferences;
+  preferencesFound_ = read.found;
+  if (!playersWindow_) preferences_.keyMap.on = false;  // a tool's keys are its own
+}
+
 bool SdlBackend::OpenWindow(const char* title) {
-  int scale = kDefaultScale;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    scale = std::max(1, std::min(usable.w / kScreenWidth, (usable.h - kWindowFrame) / kScreenHeight));
-  }
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                             kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  const SDL_Rect at = OpeningPlace();
+  const bool full = playersWindow_ && preferences_.window.fullScreen;
+  window_ = SDL_CreateWindow(title, at.x, at.y, at.w, at.h,
+                             SDL_WINDOW_RESIZABLE | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  place_ = {at.w, at.h, at.x != static_cast<int>(SDL_WINDOWPOS_CENTERED), at.x, at.y, full};
+  if (!full) NotePlace();
   return SDL_GetWindowSurface(window_) != nullptr;
+}
+
+// Where the game's window opens: as the player left it, while that size fits
+// the display (and the place is on one); otherwise centred, at the largest
+// whole scale that fits with room for a title bar. A tool's window opens so.
+SDL_Rect SdlBackend::OpeningPlace() const {
+  const WindowPlace& left = preferences_.window;
+  const bool placed = playersWindow_ && left.placed;
+  SDL_Rect usable{};
+  const bool known = UsableBounds(placed, {left.x, left.y}, usable);
+  const SDL_Point corner{left.x, left.y};
+  const bool onDisplay = placed && known && SDL_PointInRect(&corner, &usable);
+  const bool fits = known && left.width <= usable.w && left.height <= usable.h;
+  if (playersWindow_ && left.width > 0 && fits) {
+    return {onDisplay ? left.x : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+            onDisplay ? left.y : static_cast<int>(SDL_WINDOWPOS_CENTERED), left.width, left.height};
+  }
+  int scale = kDefaultScale;
+  if (known)
+    scale = std::max(1, std::min(usable.w / kScreenWidth, (usable.h - kWindowFrame) / kScreenHeight));
+  return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+          kScreenWidth * scale, kScreenHeight * scale};
+}
+
+// The window's size and place out of full screen, to keep: noted when it
+// opens, before it goes full screen and at the end, but not while it is full
+// screen, maximised or minimised. Wayland tells no window its place.
+void SdlBackend::NotePlace() {
+  if (!window_ || (SDL_GetWindowFlags(window_) &
+                   (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+    return;
+  SDL_GetWindowSize(window_, &place_.width, &place_.height);
+  place_.placed = std::string_view(SDL_GetCurrentVideoDriver()) != "wayland";
+  if (place_.placed) SDL_GetWindowPosition(window_, &place_.x, &place_.y);
+}
+
+// The game's window at the program's end, its scaling with it, kept for the
+// next start (but not while a recording is watched, which changes no file).
+void SdlBackend::KeepPlace() {
+  if (!playersWindow_ || watched_ || !window_) return;
+  NotePlace();
+  place_.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  std::vector<Setting> settings = WindowPlaceSettings(place_);
+  settings.push_back(WholeScalingSetting(preferences_.wholeScaling));
+  Keep(settings, "the window's size and place are");
+}
+
+// A player's first start (no preferences yet): the hint of the window's keys
+// shows in the status band for a while, and the file is written, so that it
+// shows once.
+void SdlBackend::GreetFirstStart() {
+  if (!playersWindow_ || preferencesFound_ || watched_) return;
+  preferencesFound_ = true;
+  hintUntilUs_ = kHintUs;
+  Keep({StatusLineSetting(preferences_.statusLine)}, "the window's preferences are");
+}
+
+// Sets the settings' lines in the preferences file, saying on standard error
+// what is not kept when that fails.
+void SdlBackend::Keep(const std::vector<Setting>& settings, const char* what) {
+  if (!KeepSettings(preferencesPath_, settings))
+    std::fprintf(stderr, "zokii: cannot write %s; %s not kept\n", preferencesPath_.c_str(), what);
 }
 
 // Without a sound card the game runs silent, and says so once.
@@ -215,10 +315,12 @@ void SdlBackend::Attach(Platform& platform) {
   realUs_ = lastPumpUs_ = quietFromUs_ = 0;
   redraw_ = true;
   pacer_.Attach(platform);
+  GreetFirstStart();
 }
 
 void SdlBackend::Watch(std::vector<ScriptEvent> events) {
   watched_.emplace(std::move(events));
+  title_ = shownTitle_ = kWatchingTitle;
   if (window_) SDL_SetWindowTitle(window_, kWatchingTitle);
 }
 
@@ -250,16 +352,20 @@ void SdlBackend::SetRealUs(MachineUs realUs) {
 // an exposure, or the extras (the status line, the blinking cursor) looking
 // other than as last presented.
 bool SdlBackend::MorePending(MachineUs realUs) const {
-  return redraw_ || (platform_ && ExtrasNow(*platform_, preferences_.statusLine, realUs) != shownExtras_);
+  return redraw_ || (platform_ && ExtrasNow(*platform_, Shows(), realUs) != shownExtras_);
 }
 
-// A controller's held arrow repeats, the line cursor blinks and a silent
-// speaker's sound output comes to rest while the machine sleeps.
+// A controller's held arrow repeats, the line cursor blinks, the hint goes
+// and a silent speaker's sound output comes to rest while the machine sleeps.
 MachineUs SdlBackend::NextWakeUs(MachineUs realUs) const {
   MachineUs wakeUs = gamepads_.NextRepeatUs();
-  if (platform_) wakeUs = std::min(wakeUs, NextBlinkChangeUs(*platform_, realUs));
+  if (platform_) wakeUs = std::min(wakeUs, NextExtrasChangeUs(*platform_, Shows(), realUs));
   if (audio_ != 0) wakeUs = std::min(wakeUs, quietFromUs_ + kQuietUs);
   return wakeUs;
+}
+
+WindowShows SdlBackend::Shows() const {
+  return {preferences_.statusLine, hintUntilUs_, standstill_, {false, playersWindow_, preferences_.keyMap}};
 }
 
 // While the machine is awake, SDL's events are looked at every few
@@ -278,8 +384,8 @@ void SdlBackend::LookAround(MachineUs realUs) {
 void SdlBackend::Present(Framebuffer& screen) { Show(screen, screen.TakeChangedRows()); }
 
 void SdlBackend::Show(const Framebuffer& gameScreen, RowBand band) {
-  const ScreenExtras extras =
-      platform_ ? ExtrasNow(*platform_, preferences_.statusLine, realUs_) : ScreenExtras{};
+  ShowTitle();
+  const ScreenExtras extras = platform_ ? ExtrasNow(*platform_, Shows(), realUs_) : ScreenExtras{};
   if (extras != shownExtras_) band = {0, kScreenHeight};  // what the extras covered shows again
   if (band.Empty() && !redraw_) return;
   // The window's extras go onto the picture shown, never into the game's screen.
@@ -299,6 +405,15 @@ void SdlBackend::Show(const Framebuffer& gameScreen, RowBand band) {
   }
   redraw_ = false;
   if (runs > 0) SDL_UpdateWindowSurfaceRects(window_, changed_, runs);
+}
+
+// The title bar: the level, the lives and the dots during play.
+void SdlBackend::ShowTitle() {
+  if (!platform_ || !window_) return;
+  std::string title = WindowTitle(title_, platform_->Status());
+  if (title == shownTitle_) return;
+  SetWindowTitle(window_, title);
+  shownTitle_ = std::move(title);
 }
 
 // The largest size at which the screen fits the window (with F8, the largest
@@ -456,18 +571,22 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_KEYDOWN:
-      if (!TakeWindowKey(event.key)) BufferEvent(event);
+      if (!TakeWindowKey(event.key) && TakesGameInput(event)) BufferEvent(event);
       break;
-    case SDL_TEXTINPUT: BufferEvent(event); break;
+    case SDL_TEXTINPUT:
+      if (TakesGameInput(event)) BufferEvent(event);
+      break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: BufferPointer(event); break;
+    case SDL_MOUSEBUTTONUP:
+      if (TakesGameInput(event)) BufferPointer(event);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
-      if (PadKey key; gamepads_.Take(event, RealElapsedUs(), key)) BufferPadKey(key);
+      if (PadKey key; gamepads_.Take(event, RealElapsedUs(), key) && TakesGameInput(event)) BufferPadKey(key);
       break;
     default: break;
   }
@@ -491,7 +610,8 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& window) {
   }
 }
 
-// The window's own keys act at once and never reach the game.
+// The window's own keys act at once and never reach the game. A held key
+// switches once, not once per repeat.
 bool SdlBackend::TakeWindowKey(const SDL_KeyboardEvent& key) {
   if (IsFullScreenToggle(key)) {
     ToggleFullScreen(key);
@@ -502,9 +622,30 @@ bool SdlBackend::TakeWindowKey(const SDL_KeyboardEvent& key) {
   } else if (IsMuteToggle(key)) {
     ToggleMute(key);
   } else {
-    return false;
+    return TakeStandstillKey(key);
   }
   return true;
+}
+
+// F1's panel and F3's pause (Standstill::Take); K on the panel switches the
+// game window's key map.
+bool SdlBackend::TakeStandstillKey(const SDL_KeyboardEvent& key) {
+  using Key = Standstill::Key;
+  const Key kind = key.keysym.scancode == SDL_SCANCODE_F1 ? Key::F1
+                   : key.keysym.sym == SDLK_ESCAPE        ? Key::Esc
+                   : IsPauseToggle(key)                   ? Key::Pause
+                   : key.keysym.sym == SDLK_k             ? Key::K
+                                                          : Key::Other;
+  const bool tellsF1 = platform_ && platform_->TellsFunctionKeys();
+  const Standstill::Taken taken = standstill_.Take(kind, tellsF1, key.repeat != 0);
+  if (taken == Standstill::Taken::KeyMapSwitch && playersWindow_) ToggleKeyMap();
+  return taken != Standstill::Taken::No;
+}
+
+// While the machine stands still for F1 or F3 the game takes no input; F12's
+// screenshot of its screen waits for the next step.
+bool SdlBackend::TakesGameInput(const SDL_Event& event) const {
+  return !standstill_.Any() || (event.type == SDL_KEYDOWN && IsScreenshotKey(event.key));
 }
 
 void SdlBackend::BufferEvent(const SDL_Event& event) {
@@ -523,24 +664,29 @@ void SdlBackend::BufferPadKey(const PadKey& key) {
 }
 
 // Waits, showing the window when it needs it, until the window is back in
-// front or closed; then real time goes on from where machine time stood.
-// The sound waits too.
+// front and neither F1's panel nor F3's pause stands, or the window is
+// closed; then real time goes on from where machine time stood. The sound
+// waits too.
 void SdlBackend::WaitWhilePaused() {
   const auto start = std::chrono::steady_clock::now();
   if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
   while (Paused() && !closed_) {
+    ShowStandingStill();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kPausedWaitMs)) HandleEvent(event);
-    if (redraw_ && platform_) {
-      LookAtClock();
-      Show(platform_->Screen(), {});
-    }
   }
+  ShowStandingStill();  // the panel or the pause goes at once
   if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
   const auto paused = std::chrono::steady_clock::now() - start;
   epoch_ += paused;
   pausedUs_ += std::chrono::duration_cast<std::chrono::microseconds>(paused).count();
   lastPumpUs_ = LookAtClock();
+}
+
+// What the window shows while the machine stands still: real time stands
+// with it (the cursor's blink and the hint wait too).
+void SdlBackend::ShowStandingStill() {
+  if (platform_ && window_ && MorePending(realUs_)) Show(platform_->Screen(), {});
 }
 
 // The pointer's events enter SDL's queue only while the program follows it.
@@ -596,6 +742,7 @@ PointerEvent SdlBackend::PointerOf(const SDL_MouseMotionEvent& motion) const {
 void SdlBackend::ToggleFullScreen(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+  if (!full) NotePlace();
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw_ = true;
 }
@@ -604,25 +751,23 @@ void SdlBackend::ToggleFullScreen(const SDL_KeyboardEvent& key) {
 void SdlBackend::ToggleStatusLine(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
   preferences_.statusLine = !preferences_.statusLine;
-  KeepPreferences("the status line is");
+  if (!watched_) Keep({StatusLineSetting(preferences_.statusLine)}, "the status line is");
 }
 
-// Whole-number scaling on and off, kept in the preferences file; the window
-// shows the screen again at its new size.
+// Whole-number scaling on and off, kept likewise; the window shows the screen
+// again at its new size.
 void SdlBackend::ToggleWholeScaling(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
   preferences_.wholeScaling = !preferences_.wholeScaling;
   redraw_ = true;
   pacer_.PresentSoon();
-  KeepPreferences("whole-number scaling is");
+  if (!watched_) Keep({WholeScalingSetting(preferences_.wholeScaling)}, "whole-number scaling is");
 }
 
-// The preferences written to their file (but not while a recording is
-// watched, which changes no file).
-void SdlBackend::KeepPreferences(const char* what) {
-  if (!watched_ && !WritePreferences(preferences_)) {
-    std::fprintf(stderr, "zokii: cannot write %s here; %s not kept\n", kPreferencesFile, what);
-  }
+// The key map on and off (K on F1's panel), kept likewise.
+void SdlBackend::ToggleKeyMap() {
+  preferences_.keyMap.on = !preferences_.keyMap.on;
+  if (!watched_) Keep({KeyMapSetting(preferences_.keyMap.on)}, "the key map is");
 }
 
 // The sound output on and off: the tones go on in silence, the game's own
@@ -721,10 +866,12 @@ void SdlBackend::DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Pla
   platform.TypeKey(KeyToldApart(key.keysym.scancode));
 }
 
+// Typed text, through the player's key map.
 void SdlBackend::DeliverText(const char* text, Platform& platform) {
   while (*text != '\0') {
     const std::uint32_t code = NextCodePoint(text);
-    platform.TypeKey(code < kLatin1Limit ? static_cast<int>(code) : kKeyWithoutCharacter);
+    TypeMappedKey(platform, preferences_.keyMap,
+                  code < kLatin1Limit ? static_cast<int>(code) : kKeyWithoutCharacter);
   }
 }
 
@@ -787,4 +934,5 @@ void SdlBackend::FileChanged(std::string_view what, std::string_view name, Machi
 
 void SdlBackend::ProgramEnding(int status, MachineUs nowUs) {
   if (trace_) TraceEnd(*trace_, nowUs, status);
+  KeepPlace();
 }

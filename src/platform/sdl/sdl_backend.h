@@ -5,11 +5,15 @@
 // for. A sleep lasts until the next tick change or window event, and the
 // sound output rests while the speaker is silent, so an idle game costs next
 // to nothing. Machine time stands still while the window is in the
-// background.
+// background, while F1's panel of the keys shows and while F3 pauses.
 //
-// The window's own keys never reach the game: F2 switches the status line,
-// F8 whole-number scaling, F9 mutes the sound, F11 and Alt+Enter switch full
-// screen, F12 saves a screenshot.
+// The window's own keys never reach the game: F1 shows the keys (unless the
+// program tells F1 apart, as the level editor does), F2 switches the status
+// line, F3 and Pause pause, F8 whole-number scaling, F9 mutes the sound, F11
+// and Alt+Enter switch full screen, F12 saves a screenshot. The title bar
+// shows the level, the lives and the dots during play. The game's own window
+// also remembers its size, place, full screen and scaling, greets a first
+// start with a hint of these keys, and applies the player's key map.
 #pragma once
 
 #include <SDL.h>
@@ -41,6 +45,13 @@ class SdlBackend : public Backend, private PacedWindow {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
+  // The game's own window for a player, before Open: the preferences are
+  // read now from the file at path (PlayerPreferencesPath) and kept there; the
+  // window opens as the player left it and is kept so at the program's end;
+  // a first start (no file yet) shows the hint and writes the file; the key
+  // map applies when the file turns it on. A tool's window goes without and
+  // reads the current directory's preferences.txt.
+  void UsePlayerPreferences(std::string path);
   // Opens the window, with its title, and the speaker. False, with the reason
   // in Error(), when there is no display; without a sound device the game
   // runs silent.
@@ -63,12 +74,13 @@ class SdlBackend : public Backend, private PacedWindow {
   void Watch(std::vector<ScriptEvent> events);
   // A line per tone, file change and the end, as zokii-replay's --trace.
   void SetTrace(std::ostream* trace) { trace_ = trace; }
-  // What the player has set in the window (F2, F8, F9), and whether machine time
-  // stands still for the window being in the background.
+  // What the player has set in the window (F2, F8, F9), and whether machine
+  // time stands still: for the window being in the background, F1's panel or F3.
   const Preferences& WindowPreferences() const { return preferences_; }
   bool Muted() const { return muted_; }
-  bool Paused() const { return focusLost_ || minimized_; }
-  MachineUs PausedUs() const { return pausedUs_; }  // real time the window spent in the background
+  bool Paused() const { return focusLost_ || minimized_ || standstill_.Any(); }
+  const Standstill& StandingStill() const { return standstill_; }
+  MachineUs PausedUs() const { return pausedUs_; }  // real time the machine stood still, in all
 
   void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) override;
   void Deliver(MachineUs nowUs, Platform& platform) override;
@@ -90,7 +102,12 @@ class SdlBackend : public Backend, private PacedWindow {
   static void FillSpeaker(void* speaker, Uint8* stream, int bytes);
 
  private:
+  void ReadWindowPreferences();
   bool OpenWindow(const char* title);
+  SDL_Rect OpeningPlace() const;
+  void NotePlace();
+  void KeepPlace();
+  void GreetFirstStart();
   void OpenSpeaker();
   bool OpenSoundDevice();
   // The window as its pacer sees it (platform/pacer.h).
@@ -110,17 +127,23 @@ class SdlBackend : public Backend, private PacedWindow {
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& window);
   bool TakeWindowKey(const SDL_KeyboardEvent& key);
+  bool TakeStandstillKey(const SDL_KeyboardEvent& key);
+  bool TakesGameInput(const SDL_Event& event) const;
   void BufferEvent(const SDL_Event& event);
   void BufferPadKey(const PadKey& key);
   void WaitWhilePaused();
+  void ShowStandingStill();
+  WindowShows Shows() const;
+  void ShowTitle();
+  void Keep(const std::vector<Setting>& settings, const char* what);
   void FollowPointer(bool on);
   void BufferPointer(const SDL_Event& event);
   PointerEvent PointerOf(const SDL_MouseMotionEvent& motion) const;
   void ToggleFullScreen(const SDL_KeyboardEvent& key);
   void ToggleStatusLine(const SDL_KeyboardEvent& key);
   void ToggleWholeScaling(const SDL_KeyboardEvent& key);
-  void KeepPreferences(const char* what);
   void ToggleMute(const SDL_KeyboardEvent& key);
+  void ToggleKeyMap();
   void SaveScreenshotOf(const SDL_KeyboardEvent& key, Platform& platform);
   void DeliverWatched(MachineUs nowUs, Platform& platform);
   void DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Platform& platform);
@@ -161,16 +184,24 @@ class SdlBackend : public Backend, private PacedWindow {
   bool followPointer_ = false;  // the pointer's events are let into SDL's queue
   Uint32 pointerButtons_ = 0;   // SDL's mask of the pointer buttons held
   Platform* platform_ = nullptr;
-  std::uint32_t seed_;                    // the seed of the run
-  std::optional<ScriptInput> watched_;    // the recording being watched, if any
-  std::ostream* trace_ = nullptr;         // where the trace goes, if anywhere
-  Preferences preferences_;               // the player's window preferences
-  bool focusLost_ = false;                // the window lost the keyboard focus
-  bool minimized_ = false;                // the window is minimised
-  bool muted_ = false;                    // F9: the speaker plays unheard
-  MachineUs pausedUs_ = 0;                // real time spent paused, in all
-  Gamepads gamepads_;                     // the game controllers plugged in
-  std::unique_ptr<Framebuffer> picture_;  // the screen with the extras drawn over it
-  ScreenExtras shownExtras_;              // the extras as last presented
-  Pacer pacer_{*this};                    // keeps real time in step with machine time
+  std::uint32_t seed_;                              // the seed of the run
+  std::optional<ScriptInput> watched_;              // the recording being watched, if any
+  std::ostream* trace_ = nullptr;                   // where the trace goes, if anywhere
+  Preferences preferences_;                         // the player's window preferences
+  std::string preferencesPath_ = kPreferencesFile;  // where they are read and kept
+  bool playersWindow_ = false;                      // the game's own window (UsePlayerPreferences)
+  bool preferencesFound_ = false;                   // there was a preferences file at the start
+  WindowPlace place_;                               // the window out of full screen, as last seen
+  Standstill standstill_;                           // F1's panel and F3's pause
+  MachineUs hintUntilUs_ = 0;                       // real time until which a first start's hint shows
+  std::string title_;                               // the window's own title
+  std::string shownTitle_;                          // the title as last set, with the status of play
+  bool focusLost_ = false;                          // the window lost the keyboard focus
+  bool minimized_ = false;                          // the window is minimised
+  bool muted_ = false;                              // F9: the speaker plays unheard
+  MachineUs pausedUs_ = 0;                          // real time spent paused, in all
+  Gamepads gamepads_;                               // the game controllers plugged in
+  std::unique_ptr<Framebuffer> picture_;            // the screen with the extras drawn over it
+  ScreenExtras shownExtras_;                        // the extras as last presented
+  Pacer pacer_{*this};                              // keeps real time in step with machine time
 };

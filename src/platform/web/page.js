@@ -1,9 +1,10 @@
 // The page's side of the web backend (web_backend.cpp calls it through
 // Module.zokiiPage): key presses turned into the game's arrows and typed
 // keys, the canvas and where it goes, the sound output and its mute button,
-// the tab's visibility and the files kept between visits. The page's other
-// parts (touch controls, game controllers, level links, recordings) add
-// themselves with addPart and press keys as the keyboard does.
+// the tab's visibility, the document's title and the files kept between
+// visits. The page's other parts (touch controls, game controllers, level
+// links, recordings) add themselves with addPart and press keys as the
+// keyboard does.
 Module.zokiiPage = (() => {
   const kScreenWidth = 640, kScreenHeight = 480;
   const kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
@@ -36,10 +37,10 @@ Module.zokiiPage = (() => {
     'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified']);
   // Keys the browser keeps: reload, full screen and its developer tools.
   const kBrowserKeys = new Set(['F5', 'F11', 'F12']);
-  // The page's own keys, as web_backend.h numbers them: the status line and
-  // the mute.
-  const kStatusLineKey = 1001, kMuteKey = 1002, kScalingKey = 1003;
-  const kPageKeys = { F2: kStatusLineKey, F8: kScalingKey, F9: kMuteKey };
+  // The page's own keys, as web_backend.h numbers them: the status line, the
+  // mute, the scaling and the pause (F1, the keys' panel, goes over as kKeyF1).
+  const kStatusLineKey = 1001, kMuteKey = 1002, kScalingKey = 1003, kPauseKey = 1004;
+  const kPageKeys = { F2: kStatusLineKey, F8: kScalingKey, F9: kMuteKey, F3: kPauseKey, Pause: kPauseKey };
   const kControlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
 
   // What a key press becomes: a negative scan code for an arrow, a typed key
@@ -53,7 +54,8 @@ Module.zokiiPage = (() => {
     // On the PC a key with the left Alt held has no character.
     if (event.altKey && !altGraph) return kKeyWithoutCharacter;
     if (event.key in kControlKeys) return kControlKeys[event.key];
-    if (event.key in kToldKeys) return kToldKeys[event.key];
+    // F1 opens and closes the keys' panel: a held F1 does it once.
+    if (event.key in kToldKeys) return event.key === 'F1' && event.repeat ? null : kToldKeys[event.key];
     const letter = /^Key([A-Z])$/.exec(event.code);
     if (event.ctrlKey && !event.altKey && letter) return letter[1].charCodeAt(0) - 64;  // Ctrl+A types 1
     const characters = [...event.key];
@@ -68,6 +70,7 @@ Module.zokiiPage = (() => {
   }
 
   let canvas = null, context = null, messages = null, muteButton = null, scalingButton = null;
+  let baseTitle = document.title;  // the page's own title; play adds the level, lives and dots
   let running = false;
   let gameDir = '';      // the game's directory, and the browser's storage (IndexedDB) of the files
   let keptDir = '';      // kept from it, as web_backend.cpp names them
@@ -404,6 +407,16 @@ Module.zokiiPage = (() => {
     },
 
     hidden() { return document.visibilityState === 'hidden'; },
+
+    // The document's title, with what play adds to it ('' elsewhere).
+    showTitle(play) { document.title = baseTitle + play; },
+
+    // The machine stands still for F1's panel or F3's pause: so does the sound.
+    standStill(still) {
+      if (!sound) return;
+      if (still && sound.state === 'running') sound.suspend();
+      if (!still && sound.state === 'suspended') sound.resume();
+    },
 
     // Resolves, once the tab shows again, to the milliseconds it was hidden.
     waitUntilShown() {

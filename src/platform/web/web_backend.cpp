@@ -45,6 +45,8 @@ EM_JS(void, page_follow_pointer, (int on), { Module.zokiiPage.followPointer(on !
 EM_JS(void, page_hold_unsaved_work, (int unsaved), { Module.zokiiPage.holdUnsavedWork(unsaved !== 0); });
 EM_JS(int, page_hidden, (), { return Module.zokiiPage.hidden() ? 1 : 0; });
 EM_JS(void, page_show_muted, (int muted), { Module.zokiiPage.showMuted(muted !== 0); });
+EM_JS(void, page_show_title, (const char* play), { Module.zokiiPage.showTitle(UTF8ToString(play)); });
+EM_JS(void, page_stand_still, (int still), { Module.zokiiPage.standStill(still !== 0); });
 EM_ASYNC_JS(double, page_wait_until_shown, (), { return await Module.zokiiPage.waitUntilShown(); });
 EM_ASYNC_JS(int, page_sleep, (int milliseconds, int untilKey), {
   return await Module.zokiiPage.sleep(milliseconds, untilKey !== 0);
@@ -83,6 +85,7 @@ constexpr const char* kGameDir = "/zokii";  // the delivered files, preloaded wi
 constexpr const char* kKeptDir = "/kept";   // the browser's storage (IndexedDB) of the files kept
 constexpr const char* kWatchFile = "/tmp/zokii-watch.replay";  // a recording the player gave to watch
 constexpr MachineUs kLongestRunUs = 50'000;    // microseconds the browser waits for a turn at most
+constexpr int kStandstillLookMs = 1000;        // milliseconds between looks at a standing machine's keys
 constexpr double kUsPerMs = 1000;              // microseconds per millisecond
 constexpr std::uint32_t kOpaque = 0xFF000000;  // alpha of an RGBA pixel read as a little-endian word
 // A pointer event among the page's keys:
@@ -117,7 +120,9 @@ void WebBackend::Open() {
                          static_cast<double>(kStickDeadZone) / kStickFullScale);
   page_bring_back_files(kGameDir);
   if (::chdir(kGameDir) != 0) std::perror("zokii: the game directory");
-  preferences_ = ReadPreferences();
+  const PreferencesRead read = ReadPreferences();
+  preferences_ = read.preferences;
+  preferencesFound_ = read.found;
   page_show_scaling(preferences_.wholeScaling);
 }
 
@@ -136,6 +141,17 @@ void WebBackend::Attach(Platform& platform) {
   StartRun(platform);
   epochMs_ = emscripten_get_now();
   pacer_.Attach(platform);
+  GreetFirstVisit();
+}
+
+// A player's first visit (no preferences kept yet): the hint of the page's
+// keys shows in the status band for a while, and the preferences are kept,
+// so that it shows once.
+void WebBackend::GreetFirstVisit() {
+  if (!gamePage_ || preferencesFound_ || watched_) return;
+  preferencesFound_ = true;
+  hintUntilUs_ = kHintUs;
+  Keep({StatusLineSetting(preferences_.statusLine)});
 }
 
 // What a recording of the game page starts from: the saves, and the
@@ -214,14 +230,18 @@ bool WebBackend::AwaitEvents(MachineUs waitUs) {
   return keyPressed;
 }
 
-// The page's extras (the status line, the blinking cursor) would look other
-// than as last presented.
+// The page's extras (the status line, the blinking cursor, the hint) would
+// look other than as last presented.
 bool WebBackend::MorePending(MachineUs realUs) const {
-  return platform_ && ExtrasNow(*platform_, preferences_.statusLine, realUs) != shownExtras_;
+  return platform_ && ExtrasNow(*platform_, Shows(), realUs) != shownExtras_;
 }
 
 MachineUs WebBackend::NextWakeUs(MachineUs realUs) const {
-  return platform_ ? NextBlinkChangeUs(*platform_, realUs) : PacedWindow::NextWakeUs(realUs);
+  return platform_ ? NextExtrasChangeUs(*platform_, Shows(), realUs) : PacedWindow::NextWakeUs(realUs);
+}
+
+WindowShows WebBackend::Shows() const {
+  return {preferences_.statusLine, hintUntilUs_, standstill_, {true, gamePage_, KeyMapInUse()}};
 }
 
 MachineUs WebBackend::LongestRunUs() const { return kLongestRunUs; }
@@ -238,11 +258,11 @@ void WebBackend::WaitWhileHidden() { epochMs_ += page_wait_until_shown(); }
 
 // Shows the rows drawn on since the last present, and every row when the
 // page's extras changed.
-void WebBackend::Present(Framebuffer& screen) { Show(screen, screen.TakeChangedRows()); }
+void WebBackend::Present(Framebuffer& screen) { Show(screen, screen.TakeChangedRows(), RealUs()); }
 
-void WebBackend::Show(const Framebuffer& gameScreen, RowBand rows) {
-  const ScreenExtras extras =
-      platform_ ? ExtrasNow(*platform_, preferences_.statusLine, RealUs()) : ScreenExtras{};
+void WebBackend::Show(const Framebuffer& gameScreen, RowBand rows, MachineUs realUs) {
+  ShowTitle();
+  const ScreenExtras extras = platform_ ? ExtrasNow(*platform_, Shows(), realUs) : ScreenExtras{};
   if (extras != shownExtras_) rows = {0, kScreenHeight};
   if (rows.Empty()) return;
   // The page's extras go onto the canvas, never into the game's screen.
@@ -257,8 +277,17 @@ void WebBackend::Show(const Framebuffer& gameScreen, RowBand rows) {
   page_present(rgba_.get(), kScreenWidth, kScreenHeight, rows.first, rows.last);
 }
 
+// The document's title: the level, the lives and the dots during play.
+void WebBackend::ShowTitle() {
+  if (!platform_) return;
+  std::string play = WindowTitle("", platform_->Status());
+  if (play == shownTitle_) return;
+  page_show_title(play.c_str());
+  shownTitle_ = std::move(play);
+}
+
 void WebBackend::ShowEnd(const Framebuffer& screen, int status) {
-  Show(screen, {0, kScreenHeight});
+  Show(screen, {0, kScreenHeight}, RealUs());
   page_ended(status);
 }
 
@@ -292,7 +321,9 @@ void WebBackend::Deliver(MachineUs nowUs, Platform& platform) {
 
 void WebBackend::DeliverPageKeys(Platform& platform) {
   for (int key = page_next_key(); key != kNoKey; key = page_next_key()) {
-    if (key == kPageStatusLineKey) {
+    if (TakeStandstillKey(key, platform)) {
+      StandStill(platform);
+    } else if (key == kPageStatusLineKey) {
       ToggleStatusLine();
     } else if (key == kPageMuteKey) {
       ToggleMute();
@@ -309,9 +340,46 @@ void WebBackend::DeliverPageKeys(Platform& platform) {
     } else if (key >= kPointerMark) {
       platform.MovePointer(PointerOfCode(key));
     } else {
-      platform.TypeKey(key);
+      TypeMappedKey(platform, KeyMapInUse(), key);
     }
   }
+}
+
+// F1's panel and F3's pause (Standstill::Take); K on the panel switches the
+// game page's key map. The page hands over no repeats of F1 and F3.
+bool WebBackend::TakeStandstillKey(int key, const Platform& platform) {
+  using Key = Standstill::Key;
+  const Key kind = key == kKeyF1              ? Key::F1
+                   : key == kKeyEsc           ? Key::Esc
+                   : key == kPagePauseKey     ? Key::Pause
+                   : key == 'k' || key == 'K' ? Key::K
+                                              : Key::Other;
+  const Standstill::Taken taken = standstill_.Take(kind, platform.TellsFunctionKeys(), false);
+  if (taken == Standstill::Taken::KeyMapSwitch && gamePage_) ToggleKeyMap();
+  return taken != Standstill::Taken::No;
+}
+
+// While F1's panel or F3's pause stands, the machine waits here, with real
+// time standing too, and the page's keys are the panel's and the page's own
+// (F2, F8, F9): the game sees none of them. Then real time goes on from where
+// machine time stood.
+void WebBackend::StandStill(const Platform& platform) {
+  const double startMs = emscripten_get_now();
+  const MachineUs realUs = RealUs();
+  page_stand_still(1);
+  while (standstill_.Any()) {
+    Show(platform.Screen(), {}, realUs);
+    page_sleep(kStandstillLookMs, 1);
+    for (int key = page_next_key(); key != kNoKey && standstill_.Any(); key = page_next_key()) {
+      if (TakeStandstillKey(key, platform)) continue;
+      if (key == kPageStatusLineKey) ToggleStatusLine();
+      if (key == kPageScalingKey) ToggleWholeScaling();
+      if (key == kPageMuteKey) ToggleMute();
+    }
+  }
+  epochMs_ += emscripten_get_now() - startMs;
+  page_stand_still(0);
+  Show(platform.Screen(), {}, realUs);  // the panel or the pause goes at once
 }
 
 // A recording the player chose (page.js puts it into kWatchFile): true when
@@ -338,21 +406,34 @@ void WebBackend::UnsavedWorkChanged(bool unsaved) { page_hold_unsaved_work(unsav
 // The status line on and off, kept in the preferences file.
 void WebBackend::ToggleStatusLine() {
   preferences_.statusLine = !preferences_.statusLine;
-  KeepPreferences();
+  Keep({StatusLineSetting(preferences_.statusLine)});
 }
 
-// Whole-number scaling on and off, kept in the preferences file: the page
-// fits the picture again.
+// Whole-number scaling on and off, kept likewise: the page fits the picture
+// again.
 void WebBackend::ToggleWholeScaling() {
   preferences_.wholeScaling = !preferences_.wholeScaling;
   page_show_scaling(preferences_.wholeScaling);
-  KeepPreferences();
+  Keep({WholeScalingSetting(preferences_.wholeScaling)});
 }
 
-// The preferences file, which the browser's storage keeps (but not while a
-// recording is watched, which changes nothing there).
-void WebBackend::KeepPreferences() {
-  if (!watched_ && WritePreferences(preferences_)) page_keep_file(1, kPreferencesFile);
+// The key map on and off (K on F1's panel), kept likewise. Only the game's
+// page has one: the level editor's keys are its own.
+void WebBackend::ToggleKeyMap() {
+  preferences_.keyMap.on = !preferences_.keyMap.on;
+  Keep({KeyMapSetting(preferences_.keyMap.on)});
+}
+
+const KeyMap& WebBackend::KeyMapInUse() const {
+  static const KeyMap kNone;
+  return gamePage_ ? preferences_.keyMap : kNone;
+}
+
+// Sets the settings' lines in the preferences file, which the browser's
+// storage keeps (but not while a recording is watched, which changes nothing
+// there).
+void WebBackend::Keep(const std::vector<Setting>& settings) {
+  if (!watched_ && KeepSettings(kPreferencesFile, settings)) page_keep_file(1, kPreferencesFile);
 }
 
 // The tones go on in silence; the game's own sound setting stays as it is.

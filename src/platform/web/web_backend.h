@@ -4,16 +4,22 @@
 // machine has run ahead, so the game keeps the pace of the PC it was made
 // for and the page stays idle while the game waits. The files the game
 // writes are kept in the browser's storage and come back with the page.
-// Machine time stands still while the page's tab is hidden.
+// Machine time stands still while the page's tab is hidden, while F1's panel
+// of the keys shows and while F3 pauses.
 //
-// The page's own keys never reach the game: F2 switches the status line, F8
-// whole-number scaling and F9 (or the page's sound button) mutes the sound.
+// The page's own keys never reach the game: F1 shows the keys (unless the
+// program tells F1 apart, as the level editor does), F2 switches the status
+// line, F3 and Pause pause, F8 whole-number scaling and F9 (or the page's
+// sound button) mutes the sound. The document's title shows the level, the
+// lives and the dots during play.
 //
 // The game's page also plays a level opened by a link (#play=), as the keys
 // a player would press (link_typist.h), records every run for its "Download
 // recording" (page_recording.h), and watches a recording the player gives
 // it, as `zokii --watch` does: on the recording's seed and copies of its
 // saves, changing nothing in the page's storage; then the game starts again.
+// It greets a first visit with a hint of its keys and applies the player's
+// key map.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +44,7 @@ inline constexpr int kWebSoundBufferSamples = 1024;  // samples per WebAudio cal
 inline constexpr int kPageStatusLineKey = 1001;  // F2
 inline constexpr int kPageMuteKey = 1002;        // F9, or the sound button
 inline constexpr int kPageScalingKey = 1003;     // F8
+inline constexpr int kPagePauseKey = 1004;       // F3 or Pause
 
 class WebBackend : public Backend, private PacedWindow {
  public:
@@ -81,11 +88,18 @@ class WebBackend : public Backend, private PacedWindow {
   MachineUs LongestRunUs() const override;
   bool AlwaysKeepsPace() const override { return watched_.has_value() || typist_.Busy(); }
 
-  void Show(const Framebuffer& gameScreen, RowBand rows);
+  void Show(const Framebuffer& gameScreen, RowBand rows, MachineUs realUs);
+  void ShowTitle();
+  WindowShows Shows() const;
   void WaitWhileHidden();
+  bool TakeStandstillKey(int key, const Platform& platform);
+  void StandStill(const Platform& platform);
+  void GreetFirstVisit();
+  void Keep(const std::vector<Setting>& settings);
   void ToggleStatusLine();
+  void ToggleKeyMap();
   void ToggleWholeScaling();
-  void KeepPreferences();
+  const KeyMap& KeyMapInUse() const;
   void ToggleMute();
   void DeliverPageKeys(Platform& platform);
   bool TakeRecordingToWatch();
@@ -100,6 +114,10 @@ class WebBackend : public Backend, private PacedWindow {
   Speaker speaker_;                             // read by the page's sound callback
   std::int16_t sound_[kWebSoundBufferSamples];  // the samples handed to it
   Preferences preferences_;                     // the player's window preferences
+  bool preferencesFound_ = false;               // the preferences were kept from an earlier visit
+  Standstill standstill_;                       // F1's panel and F3's pause
+  MachineUs hintUntilUs_ = 0;                   // real time until which a first visit's hint shows
+  std::string shownTitle_;                      // what the document's title last added for play
   std::unique_ptr<Framebuffer> picture_;        // the screen with the extras drawn over it
   ScreenExtras shownExtras_;                    // the extras as last presented
   Pacer pacer_{*this};                          // keeps real time in step with machine time

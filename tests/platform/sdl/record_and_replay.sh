@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # record_and_replay.sh GAME REPLAY DATA_DIR, in a virtual X display
 # (under_xvfb.sh): a short game played with real key presses (xdotool) in
-# the window, recorded with --record: the menu, moves, the quit question, a
-# caught player, an F12 screenshot at the end. Then zokii-replay of the
+# the window, recorded with --record: the menu, moves, the quit question, the
+# window's own keys (F1's panel, F3's pause, F2's status line), a key of the
+# player's key map, a caught player, an F12 screenshot at the end. The
+# recording holds none of the window's keys, and the mapped key as the arrow it
+# stands for. Then zokii-replay of the
 # recording, in a directory with other saves, gives the same screenshot to
 # the pixel and the same trace; --watch shows the same run in the window,
 # changes no file, and ends early with Esc.
@@ -60,6 +63,7 @@ played="$work/played"
 fresh_dir "$played"
 printf '0,1,1,8,0\r\n' >"$played/datae01.dat"
 for _ in 1 2 3 4 5 6 7 8 9 10; do printf '"Nobody",0,0\r\n'; done >"$played/hs.dat"
+printf 'key-map on\n' >"$played/preferences.txt"  # W A S D steer too
 
 (cd "$played" && exec "$game" --record "$work/recording.txt" --trace "$work/played-trace.txt") \
   >"$work/game.log" 2>&1 &
@@ -73,6 +77,12 @@ press 2 Escape      # the quit question ...
 press 0.7 n         # ... answered no
 press 0.5 Left      # moves
 press 1 Up
+press 0.5 F1        # the window's keys: the panel of the keys, closed with Esc ...
+press 1 Escape
+press 0.5 F3        # ... a pause ...
+press 1 Pause
+press 0.5 F2        # ... and the status line
+press 0.5 d         # the key map's right
 sleep "$caught_wait"
 press 0 F12
 for ((step = 0; step < wait_steps; ++step)); do
@@ -88,6 +98,9 @@ grep -q '^seed [0-9]*$' "$recording" || fail "the recording has no seed"
 grep -q '^file datae01.dat 0,1,1,8,0\\r\\n$' "$recording" || fail "the recording lacks the settings it began with"
 grep -qE '^[0-9.]+ screenshot zokii-0001\.png$' "$recording" || fail "the recording lacks the screenshot"
 grep -qE '^[0-9.]+ key Esc$' "$recording" || fail "the recording lacks Esc"
+grep -qE '^[0-9.]+ arrow right$' "$recording" || fail "the recording lacks the key map's right"
+other_keys="$(grep -E '^[0-9.]+ (key|type) ' "$recording" | grep -vE ' key (x|Enter|Esc|n)$' || true)"
+[[ -z "$other_keys" ]] || fail "the recording holds keys the game never saw: $other_keys"
 tail -1 "$recording" | grep -qE '^[0-9.]+ stop$' || fail "the recording does not end with stop"
 echo "recorded $(grep -cE '^[0-9]' "$recording") events"
 

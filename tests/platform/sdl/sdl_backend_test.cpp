@@ -230,7 +230,9 @@ TEST_F(SdlBackendTest, TheStatusLineIsOnTheWindowAndNeverInTheGamesScreen) {
   Settle();
   ASSERT_TRUE(backend->WindowPreferences().statusLine);
   Framebuffer picture;
-  PictureWithExtras(platform->Screen(), ScreenExtras{platform->Status(), {}}, picture);
+  ScreenExtras extras;
+  extras.status = platform->Status();
+  PictureWithExtras(platform->Screen(), extras, picture);
   EXPECT_EQ(WindowPixelsUnlike(picture), 0) << "the window shows the line";
   EXPECT_GT(WindowPixelsUnlike(platform->Screen()), 0);
   for (int y = kScreenHeight - kCharHeight; y < kScreenHeight; ++y) {

@@ -1,6 +1,7 @@
 // The SDL backend: what each key press and each game controller's press
 // becomes (an arrow event, a typed key or nothing), the window's own keys,
-// the pause in the background, the command line, and the game binary
+// F1's panel, F3's pause and the key map, the machine standing still in the
+// background and for F1 and F3, the command line, and the game binary
 // without a display and under Xvfb.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 
 #include "file_contents.h"
 #include "platform/platform.h"
+#include "platform/preferences.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/sdl_backend.h"
@@ -105,7 +107,7 @@ TEST_F(SdlKeys, EachPressBecomesAnArrowATypedKeyOrNothing) {
        {},
        {kKeyEnter, kKeyEnter, kKeyEsc, kKeyBackspace, '\t'}},
       {"keys without a character",
-       {KeyDown(SDL_SCANCODE_F1, SDLK_F1), KeyDown(SDL_SCANCODE_HOME, SDLK_HOME),
+       {KeyDown(SDL_SCANCODE_F4, SDLK_F4), KeyDown(SDL_SCANCODE_HOME, SDLK_HOME),
         KeyDown(SDL_SCANCODE_INSERT, SDLK_INSERT), KeyDown(SDL_SCANCODE_DELETE, SDLK_DELETE),
         KeyDown(SDL_SCANCODE_KP_5, SDLK_KP_5)},
        {},
@@ -144,6 +146,22 @@ TEST_F(SdlKeys, EachPressBecomesAnArrowATypedKeyOrNothing) {
        {KeyDown(SDL_SCANCODE_F9, SDLK_F9), KeyDown(SDL_SCANCODE_F9, SDLK_F9)},
        {},
        {}},
+      {"F1 shows the keys, F1 or Esc closes them, and the game sees none of it",
+       {KeyDown(SDL_SCANCODE_F1, SDLK_F1), KeyDown(SDL_SCANCODE_Y, SDLK_y), Text("y"),
+        KeyDown(SDL_SCANCODE_UP, SDLK_UP), KeyDown(SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, 1),
+        KeyDown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), KeyDown(SDL_SCANCODE_X, SDLK_x), Text("x"),
+        KeyDown(SDL_SCANCODE_F1, SDLK_F1), KeyDown(SDL_SCANCODE_K, SDLK_k), Text("k"),
+        KeyDown(SDL_SCANCODE_F1, SDLK_F1), KeyDown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)},
+       {},
+       {'x', kKeyEsc}},
+      {"F3 and Pause pause until pressed again; the game sees nothing meanwhile",
+       {KeyDown(SDL_SCANCODE_F3, SDLK_F3), KeyDown(SDL_SCANCODE_A, SDLK_a), Text("a"),
+        KeyDown(SDL_SCANCODE_LEFT, SDLK_LEFT), KeyDown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE),
+        KeyDown(SDL_SCANCODE_F3, SDLK_F3), KeyDown(SDL_SCANCODE_B, SDLK_b), Text("b"),
+        KeyDown(SDL_SCANCODE_PAUSE, SDLK_PAUSE), KeyDown(SDL_SCANCODE_C, SDLK_c), Text("c"),
+        KeyDown(SDL_SCANCODE_PAUSE, SDLK_PAUSE), KeyDown(SDL_SCANCODE_RIGHT, SDLK_RIGHT)},
+       {kScanRight},
+       {'b'}},
   };
   for (const KeyCase& c : cases) {
     std::vector<int> arrows, keys;
@@ -153,16 +171,18 @@ TEST_F(SdlKeys, EachPressBecomesAnArrowATypedKeyOrNothing) {
   }
 }
 
+// The level editor tells F1 apart: F1 is its own, not the window's panel.
 TEST_F(SdlKeys, F1AndTheJumpKeysAreToldApartForAProgramThatAsks) {
   auto backend = std::make_unique<SdlBackend>();
   auto platform = std::make_unique<Platform>(*backend);
+  backend->Attach(*platform);
   platform->TellFunctionKeys(true);
   SDL_Event keys[] = {KeyDown(SDL_SCANCODE_F1, SDLK_F1),
                       KeyDown(SDL_SCANCODE_HOME, SDLK_HOME),
                       KeyDown(SDL_SCANCODE_END, SDLK_END),
                       KeyDown(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP),
                       KeyDown(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN),
-                      KeyDown(SDL_SCANCODE_F3, SDLK_F3)};
+                      KeyDown(SDL_SCANCODE_F4, SDLK_F4)};
   for (SDL_Event& key : keys) SDL_PushEvent(&key);
   backend->PumpEvents();
   backend->Deliver(platform->NowUs(), *platform);
@@ -278,25 +298,72 @@ TEST_F(SdlKeys, TheWindowsOwnKeysActOnceAndNeverReachTheGame) {
   std::filesystem::remove_all(dir);
 }
 
-// In the background the machine waits inside the look at SDL's events, and
-// the real time it waited is taken out of the pace, so that machine time
-// resumes where it stood.
-TEST_F(SdlKeys, TheMachineWaitsWhileTheWindowIsInTheBackground) {
-  for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+// The player's key map, from the game window's preferences: mapped keys are
+// the arrows, Enter and Esc, in either case, and type nothing; K on F1's
+// panel switches the map and keeps the switch in the file.
+TEST_F(SdlKeys, TheKeyMapSteersAndKOnThePanelSwitchesIt) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zokii-sdl-map-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / kPreferencesFile).string();
+  std::ofstream(path) << "# mine\nkey-map on\nkey-enter e\n";
+  auto backend = std::make_unique<SdlBackend>();
+  auto platform = std::make_unique<Platform>(*backend);
+  backend->UsePlayerPreferences(path);
+  std::vector<int> arrows;
+  platform->SetArrowHandler([&arrows](int scan) { arrows.push_back(scan); });
+  auto deliver = [&](std::vector<SDL_Event> events) {
+    for (SDL_Event event : events) SDL_PushEvent(&event);
+    backend->PumpEvents();
+    backend->Deliver(platform->NowUs(), *platform);
+  };
+  deliver({KeyDown(SDL_SCANCODE_W, SDLK_w), Text("w"), KeyDown(SDL_SCANCODE_D, SDLK_d, KMOD_LSHIFT),
+           Text("D"), KeyDown(SDL_SCANCODE_E, SDLK_e), Text("e"), KeyDown(SDL_SCANCODE_X, SDLK_x), Text("x"),
+           KeyDown(SDL_SCANCODE_UP, SDLK_UP)});
+  EXPECT_EQ(arrows, (std::vector<int>{kScanUp, kScanRight, kScanUp}));
+  EXPECT_EQ(platform->PopKey(), kKeyEnter);
+  EXPECT_EQ(platform->PopKey(), 'x');
+  EXPECT_FALSE(platform->KeyQueued());
+
+  arrows.clear();
+  deliver({KeyDown(SDL_SCANCODE_F1, SDLK_F1), KeyDown(SDL_SCANCODE_K, SDLK_k), Text("k"),
+           KeyDown(SDL_SCANCODE_F1, SDLK_F1), KeyDown(SDL_SCANCODE_W, SDLK_w), Text("w")});
+  EXPECT_FALSE(backend->WindowPreferences().keyMap.on);
+  EXPECT_TRUE(arrows.empty());
+  EXPECT_EQ(platform->PopKey(), 'w') << "with the map off, W types again";
+  EXPECT_EQ(FileContents(path), "# mine\nkey-map off\nkey-enter e\n") << "only the switch is rewritten";
+  std::filesystem::remove_all(dir);
+}
+
+// In the background, and while F1's panel or F3's pause stands, the machine
+// waits inside the look at SDL's events, and the real time it waited is
+// taken out of the pace, so that machine time resumes where it stood.
+TEST_F(SdlKeys, TheMachineWaitsInTheBackgroundAndForF1AndF3) {
+  auto windowEvent = [](Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return event;
+  };
+  const struct {
+    const char* what;
+    SDL_Event away, back;
+  } cases[] = {
+      {"focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+      {"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED)},
+      {"F1", KeyDown(SDL_SCANCODE_F1, SDLK_F1), KeyDown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)},
+      {"F3", KeyDown(SDL_SCANCODE_F3, SDLK_F3), KeyDown(SDL_SCANCODE_PAUSE, SDLK_PAUSE)},
+  };
+  for (const auto& c : cases) {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();  // a backend shuts SDL down when it goes
     auto backend = std::make_unique<SdlBackend>();
     std::atomic<bool> back{false};
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = away;
-    SDL_PushEvent(&event);
-    std::thread player([&back, away] {
+    SDL_Event away = c.away;
+    SDL_PushEvent(&away);
+    std::thread player([&back, &c] {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       back = true;
-      SDL_Event returned{};
-      returned.type = SDL_WINDOWEVENT;
-      returned.window.event =
-          away == SDL_WINDOWEVENT_MINIMIZED ? SDL_WINDOWEVENT_RESTORED : SDL_WINDOWEVENT_FOCUS_GAINED;
+      SDL_Event returned = c.back;
       SDL_PushEvent(&returned);
     });
     const auto wallBefore = std::chrono::steady_clock::now();
@@ -308,13 +375,13 @@ TEST_F(SdlKeys, TheMachineWaitsWhileTheWindowIsInTheBackground) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - wallBefore)
             .count();
     player.join();
-    EXPECT_TRUE(cameBack) << "the look at the events waited for the window to come back";
-    EXPECT_FALSE(backend->Paused());
-    EXPECT_GT(backend->PausedUs(), 0) << int{away};
+    EXPECT_TRUE(cameBack) << c.what << ": the look at the events waited for the machine to go on";
+    EXPECT_FALSE(backend->Paused()) << c.what;
+    EXPECT_GT(backend->PausedUs(), 0) << c.what;
     // Three clocks read to the whole microsecond: 2 µs of rounding at most.
     constexpr MachineUs kRoundingUs = 2;
     EXPECT_GE(wallUs - (realAfter - realBefore) + kRoundingUs, backend->PausedUs())
-        << "the wait is out of the pace";
+        << c.what << ": the wait is out of the pace";
   }
 }
 
