@@ -10,7 +10,6 @@
 
 #include "platform/machine_model.h"
 #include "platform/screenshot_file.h"
-#include "platform/sdl/quiet_alsa.h"
 #include "platform/trace.h"
 
 namespace {
@@ -18,10 +17,7 @@ namespace {
 constexpr int kDefaultScale = 2;               // window scale when the display cannot tell
 constexpr int kWindowFrame = 64;               // pixels kept free for the title bar and panel
 constexpr MachineUs kPumpIntervalUs = 15'000;  // microseconds between looks at SDL's events while awake
-constexpr MachineUs kQuietUs = 2'000'000;      // microseconds of silence before the sound output rests
 constexpr double kUsPerMs = 1000;              // microseconds per millisecond
-constexpr int kSampleRate = 44'100;            // Hz asked of the sound card
-constexpr int kAudioBufferSamples = 512;       // samples per sound-card callback
 constexpr std::uint32_t kOpaque = 0xFF000000;  // ARGB alpha
 constexpr int kFirstControlLetter = 1;         // Ctrl+A types character 1
 constexpr int kLatin1Limit = 256;              // character codes the game can show
@@ -155,8 +151,7 @@ SdlBackend::SdlBackend()
 
 SdlBackend::~SdlBackend() {
   gamepads_.Close();  // before SDL lets go of them
-  if (soundCloser_.joinable()) soundCloser_.join();
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  sound_.Close();
   if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -192,7 +187,7 @@ bool SdlBackend::Open(const char* title) {
     SDL_EventState(type, SDL_IGNORE);
   }
   SDL_StartTextInput();
-  OpenSpeaker();
+  sound_.Open();
   OpenGamepads();
   return true;
 }
@@ -284,35 +279,12 @@ void SdlBackend::Keep(const std::vector<Setting>& settings, const char* what) {
     std::fprintf(stderr, "zokii: cannot write %s; %s not kept\n", preferencesPath_.c_str(), what);
 }
 
-// Without a sound card the game runs silent, and says so once.
-void SdlBackend::OpenSpeaker() {
-  const QuietAlsa quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenSoundDevice()) return;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  std::fprintf(stderr, "%s: no sound device; playing silent\n", program_invocation_short_name);
-}
-
-bool SdlBackend::OpenSoundDevice() {
-  SDL_AudioSpec want{};
-  want.freq = kSampleRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = kAudioBufferSamples;
-  want.callback = FillSpeaker;
-  want.userdata = &speaker_;
-  SDL_AudioSpec have{};
-  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (audio_ == 0) return false;
-  speaker_.sampleRate = have.freq;
-  SDL_PauseAudioDevice(audio_, 0);
-  return true;
-}
-
 void SdlBackend::Attach(Platform& platform) {
   platform_ = &platform;
   epoch_ = std::chrono::steady_clock::now();
   // Every mark of real and machine time counts from now.
-  realUs_ = lastPumpUs_ = quietFromUs_ = 0;
+  realUs_ = lastPumpUs_ = 0;
+  sound_.Restart();
   redraw_ = true;
   pacer_.Attach(platform);
   GreetFirstStart();
@@ -360,7 +332,7 @@ bool SdlBackend::MorePending(MachineUs realUs) const {
 MachineUs SdlBackend::NextWakeUs(MachineUs realUs) const {
   MachineUs wakeUs = gamepads_.NextRepeatUs();
   if (platform_) wakeUs = std::min(wakeUs, NextExtrasChangeUs(*platform_, Shows(), realUs));
-  if (audio_ != 0) wakeUs = std::min(wakeUs, quietFromUs_ + kQuietUs);
+  wakeUs = std::min(wakeUs, sound_.NextRestUs());
   return wakeUs;
 }
 
@@ -669,14 +641,14 @@ void SdlBackend::BufferPadKey(const PadKey& key) {
 // waits too.
 void SdlBackend::WaitWhilePaused() {
   const auto start = std::chrono::steady_clock::now();
-  if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
+  sound_.Pause(true);
   while (Paused() && !closed_) {
     ShowStandingStill();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kPausedWaitMs)) HandleEvent(event);
   }
   ShowStandingStill();  // the panel or the pause goes at once
-  if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+  sound_.Pause(false);
   const auto paused = std::chrono::steady_clock::now() - start;
   epoch_ += paused;
   pausedUs_ += std::chrono::duration_cast<std::chrono::microseconds>(paused).count();
@@ -775,9 +747,7 @@ void SdlBackend::ToggleKeyMap() {
 void SdlBackend::ToggleMute(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
   muted_ = !muted_;
-  if (audio_ != 0) SDL_LockAudioDevice(audio_);
-  speaker_.muted = muted_;
-  if (audio_ != 0) SDL_UnlockAudioDevice(audio_);
+  sound_.SetMuted(muted_);
 }
 
 // A screenshot of the game's screen, as it stands at the end of a step, in
@@ -879,51 +849,7 @@ void SdlBackend::DeliverText(const char* text, Platform& platform) {
 
 void SdlBackend::StartTone(double hertz, double ticks, MachineUs nowUs) {
   if (trace_) TraceTone(*trace_, nowUs, hertz, ticks);
-  if (!WakeSound()) return;
-  SDL_LockAudioDevice(audio_);
-  speaker_.Queue(hertz, ticks);
-  SDL_UnlockAudioDevice(audio_);
-  // Tones play one after another: the speaker is silent from the end of the last.
-  const MachineUs toneUs = static_cast<MachineUs>(ticks / kTicksPerSecond * kUsPerSecond);
-  quietFromUs_ = std::max(quietFromUs_, LookAtClock()) + toneUs;
-}
-
-// After kQuietUs of silence the sound output rests: its device is closed, so
-// that SDL's sound thread no longer wakes to play silence. Closing waits for
-// that thread to finish its buffer, tens of milliseconds, so it is done on a
-// thread of its own while the game goes on. The next tone opens the device
-// again (WakeSound).
-void SdlBackend::RestSoundIfQuiet(MachineUs realUs) {
-  if (audio_ == 0 || realUs - quietFromUs_ < kQuietUs) return;
-  SDL_LockAudioDevice(audio_);
-  const bool silent = speaker_.Silent();
-  SDL_UnlockAudioDevice(audio_);
-  if (!silent) {
-    quietFromUs_ = realUs;  // the sound card plays behind: look again later
-    return;
-  }
-  SDL_PauseAudioDevice(audio_, 1);
-  if (soundCloser_.joinable()) soundCloser_.join();
-  soundCloser_ = std::thread(SDL_CloseAudioDevice, audio_);
-  audio_ = 0;
-  soundResting_ = true;
-}
-
-// Whether there is a sound output for a tone, opening a resting one. One that
-// cannot be opened again leaves the game silent.
-bool SdlBackend::WakeSound() {
-  if (audio_ == 0 && soundResting_) {
-    soundResting_ = false;
-    if (soundCloser_.joinable()) soundCloser_.join();
-    const QuietAlsa quiet;
-    OpenSoundDevice();
-  }
-  return audio_ != 0;
-}
-
-void SdlBackend::FillSpeaker(void* speaker, Uint8* stream, int bytes) {
-  static_cast<Speaker*>(speaker)->Fill(reinterpret_cast<std::int16_t*>(stream),
-                                       bytes / static_cast<int>(sizeof(std::int16_t)));
+  sound_.Play(hertz, ticks, LookAtClock());
 }
 
 // Trace -------------------------------------------------------------------

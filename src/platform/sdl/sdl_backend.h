@@ -24,7 +24,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/pacer.h"
@@ -34,7 +33,7 @@
 #include "platform/screen_fit.h"
 #include "platform/script_input.h"
 #include "platform/sdl/gamepads.h"
-#include "platform/speaker.h"
+#include "platform/sdl/sdl_sound.h"
 
 inline constexpr int kEventBufferSize = 256;  // key and pointer events held between delivery points
 
@@ -64,7 +63,7 @@ class SdlBackend : public Backend, private PacedWindow {
   MachineUs RealElapsedUs() const;
   // The sound output is open: there is a sound card, and the speaker has not
   // been silent long enough for the output to rest.
-  bool SoundOpen() const { return audio_ != 0; }
+  bool SoundOpen() const { return sound_.IsOpen(); }
 
   // The seed of the run (the time of day unless set).
   void SetSeed(std::uint32_t seed) { seed_ = seed; }
@@ -97,10 +96,6 @@ class SdlBackend : public Backend, private PacedWindow {
   // Starts the game controllers (Open does it for the game).
   void OpenGamepads() { gamepads_.Open(); }
 
-  // The sound card's callback: the speaker's next samples (the speaker is
-  // shared with the sound card's thread, always under the device's lock).
-  static void FillSpeaker(void* speaker, Uint8* stream, int bytes);
-
  private:
   void ReadWindowPreferences();
   bool OpenWindow(const char* title);
@@ -108,8 +103,6 @@ class SdlBackend : public Backend, private PacedWindow {
   void NotePlace();
   void KeepPlace();
   void GreetFirstStart();
-  void OpenSpeaker();
-  bool OpenSoundDevice();
   // The window as its pacer sees it (platform/pacer.h).
   MachineUs RealUs() override { return LookAtClock(); }
   void SetRealUs(MachineUs realUs) override;
@@ -118,7 +111,7 @@ class SdlBackend : public Backend, private PacedWindow {
   bool MorePending(MachineUs realUs) const override;
   MachineUs NextWakeUs(MachineUs realUs) const override;
   void LookAround(MachineUs realUs) override;
-  void BeforeSleep(MachineUs realUs) override { RestSoundIfQuiet(realUs); }
+  void BeforeSleep(MachineUs realUs) override { sound_.RestIfQuiet(realUs); }
   bool AlwaysKeepsPace() const override { return watched_.has_value(); }
 
   MachineUs LookAtClock();  // reads real time into realUs_
@@ -157,17 +150,11 @@ class SdlBackend : public Backend, private PacedWindow {
   bool RowChange(const Framebuffer& screen, int y, Span& span) const;
   void DrawArea(const Framebuffer& screen, SDL_Surface* surface, int first, int last, Span span);
   void DrawAreaConverted(const Framebuffer& screen, SDL_Surface* surface, int first, int last, Span span);
-  void RestSoundIfQuiet(MachineUs realUs);
-  bool WakeSound();
 
   std::string error_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* staging_ = nullptr;  // 640 x 480 ARGB, for windows of other pixel formats
-  SDL_AudioDeviceID audio_ = 0;
-  Speaker speaker_;
-  bool soundResting_ = false;                    // the sound output is closed while the speaker is silent
-  std::thread soundCloser_;                      // closes the resting sound output's device
-  MachineUs quietFromUs_ = 0;                    // real time from which the speaker is silent
+  SdlSound sound_;                               // the speaker on the sound card
   std::unique_ptr<Framebuffer> shown_;           // the picture as last presented
   bool redraw_ = true;                           // present the whole screen, changed or not
   ShownSize shownSize_;                          // window pixels the screen is shown at
