@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "flow/game_state.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/numbers.h"
 #include "maze/grid.h"
 #include "platform/platform.h"
 

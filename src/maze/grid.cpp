@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "flow/game_state.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/numbers.h"
 
 namespace {
 constexpr int kLastIndex = kGridSize - 1;  // cells: rows and columns 0 to 30

@@ -11,15 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/transfer.h"
 #include "fairness.h"
-#include "flow/game_state.h"
 #include "flow/picture_file.h"
 #include "flow/startup.h"
-#include "flow/transfer.h"
 #include "ghosts/ghost_encounters.h"
 #include "ghosts/move_ghost.h"
 #include "level_check.h"
-#include "trial_game.h"
 #include "maze/grid.h"
 #include "maze/level_loader.h"
 #include "platform/item_reader.h"
@@ -27,6 +26,7 @@
 #include "scores/high_scores.h"
 #include "scores/settings.h"
 #include "test_support.h"
+#include "trial_game.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <iterator>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "level_check.h"
 
 // The four ways, in the order the player's step tries them.
