@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_window.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
@@ -37,7 +38,7 @@
 
 inline constexpr int kEventBufferSize = 256;  // key and pointer events held between delivery points
 
-class SdlBackend : public Backend, private PacedWindow {
+class SdlBackend : public GameWindow, private PacedWindow {
  public:
   SdlBackend();
   ~SdlBackend() override;
@@ -50,15 +51,16 @@ class SdlBackend : public Backend, private PacedWindow {
   // a first start (no file yet) shows the hint and writes the file; the key
   // map applies when the file turns it on. A tool's window goes without and
   // reads the current directory's preferences.txt.
-  void UsePlayerPreferences(std::string path);
+  void UsePlayerPreferences(std::string path) override;
   // Opens the window, with its title, and the speaker. False, with the reason
   // in Error(), when there is no display; without a sound device the game
   // runs silent.
   bool Open(const char* title = "ZOKII");
-  const std::string& Error() const { return error_; }
+  bool OpenGameWindow() override { return Open(); }
+  const std::string& Error() const override { return error_; }
   // The platform whose program ends when the window is closed. Machine time
   // starts now.
-  void Attach(Platform& platform);
+  void Attach(Platform& platform) override;
   // Real time since machine time started, in microseconds.
   MachineUs RealElapsedUs() const;
   // The sound output is open: there is a sound card, and the speaker has not
@@ -66,13 +68,13 @@ class SdlBackend : public Backend, private PacedWindow {
   bool SoundOpen() const { return sound_.IsOpen(); }
 
   // The seed of the run (the time of day unless set).
-  void SetSeed(std::uint32_t seed) { seed_ = seed; }
+  void SetSeed(std::uint32_t seed) override { seed_ = seed; }
   // Plays a recording instead of the player's input: its events are
   // delivered at their machine times, Esc (or closing the window) ends it,
   // other keys of the game are ignored and no screenshot is written.
-  void Watch(std::vector<ScriptEvent> events);
+  void Watch(std::vector<ScriptEvent> events) override;
   // A line per tone, file change and the end, as zokii-replay's --trace.
-  void SetTrace(std::ostream* trace) { trace_ = trace; }
+  void SetTrace(std::ostream* trace) override { trace_ = trace; }
   // What the player has set in the window (F2, F8, F9), and whether machine
   // time stands still: for the window being in the background, F1's panel or F3.
   const Preferences& WindowPreferences() const { return preferences_; }
