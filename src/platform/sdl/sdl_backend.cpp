@@ -146,8 +146,7 @@ void ScaleRow(const std::uint8_t* row, int first, int last, const std::uint32_t*
 SdlBackend::SdlBackend()
     : shown_(std::make_unique<Framebuffer>()),
       epoch_(std::chrono::steady_clock::now()),
-      seed_(TimeOfDaySeed()),
-      picture_(std::make_unique<Framebuffer>()) {}
+      seed_(TimeOfDaySeed()) {}
 
 SdlBackend::~SdlBackend() {
   gamepads_.Close();  // before SDL lets go of them
@@ -175,7 +174,7 @@ bool SdlBackend::Open(const char* title) {
   // On X11 the window's pixels go straight to the server (shared memory);
   // OpenGL would only add memory and threads for a 640 x 480 picture.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!playersWindow_) ReadWindowPreferences();
+  if (!layer_.playersWindow) ReadWindowPreferences();
   title_ = shownTitle_ = title;
   if (!OpenWindow(title)) {
     error_ = std::string("no display: ") + SDL_GetError();
@@ -194,20 +193,20 @@ bool SdlBackend::Open(const char* title) {
 
 void SdlBackend::UsePlayerPreferences(std::string path) {
   preferencesPath_ = std::move(path);
-  playersWindow_ = true;
+  layer_.playersWindow = true;
   ReadWindowPreferences();
 }
 
 void SdlBackend::ReadWindowPreferences() {
   const PreferencesRead read = ReadPreferences(preferencesPath_);
-  preferences_ = read.preferences;
+  layer_.preferences = read.preferences;
   preferencesFound_ = read.found;
-  if (!playersWindow_) preferences_.keyMap.on = false;  // a tool's keys are its own
+  if (!layer_.playersWindow) layer_.preferences.keyMap.on = false;  // a tool's keys are its own
 }
 
 bool SdlBackend::OpenWindow(const char* title) {
   const SDL_Rect at = OpeningPlace();
-  const bool full = playersWindow_ && preferences_.window.fullScreen;
+  const bool full = layer_.playersWindow && layer_.preferences.window.fullScreen;
   window_ = SDL_CreateWindow(title, at.x, at.y, at.w, at.h,
                              SDL_WINDOW_RESIZABLE | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) return false;
@@ -221,14 +220,14 @@ bool SdlBackend::OpenWindow(const char* title) {
 // the display (and the place is on one); otherwise centred, at the largest
 // whole scale that fits with room for a title bar. A tool's window opens so.
 SDL_Rect SdlBackend::OpeningPlace() const {
-  const WindowPlace& left = preferences_.window;
-  const bool placed = playersWindow_ && left.placed;
+  const WindowPlace& left = layer_.preferences.window;
+  const bool placed = layer_.playersWindow && left.placed;
   SDL_Rect usable{};
   const bool known = UsableBounds(placed, {left.x, left.y}, usable);
   const SDL_Point corner{left.x, left.y};
   const bool onDisplay = placed && known && SDL_PointInRect(&corner, &usable);
   const bool fits = known && left.width <= usable.w && left.height <= usable.h;
-  if (playersWindow_ && left.width > 0 && fits) {
+  if (layer_.playersWindow && left.width > 0 && fits) {
     return {onDisplay ? left.x : static_cast<int>(SDL_WINDOWPOS_CENTERED),
             onDisplay ? left.y : static_cast<int>(SDL_WINDOWPOS_CENTERED), left.width, left.height};
   }
@@ -254,11 +253,11 @@ void SdlBackend::NotePlace() {
 // The game's window at the program's end, its scaling with it, kept for the
 // next start (but not while a recording is watched, which changes no file).
 void SdlBackend::KeepPlace() {
-  if (!playersWindow_ || watched_ || !window_) return;
+  if (!layer_.playersWindow || watched_ || !window_) return;
   NotePlace();
   place_.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   std::vector<Setting> settings = WindowPlaceSettings(place_);
-  settings.push_back(WholeScalingSetting(preferences_.wholeScaling));
+  settings.push_back(WholeScalingSetting(layer_.preferences.wholeScaling));
   Keep(settings, "the window's size and place are");
 }
 
@@ -266,10 +265,9 @@ void SdlBackend::KeepPlace() {
 // shows in the status band for a while, and the file is written, so that it
 // shows once.
 void SdlBackend::GreetFirstStart() {
-  if (!playersWindow_ || preferencesFound_ || watched_) return;
+  if (!layer_.playersWindow || preferencesFound_ || watched_) return;
   preferencesFound_ = true;
-  hintUntilUs_ = kHintUs;
-  Keep({StatusLineSetting(preferences_.statusLine)}, "the window's preferences are");
+  Keep({layer_.Greet()}, "the window's preferences are");
 }
 
 // Sets the settings' lines in the preferences file, saying on standard error
@@ -287,6 +285,7 @@ void SdlBackend::Attach(Platform& platform) {
   sound_.Restart();
   redraw_ = true;
   pacer_.Attach(platform);
+  layer_.Attach(platform);
   GreetFirstStart();
 }
 
@@ -324,20 +323,16 @@ void SdlBackend::SetRealUs(MachineUs realUs) {
 // an exposure, or the extras (the status line, the blinking cursor) looking
 // other than as last presented.
 bool SdlBackend::MorePending(MachineUs realUs) const {
-  return redraw_ || (platform_ && ExtrasNow(*platform_, Shows(), realUs) != shownExtras_);
+  return redraw_ || layer_.ExtrasChanged(realUs);
 }
 
 // A controller's held arrow repeats, the line cursor blinks, the hint goes
 // and a silent speaker's sound output comes to rest while the machine sleeps.
 MachineUs SdlBackend::NextWakeUs(MachineUs realUs) const {
   MachineUs wakeUs = gamepads_.NextRepeatUs();
-  if (platform_) wakeUs = std::min(wakeUs, NextExtrasChangeUs(*platform_, Shows(), realUs));
+  wakeUs = std::min(wakeUs, layer_.NextChangeUs(realUs));
   wakeUs = std::min(wakeUs, sound_.NextRestUs());
   return wakeUs;
-}
-
-WindowShows SdlBackend::Shows() const {
-  return {preferences_.statusLine, hintUntilUs_, standstill_, {false, playersWindow_, preferences_.keyMap}};
 }
 
 // While the machine is awake, SDL's events are looked at every few
@@ -357,12 +352,9 @@ void SdlBackend::Present(Framebuffer& screen) { Show(screen, screen.TakeChangedR
 
 void SdlBackend::Show(const Framebuffer& gameScreen, RowBand band) {
   ShowTitle();
-  const ScreenExtras extras = platform_ ? ExtrasNow(*platform_, Shows(), realUs_) : ScreenExtras{};
-  if (extras != shownExtras_) band = {0, kScreenHeight};  // what the extras covered shows again
-  if (band.Empty() && !redraw_) return;
-  // The window's extras go onto the picture shown, never into the game's screen.
-  const Framebuffer& screen = PictureWithExtras(gameScreen, extras, *picture_);
-  shownExtras_ = extras;
+  if (redraw_) band = {0, kScreenHeight};
+  const Framebuffer& screen = layer_.Picture(gameScreen, realUs_, band);
+  if (band.Empty()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) {
     redraw_ = true;  // the band is gone: show everything once there is a surface again
@@ -370,7 +362,7 @@ void SdlBackend::Show(const Framebuffer& gameScreen, RowBand band) {
   }
   FitToWindow(*surface);
   if (redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  int runs = DrawChangedRuns(screen, surface, redraw_ ? RowBand{0, kScreenHeight} : band);
+  int runs = DrawChangedRuns(screen, surface, band);
   if (redraw_) {
     changed_[0] = SDL_Rect{0, 0, surface->w, surface->h};
     runs = 1;
@@ -391,7 +383,7 @@ void SdlBackend::ShowTitle() {
 // The largest size at which the screen fits the window (with F8, the largest
 // whole multiple), centred; a change of it redraws everything.
 void SdlBackend::FitToWindow(const SDL_Surface& surface) {
-  const ShownSize shown = FitScreen(surface.w, surface.h, preferences_.wholeScaling);
+  const ShownSize shown = FitScreen(surface.w, surface.h, layer_.preferences.wholeScaling);
   const int left = (surface.w - shown.width) / 2;
   const int top = (surface.h - shown.height) / 2;
   if (shown == shownSize_ && left == left_ && top == top_ && !redraw_) return;
@@ -609,15 +601,15 @@ bool SdlBackend::TakeStandstillKey(const SDL_KeyboardEvent& key) {
                    : key.keysym.sym == SDLK_k             ? Key::K
                                                           : Key::Other;
   const bool tellsF1 = platform_ && platform_->TellsFunctionKeys();
-  const Standstill::Taken taken = standstill_.Take(kind, tellsF1, key.repeat != 0);
-  if (taken == Standstill::Taken::KeyMapSwitch && playersWindow_) ToggleKeyMap();
+  const Standstill::Taken taken = layer_.standstill.Take(kind, tellsF1, key.repeat != 0);
+  if (taken == Standstill::Taken::KeyMapSwitch && layer_.playersWindow) ToggleKeyMap();
   return taken != Standstill::Taken::No;
 }
 
 // While the machine stands still for F1 or F3 the game takes no input; F12's
 // screenshot of its screen waits for the next step.
 bool SdlBackend::TakesGameInput(const SDL_Event& event) const {
-  return !standstill_.Any() || (event.type == SDL_KEYDOWN && IsScreenshotKey(event.key));
+  return !layer_.standstill.Any() || (event.type == SDL_KEYDOWN && IsScreenshotKey(event.key));
 }
 
 void SdlBackend::BufferEvent(const SDL_Event& event) {
@@ -722,24 +714,24 @@ void SdlBackend::ToggleFullScreen(const SDL_KeyboardEvent& key) {
 // The status line on and off, kept in the preferences file.
 void SdlBackend::ToggleStatusLine(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
-  preferences_.statusLine = !preferences_.statusLine;
-  if (!watched_) Keep({StatusLineSetting(preferences_.statusLine)}, "the status line is");
+  const Setting setting = layer_.SwitchStatusLine();
+  if (!watched_) Keep({setting}, "the status line is");
 }
 
 // Whole-number scaling on and off, kept likewise; the window shows the screen
 // again at its new size.
 void SdlBackend::ToggleWholeScaling(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
-  preferences_.wholeScaling = !preferences_.wholeScaling;
+  const Setting setting = layer_.SwitchWholeScaling();
   redraw_ = true;
   pacer_.PresentSoon();
-  if (!watched_) Keep({WholeScalingSetting(preferences_.wholeScaling)}, "whole-number scaling is");
+  if (!watched_) Keep({setting}, "whole-number scaling is");
 }
 
 // The key map on and off (K on F1's panel), kept likewise.
 void SdlBackend::ToggleKeyMap() {
-  preferences_.keyMap.on = !preferences_.keyMap.on;
-  if (!watched_) Keep({KeyMapSetting(preferences_.keyMap.on)}, "the key map is");
+  const Setting setting = layer_.SwitchKeyMap();
+  if (!watched_) Keep({setting}, "the key map is");
 }
 
 // The sound output on and off: the tones go on in silence, the game's own
@@ -840,7 +832,7 @@ void SdlBackend::DeliverKey(const SDL_KeyboardEvent& key, std::size_t& next, Pla
 void SdlBackend::DeliverText(const char* text, Platform& platform) {
   while (*text != '\0') {
     const std::uint32_t code = NextCodePoint(text);
-    TypeMappedKey(platform, preferences_.keyMap,
+    TypeMappedKey(platform, layer_.KeyMapInUse(),
                   code < kLatin1Limit ? static_cast<int>(code) : kKeyWithoutCharacter);
   }
 }

@@ -35,6 +35,7 @@
 #include "platform/script_input.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/sdl_sound.h"
+#include "platform/window_layer.h"
 
 inline constexpr int kEventBufferSize = 256;  // key and pointer events held between delivery points
 
@@ -77,10 +78,10 @@ class SdlBackend : public GameWindow, private PacedWindow {
   void SetTrace(std::ostream* trace) override { trace_ = trace; }
   // What the player has set in the window (F2, F8, F9), and whether machine
   // time stands still: for the window being in the background, F1's panel or F3.
-  const Preferences& WindowPreferences() const { return preferences_; }
+  const Preferences& WindowPreferences() const { return layer_.preferences; }
   bool Muted() const { return muted_; }
-  bool Paused() const { return focusLost_ || minimized_ || standstill_.Any(); }
-  const Standstill& StandingStill() const { return standstill_; }
+  bool Paused() const { return focusLost_ || minimized_ || layer_.standstill.Any(); }
+  const Standstill& StandingStill() const { return layer_.standstill; }
   MachineUs PausedUs() const { return pausedUs_; }  // real time the machine stood still, in all
 
   void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) override;
@@ -128,7 +129,6 @@ class SdlBackend : public GameWindow, private PacedWindow {
   void BufferPadKey(const PadKey& key);
   void WaitWhilePaused();
   void ShowStandingStill();
-  WindowShows Shows() const;
   void ShowTitle();
   void Keep(const std::vector<Setting>& settings, const char* what);
   void FollowPointer(bool on);
@@ -176,13 +176,10 @@ class SdlBackend : public GameWindow, private PacedWindow {
   std::uint32_t seed_;                              // the seed of the run
   std::optional<ScriptInput> watched_;              // the recording being watched, if any
   std::ostream* trace_ = nullptr;                   // where the trace goes, if anywhere
-  Preferences preferences_;                         // the player's window preferences
+  WindowLayer layer_{false};                        // the preferences, F1's panel, F3's pause and the extras
   std::string preferencesPath_ = kPreferencesFile;  // where they are read and kept
-  bool playersWindow_ = false;                      // the game's own window (UsePlayerPreferences)
   bool preferencesFound_ = false;                   // there was a preferences file at the start
   WindowPlace place_;                               // the window out of full screen, as last seen
-  Standstill standstill_;                           // F1's panel and F3's pause
-  MachineUs hintUntilUs_ = 0;                       // real time until which a first start's hint shows
   std::string title_;                               // the window's own title
   std::string shownTitle_;                          // the title as last set, with the status of play
   bool focusLost_ = false;                          // the window lost the keyboard focus
@@ -190,7 +187,5 @@ class SdlBackend : public GameWindow, private PacedWindow {
   bool muted_ = false;                              // F9: the speaker plays unheard
   MachineUs pausedUs_ = 0;                          // real time spent paused, in all
   Gamepads gamepads_;                               // the game controllers plugged in
-  std::unique_ptr<Framebuffer> picture_;            // the screen with the extras drawn over it
-  ScreenExtras shownExtras_;                        // the extras as last presented
   Pacer pacer_{*this};                              // keeps real time in step with machine time
 };

@@ -110,8 +110,7 @@ constexpr std::uint32_t CanvasColour(std::uint32_t rgb) {
 }  // namespace
 
 WebBackend::WebBackend()
-    : rgba_(std::make_unique<std::uint32_t[]>(kScreenWidth * kScreenHeight)),
-      picture_(std::make_unique<Framebuffer>()) {}
+    : rgba_(std::make_unique<std::uint32_t[]>(kScreenWidth * kScreenHeight)) {}
 
 void WebBackend::Open() {
   page_open(&speaker_, sound_, kWebSoundBufferSamples, kKeptDir);
@@ -121,13 +120,13 @@ void WebBackend::Open() {
   page_bring_back_files(kGameDir);
   if (::chdir(kGameDir) != 0) std::perror("zokii: the game directory");
   const PreferencesRead read = ReadPreferences();
-  preferences_ = read.preferences;
+  layer_.preferences = read.preferences;
   preferencesFound_ = read.found;
-  page_show_scaling(preferences_.wholeScaling);
+  page_show_scaling(layer_.preferences.wholeScaling);
 }
 
 void WebBackend::ServeGamePage(std::vector<std::string_view> saves, std::string_view levelExtension) {
-  gamePage_ = true;
+  layer_.playersWindow = true;
   saves_ = std::move(saves);
   levelExtension_ = levelExtension;
   char* level = page_take_level_link();
@@ -141,6 +140,7 @@ void WebBackend::Attach(Platform& platform) {
   StartRun(platform);
   epochMs_ = emscripten_get_now();
   pacer_.Attach(platform);
+  layer_.Attach(platform);
   GreetFirstVisit();
 }
 
@@ -148,10 +148,9 @@ void WebBackend::Attach(Platform& platform) {
 // keys shows in the status band for a while, and the preferences are kept,
 // so that it shows once.
 void WebBackend::GreetFirstVisit() {
-  if (!gamePage_ || preferencesFound_ || watched_) return;
+  if (!GamePage() || preferencesFound_ || watched_) return;
   preferencesFound_ = true;
-  hintUntilUs_ = kHintUs;
-  Keep({StatusLineSetting(preferences_.statusLine)});
+  Keep({layer_.Greet()});
 }
 
 // What a recording of the game page starts from: the saves, and the
@@ -181,7 +180,7 @@ void WebBackend::StartRun(Platform& platform) {
     return;
   }
   seed_ = TimeOfDaySeed();
-  if (!gamePage_) return;
+  if (!GamePage()) return;
   const std::vector<std::string> files = RecordedFiles();
   recording_.Start(seed_, {files.begin(), files.end()});
   platform.RecordTo(&recording_);
@@ -233,15 +232,11 @@ bool WebBackend::AwaitEvents(MachineUs waitUs) {
 // The page's extras (the status line, the blinking cursor, the hint) would
 // look other than as last presented.
 bool WebBackend::MorePending(MachineUs realUs) const {
-  return platform_ && ExtrasNow(*platform_, Shows(), realUs) != shownExtras_;
+  return layer_.ExtrasChanged(realUs);
 }
 
 MachineUs WebBackend::NextWakeUs(MachineUs realUs) const {
-  return platform_ ? NextExtrasChangeUs(*platform_, Shows(), realUs) : PacedWindow::NextWakeUs(realUs);
-}
-
-WindowShows WebBackend::Shows() const {
-  return {preferences_.statusLine, hintUntilUs_, standstill_, {true, gamePage_, KeyMapInUse()}};
+  return layer_.NextChangeUs(realUs);
 }
 
 MachineUs WebBackend::LongestRunUs() const { return kLongestRunUs; }
@@ -262,12 +257,8 @@ void WebBackend::Present(Framebuffer& screen) { Show(screen, screen.TakeChangedR
 
 void WebBackend::Show(const Framebuffer& gameScreen, RowBand rows, MachineUs realUs) {
   ShowTitle();
-  const ScreenExtras extras = platform_ ? ExtrasNow(*platform_, Shows(), realUs) : ScreenExtras{};
-  if (extras != shownExtras_) rows = {0, kScreenHeight};
+  const Framebuffer& screen = layer_.Picture(gameScreen, realUs, rows);
   if (rows.Empty()) return;
-  // The page's extras go onto the canvas, never into the game's screen.
-  const Framebuffer& screen = PictureWithExtras(gameScreen, extras, *picture_);
-  shownExtras_ = extras;
   std::uint32_t colours[kVgaPalette.size()];
   for (std::size_t i = 0; i < kVgaPalette.size(); ++i) colours[i] = CanvasColour(kVgaPalette[i]);
   std::uint32_t* out = rgba_.get() + static_cast<std::ptrdiff_t>(rows.first) * kScreenWidth;
@@ -340,7 +331,7 @@ void WebBackend::DeliverPageKeys(Platform& platform) {
     } else if (key >= kPointerMark) {
       platform.MovePointer(PointerOfCode(key));
     } else {
-      TypeMappedKey(platform, KeyMapInUse(), key);
+      TypeMappedKey(platform, layer_.KeyMapInUse(), key);
     }
   }
 }
@@ -354,8 +345,8 @@ bool WebBackend::TakeStandstillKey(int key, const Platform& platform) {
                    : key == kPagePauseKey     ? Key::Pause
                    : key == 'k' || key == 'K' ? Key::K
                                               : Key::Other;
-  const Standstill::Taken taken = standstill_.Take(kind, platform.TellsFunctionKeys(), false);
-  if (taken == Standstill::Taken::KeyMapSwitch && gamePage_) ToggleKeyMap();
+  const Standstill::Taken taken = layer_.standstill.Take(kind, platform.TellsFunctionKeys(), false);
+  if (taken == Standstill::Taken::KeyMapSwitch && GamePage()) ToggleKeyMap();
   return taken != Standstill::Taken::No;
 }
 
@@ -367,10 +358,10 @@ void WebBackend::StandStill(const Platform& platform) {
   const double startMs = emscripten_get_now();
   const MachineUs realUs = RealUs();
   page_stand_still(1);
-  while (standstill_.Any()) {
+  while (layer_.standstill.Any()) {
     Show(platform.Screen(), {}, realUs);
     page_sleep(kStandstillLookMs, 1);
-    for (int key = page_next_key(); key != kNoKey && standstill_.Any(); key = page_next_key()) {
+    for (int key = page_next_key(); key != kNoKey && layer_.standstill.Any(); key = page_next_key()) {
       if (TakeStandstillKey(key, platform)) continue;
       if (key == kPageStatusLineKey) ToggleStatusLine();
       if (key == kPageScalingKey) ToggleWholeScaling();
@@ -386,7 +377,7 @@ void WebBackend::StandStill(const Platform& platform) {
 // it can be watched, and then the next run watches it; the page says why not
 // otherwise.
 bool WebBackend::TakeRecordingToWatch() {
-  if (!gamePage_ || !page_take_watch(kWatchFile)) return false;
+  if (!GamePage() || !page_take_watch(kWatchFile)) return false;
   const FileRead file = ReadRegularFile(kWatchFile, kMaxScriptBytes);
   std::remove(kWatchFile);
   ScriptParse script;
@@ -405,28 +396,21 @@ void WebBackend::UnsavedWorkChanged(bool unsaved) { page_hold_unsaved_work(unsav
 
 // The status line on and off, kept in the preferences file.
 void WebBackend::ToggleStatusLine() {
-  preferences_.statusLine = !preferences_.statusLine;
-  Keep({StatusLineSetting(preferences_.statusLine)});
+  Keep({layer_.SwitchStatusLine()});
 }
 
 // Whole-number scaling on and off, kept likewise: the page fits the picture
 // again.
 void WebBackend::ToggleWholeScaling() {
-  preferences_.wholeScaling = !preferences_.wholeScaling;
-  page_show_scaling(preferences_.wholeScaling);
-  Keep({WholeScalingSetting(preferences_.wholeScaling)});
+  const Setting setting = layer_.SwitchWholeScaling();
+  page_show_scaling(layer_.preferences.wholeScaling);
+  Keep({setting});
 }
 
 // The key map on and off (K on F1's panel), kept likewise. Only the game's
 // page has one: the level editor's keys are its own.
 void WebBackend::ToggleKeyMap() {
-  preferences_.keyMap.on = !preferences_.keyMap.on;
-  Keep({KeyMapSetting(preferences_.keyMap.on)});
-}
-
-const KeyMap& WebBackend::KeyMapInUse() const {
-  static const KeyMap kNone;
-  return gamePage_ ? preferences_.keyMap : kNone;
+  Keep({layer_.SwitchKeyMap()});
 }
 
 // Sets the settings' lines in the preferences file, which the browser's

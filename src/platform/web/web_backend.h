@@ -36,6 +36,7 @@
 #include "platform/screen_extras.h"
 #include "platform/script_input.h"
 #include "platform/speaker.h"
+#include "platform/window_layer.h"
 #include "platform/web/link_typist.h"
 #include "platform/web/page_recording.h"
 
@@ -90,7 +91,6 @@ class WebBackend : public Backend, private PacedWindow {
 
   void Show(const Framebuffer& gameScreen, RowBand rows, MachineUs realUs);
   void ShowTitle();
-  WindowShows Shows() const;
   void WaitWhileHidden();
   bool TakeStandstillKey(int key, const Platform& platform);
   void StandStill(const Platform& platform);
@@ -99,7 +99,7 @@ class WebBackend : public Backend, private PacedWindow {
   void ToggleStatusLine();
   void ToggleKeyMap();
   void ToggleWholeScaling();
-  const KeyMap& KeyMapInUse() const;
+  bool GamePage() const { return layer_.playersWindow; }  // ServeGamePage
   void ToggleMute();
   void DeliverPageKeys(Platform& platform);
   bool TakeRecordingToWatch();
@@ -113,15 +113,10 @@ class WebBackend : public Backend, private PacedWindow {
   std::unique_ptr<std::uint32_t[]> rgba_;       // the canvas's pixels, RGBA in memory order
   Speaker speaker_;                             // read by the page's sound callback
   std::int16_t sound_[kWebSoundBufferSamples];  // the samples handed to it
-  Preferences preferences_;                     // the player's window preferences
+  WindowLayer layer_{true};                     // the preferences, F1's panel, F3's pause and the extras
   bool preferencesFound_ = false;               // the preferences were kept from an earlier visit
-  Standstill standstill_;                       // F1's panel and F3's pause
-  MachineUs hintUntilUs_ = 0;                   // real time until which a first visit's hint shows
   std::string shownTitle_;                      // what the document's title last added for play
-  std::unique_ptr<Framebuffer> picture_;        // the screen with the extras drawn over it
-  ScreenExtras shownExtras_;                    // the extras as last presented
   Pacer pacer_{*this};                          // keeps real time in step with machine time
-  bool gamePage_ = false;                       // ServeGamePage
   std::vector<std::string_view> saves_;         // the game's saves, which a recording starts from
   std::string_view levelExtension_;             // of the level files among the kept files
   std::uint32_t seed_ = 0;                      // the seed of the run
