@@ -8,7 +8,9 @@
 // Folders are subsystems. src/flow/ is the frame of the program: start-up
 // and the main menu, the level run with its game loop, the ending, credits
 // and warp-room screens, the game state and the keyboard and timer events.
-// src/maze/ loads level files into the grid and draws cells; src/player/ and
+// src/maze/ loads level files into the grid and draws cells; its table of
+// cell codes (maze/cell_codes.h) is the one place that says what a code is,
+// and maze/directions.h the one table of the four steps. src/player/ and
 // src/ghosts/ move the figures; src/scores/ holds the settings, high scores,
 // quit dialog and the caught sequence; src/sprites/ draws the 28 sprite
 // images at start-up; src/platform/ is the machine. Each file is one group of

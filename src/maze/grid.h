@@ -35,9 +35,12 @@ char CellCode(double column, double row);
 void SetCellCode(double column, double row, char code);
 // True for columns 1 to 21 and rows 1 to 15 (the position taken as it is).
 bool IsInField(double column, double row);
-// Whether a figure may enter a cell of this code: floor and what lies on it,
-// not a wall digit, a blank, a cell never written, the ghost start or a block.
-bool IsOpenCode(char code);
-// Whether a figure may enter the cell: an open code inside the playing field.
-// The one rule for the player's and the ghosts' steps.
-bool IsOpenCell(double column, double row);
+// Who takes a step: the table of cell codes says which codes each may enter.
+enum class Walker { Player, Ghost };
+// Whether the walker may enter a cell of this code (maze/cell_codes.h): floor
+// and what lies on it, not a wall digit, a blank, a cell never written, the
+// ghost start or a block.
+bool IsOpenCode(char code, Walker walker);
+// Whether the walker may enter the cell: an open code inside the playing
+// field. The one rule for the player's and the ghosts' steps.
+bool IsOpenCell(double column, double row, Walker walker);
