@@ -17,6 +17,9 @@ inline constexpr char kCellNothing = ' ';  // set by the loader: not drawn, bloc
 inline constexpr char kCellNeverWritten = '\0';
 inline constexpr char kFirstCellCode = '0';  // the loader stores '0' to 'H' (48 to 72)
 inline constexpr char kLastCellCode = 'H';
+// Whether a byte of a level file is a cell code: the loader stores it in the
+// grid, where any other byte is a separator.
+constexpr bool IsCellCodeByte(unsigned char byte) { return byte >= kFirstCellCode && byte <= kLastCellCode; }
 
 // A position on the grid, (column, row): whole numbers for a cell, a half
 // while a figure is between two cells.

@@ -34,7 +34,7 @@ FilePosition Findings::PositionOf(Cell cell) const {
   return {cell.row, cell.column};
 }
 
-Cell CellAt(Position position) { return {static_cast<int>(position.column), static_cast<int>(position.row)}; }
+Cell CellAt(Position position) { return {GridIndex(position.column), GridIndex(position.row)}; }
 
 std::optional<Cell> GhostStart() {
   const std::optional<Position> start = FindStartCell();

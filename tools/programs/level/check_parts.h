@@ -66,7 +66,7 @@ void CheckPlayableLevel(const ScannedFile& scan, Findings& findings);
 void CheckBackdropScreen(std::string_view baseName, Findings& findings);
 
 // Grid questions shared by the rule groups, asked of the game's own rules.
-Cell CellAt(Position position);    // the cell of a whole position
+Cell CellAt(Position position);    // the grid cell of a position, rounded as the grid rounds it
 std::optional<Cell> GhostStart();  // the cell the ghosts enter on (FindStartCell), if the grid has one
 Cell TunnelExit(Cell end);         // where a figure on the tunnel end comes out (TunnelExitOf)
 char CodeAt(Cell cell);            // the field cell's code; '\0' outside the field

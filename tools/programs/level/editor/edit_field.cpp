@@ -11,8 +11,6 @@ namespace {
 constexpr unsigned char kEndOfFileMark = 26;  // the DOS end-of-file byte, harmless as the last byte
 constexpr const char* kLineEnd = "\r\n";
 
-bool IsCode(unsigned char byte) { return byte >= kFirstCellCode && byte <= kLastCellCode; }
-
 char CodeBeside(const Field& field, Cell cell, const Direction& way) {
   const Cell next{cell.column + way.dc, cell.row + way.dr};
   return IsInField(next.column, next.row) ? field.At(next) : kCellNeverWritten;
@@ -37,7 +35,7 @@ class LineReader {
       } else if (byte == '\r' || byte == '\n') {
         ++loneLineEnds_;
         EndLine();
-      } else if (IsCode(byte)) {
+      } else if (IsCellCodeByte(byte)) {
         Code(static_cast<char>(byte));
       } else if (!(byte == kEndOfFileMark && last)) {
         Odd();
