@@ -23,11 +23,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/numbers.h"
+#include "core/transfer.h"
 #include "flow/credits_and_ending.h"
-#include "flow/game_state.h"
-#include "flow/input.h"
-#include "flow/numbers.h"
-#include "flow/transfer.h"
 #include "flow/warp_room.h"
 #include "ghosts/ghost_encounters.h"
 #include "ghosts/move_ghost.h"

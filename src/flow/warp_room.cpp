@@ -3,8 +3,8 @@
 // door the player reaches names the level the game goes on with.
 #include "flow/warp_room.h"
 
-#include "flow/game_state.h"
-#include "flow/input.h"
+#include "core/game_state.h"
+#include "core/input.h"
 #include "flow/level_run.h"
 #include "maze/draw_maze.h"
 #include "maze/level_loader.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "maze/grid.h"
 #include "maze/occupancy.h"
 

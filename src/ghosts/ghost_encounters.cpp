@@ -3,8 +3,8 @@
 // return of eaten ghosts.
 #include "ghosts/ghost_encounters.h"
 
-#include "flow/game_state.h"
-#include "flow/input.h"
+#include "core/game_state.h"
+#include "core/input.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "scores/caught.h"

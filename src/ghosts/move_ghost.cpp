@@ -4,7 +4,7 @@
 // eat or change the grid; a tunnel end carries them to the other end.
 #include "ghosts/move_ghost.h"
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "ghosts/choose_ghost_direction.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"

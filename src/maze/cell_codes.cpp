@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "maze/grid.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <iterator>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 
 struct Direction {
   char code;     // kLeft, kRight, kUp or kDown

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "flow/game_state.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/numbers.h"
 #include "maze/cell_codes.h"
 #include "maze/directions.h"
 #include "maze/grid.h"

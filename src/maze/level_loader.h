@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "flow/game_state.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/numbers.h"
 #include "maze/grid.h"
 
 // Bytes: the most a level file may hold. A full grid of 30 rows of 30 codes,

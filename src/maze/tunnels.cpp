@@ -1,7 +1,7 @@
 // The tunnel rule, the same for the player and the ghosts.
 #include "maze/tunnels.h"
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // through a tunnel end. One pass moves the player by one cell at most.
 #include "player/move_player.h"
 
-#include "flow/game_state.h"
-#include "flow/input.h"
+#include "core/game_state.h"
+#include "core/input.h"
 #include "maze/directions.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/transfer.h"
 #include "fairness.h"
-#include "flow/game_state.h"
 #include "flow/picture_file.h"
 #include "flow/startup.h"
-#include "flow/transfer.h"
 #include "ghosts/ghost_encounters.h"
 #include "ghosts/move_ghost.h"
 #include "level_check.h"

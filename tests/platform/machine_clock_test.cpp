@@ -4,9 +4,9 @@
 #include <limits>
 #include <random>
 
-#include "flow/game_state.h"
-#include "flow/input.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/numbers.h"
 #include "platform/headless_backend.h"
 
 TEST(Numbers, RoundHalfEven) {

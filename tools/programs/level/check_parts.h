@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "level_check.h"
 #include "maze/grid.h"
 

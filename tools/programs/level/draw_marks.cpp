@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "maze/draw_maze.h"
 #include "platform/font.h"
 #include "platform/framebuffer.h"

@@ -4,7 +4,7 @@
 // choice survives is always left to the game.
 #pragma once
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "level_check.h"
 #include "maze/directions.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "check_parts.h"
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "maze/grid.h"
 
 namespace {

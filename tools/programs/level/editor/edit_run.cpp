@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "core/input.h"
+#include "core/transfer.h"
 #include "edit_actions.h"
 #include "edit_field.h"
 #include "edit_levels.h"
 #include "edit_levels_screen.h"
 #include "edit_screen.h"
-#include "flow/input.h"
 #include "flow/program.h"
-#include "flow/transfer.h"
 #include "level_check.h"
 #include "level_file.h"
 #include "maze/cell_codes.h"
