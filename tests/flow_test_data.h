@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/game_state.h"
-#include "flow/transfer.h"
+#include "core/game_state.h"
+#include "core/transfer.h"
 #include "platform/framebuffer.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "flow/level_run.h"
 #include "maze/level_loader.h"
 #include "platform/framebuffer.h"

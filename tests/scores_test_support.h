@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "test_support.h"

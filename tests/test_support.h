@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/transfer.h"
 #include "file_contents.h"
-#include "flow/game_state.h"
-#include "flow/input.h"
-#include "flow/transfer.h"
 #include "maze/draw_maze.h"
 #include "platform/headless_backend.h"
 #include "platform/palette.h"

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "flow/game_state.h"
-#include "flow/input.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/numbers.h"
 #include "flow/picture_file.h"
 #include "maze/draw_maze.h"
 #include "maze/level_loader.h"

@@ -1,6 +1,6 @@
 // The level run driver: a game from StartGame to the main menu or the ending,
 // pass by pass. SetUpLevel and ResumeLevel are transfers of control (see
-// flow/transfer.h); the top-level loop runs them.
+// core/transfer.h); the top-level loop runs them.
 #pragma once
 
 [[noreturn]] void StartGame();

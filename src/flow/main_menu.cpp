@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/transfer.h"
 #include "flow/credits_and_ending.h"
-#include "flow/game_state.h"
-#include "flow/input.h"
 #include "flow/level_run.h"
-#include "flow/transfer.h"
 #include "maze/draw_maze.h"
 #include "maze/level_loader.h"
 #include "maze/level_names.h"

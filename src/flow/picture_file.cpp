@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "flow/file_error.h"
-#include "flow/game_state.h"
-#include "flow/numbers.h"
+#include "core/file_error.h"
+#include "core/game_state.h"
+#include "core/numbers.h"
 #include "platform/item_reader.h"
 #include "platform/palette.h"
 #include "platform/platform.h"

@@ -5,16 +5,26 @@
 // 21 x 15 maze of 30-pixel cells, the PC speaker. This file runs the whole
 // program; read this page before the rest of the code.
 //
-// Folders are subsystems. src/flow/ is the frame of the program: start-up
-// and the main menu, the level run with its game loop, the ending, credits
-// and warp-room screens, the game state and the keyboard and timer events.
-// src/maze/ loads level files into the grid and draws cells; src/player/ and
-// src/ghosts/ move the figures; src/scores/ holds the settings, high scores,
-// quit dialog and the caught sequence; src/sprites/ draws the 28 sprite
-// images at start-up; src/platform/ is the machine. Each file is one group of
-// routines, named after what the game does.
+// Folders are subsystems, in layers: a file includes only what stands in its
+// own folder or below it. src/platform/ is the machine, at the bottom.
+// src/core/ is what every subsystem uses: the game state, the keyboard and
+// timer events with the waits and tones, the number rules, the transfers of
+// control and the file errors. The subsystems stand above it, each using only
+// those named before it: src/sprites/ draws the 28 sprite images at
+// start-up; src/maze/ loads level files into the grid and draws cells with
+// those images, and its table of cell codes (maze/cell_codes.h) is the one
+// place that says what a code is, as maze/directions.h is the one table of
+// the four steps; src/player/ moves the player; src/scores/ holds the
+// settings, high scores, quit dialog and the caught sequence; src/ghosts/
+// moves the ghosts and meets the player.
+// src/flow/ is the frame of the program over them all: start-up and the main
+// menu, the level run with its game loop, the ending, credits and warp-room
+// screens. On top, src/programs/ holds the game's main files, one a backend
+// (the SDL window, the web pages); zokii-replay and zokii-level stand beside
+// them in tools/programs/. Each file is one group of routines, named after
+// what the game does.
 //
-// All state lives in one place: the single `game` of flow/game_state.h,
+// All state lives in one place: the single `game` of core/game_state.h,
 // grouped as settings, progress, level, player, ghosts, files, sprites and
 // run. The screens and steps of the game read and write it; the helpers they
 // call return what they decide (a number drawn, a direction, whether a cell
@@ -57,7 +67,7 @@
 //
 // Control moves by transfers. The main menu entry, SetUpLevel and
 // ResumeLevel abandon whatever is running, with all its pending work: they are
-// thrown as a Transfer (flow/transfer.h) naming the next state and caught by
+// thrown as a Transfer (core/transfer.h) naming the next state and caught by
 // the loop below, which starts that state afresh. Nothing returns to the
 // requester, so no routine threads "quit now" flags through its callers, and
 // every routine that ends in a transfer says so with [[noreturn]] (GCC names
@@ -83,13 +93,13 @@
 // frame delay sets it.
 #include "flow/program.h"
 
-#include "flow/game_state.h"
-#include "flow/input.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/transfer.h"
 #include "flow/level_run.h"
 #include "flow/main_menu.h"
 #include "flow/startup.h"
 #include "flow/status_line.h"
-#include "flow/transfer.h"
 #include "maze/draw_maze.h"
 #include "platform/platform.h"
 #include "scores/high_scores.h"

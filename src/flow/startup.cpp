@@ -10,12 +10,12 @@
 #include <string>
 #include <utility>
 
-#include "flow/file_error.h"
-#include "flow/game_state.h"
-#include "flow/input.h"
+#include "core/file_error.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/transfer.h"
 #include "flow/level_run.h"
 #include "flow/picture_file.h"
-#include "flow/transfer.h"
 #include "maze/draw_maze.h"
 #include "maze/level_loader.h"
 #include "maze/level_names.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "flow/game_state.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/numbers.h"
 #include "maze/level_names.h"
 #include "platform/platform.h"
 

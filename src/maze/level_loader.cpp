@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "flow/game_state.h"
-#include "flow/input.h"
-#include "flow/numbers.h"
-#include "flow/transfer.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/numbers.h"
+#include "core/transfer.h"
 #include "maze/grid.h"
 #include "platform/platform.h"
 

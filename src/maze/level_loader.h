@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "flow/game_state.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/numbers.h"
 #include "maze/grid.h"
 
 // Bytes: the most a level file may hold. A full grid of 30 rows of 30 codes,
@@ -59,7 +59,7 @@ void WalkCellCodes(std::string_view bytes, Place&& place) {
     if (gridRow > kLastIndex) return;  // past the last row nothing more can be stored
     const auto byte = static_cast<unsigned char>(bytes[offset]);
     column += 1;
-    if (byte >= kFirstCellCode && byte <= kLastCellCode) {
+    if (IsCellCodeByte(byte)) {
       if (column <= kLastIndex) place(PlacedCode{offset, static_cast<char>(byte), column, row, gridRow});
     } else {
       row += kRowsPerSeparator;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 
 inline constexpr std::string_view kLevelExtension = ".zml";
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "flow/game_state.h"
-#include "flow/input.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/numbers.h"
 #include "maze/level_names.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,6 @@
 #include "maze/occupancy.h"
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "maze/grid.h"
 
 int GetCellOccupant(double column, double row) {

@@ -2,7 +2,7 @@
 // power pills and tunnels.
 #pragma once
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 
 // One pass of the player: moves it by at most one cell in its direction (or
 // the one it asked for, where that way is free), eating what it walks into.

@@ -1,6 +1,6 @@
 #include "player/place_player.h"
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 
 void PlacePlayer(std::string_view startCodes) {
   const Level& level = game.level;

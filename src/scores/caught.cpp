@@ -7,9 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "flow/game_state.h"
-#include "flow/input.h"
-#include "flow/transfer.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/transfer.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "maze/occupancy.h"

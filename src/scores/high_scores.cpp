@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "flow/file_error.h"
-#include "flow/game_state.h"
-#include "flow/input.h"
-#include "flow/numbers.h"
+#include "core/file_error.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/numbers.h"
 #include "platform/item_reader.h"
 #include "platform/palette.h"
 #include "platform/platform.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "flow/game_state.h"
-#include "flow/input.h"
-#include "flow/numbers.h"
-#include "flow/transfer.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/numbers.h"
+#include "core/transfer.h"
 #include "maze/draw_maze.h"
 #include "platform/item_reader.h"
 #include "platform/palette.h"

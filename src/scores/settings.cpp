@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "flow/file_error.h"
-#include "flow/game_state.h"
+#include "core/file_error.h"
+#include "core/game_state.h"
 #include "platform/item_reader.h"
 #include "platform/platform.h"
 

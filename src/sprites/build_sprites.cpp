@@ -12,7 +12,7 @@
 #include <array>
 #include <string_view>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers.h"
 #include "flow/credits_and_ending.h"
-#include "flow/numbers.h"
 #include "flow_test_data.h"
 #include "sprites/build_sprites.h"
 #include "test_support.h"

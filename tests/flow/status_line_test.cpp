@@ -2,7 +2,7 @@
 // screen, read off the game state at no machine time.
 #include "flow/status_line.h"
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "test_support.h"
 
 namespace {

@@ -20,16 +20,16 @@
 #include <random>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/numbers.h"
+#include "core/transfer.h"
 #include "edit_field.h"
 #include "edit_run.h"
 #include "edit_script.h"
-#include "flow/game_state.h"
-#include "flow/input.h"
 #include "flow/level_run.h"
-#include "flow/numbers.h"
 #include "flow/picture_file.h"
 #include "flow/startup.h"
-#include "flow/transfer.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "maze/level_loader.h"

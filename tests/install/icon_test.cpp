@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "flow/picture_file.h"
 #include "icon_image.h"
 #include "platform/framebuffer.h"

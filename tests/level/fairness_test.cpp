@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "draw_marks.h"
 #include "file_contents.h"
-#include "flow/game_state.h"
 #include "level_check.h"
 #include "maze/draw_maze.h"
 #include "render_maze.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/game_state.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/numbers.h"
 #include "platform/framebuffer.h"
 #include "test_support.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "test_support.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "maze/grid.h"
 #include "maze/level_loader.h"
 #include "platform/framebuffer.h"

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "flow/game_state.h"
-#include "flow/input.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/numbers.h"
 #include "platform/headless_backend.h"
 
 TEST(Numbers, RoundHalfEven) {

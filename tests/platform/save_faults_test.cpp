@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/numbers.h"
+#include "core/numbers.h"
 #include "process_support.h"
 #include "scores/high_scores.h"
 #include "scores/settings.h"

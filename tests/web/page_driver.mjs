@@ -9,6 +9,8 @@ import { extname, join, resolve, sep } from 'node:path';
 import { chromium } from 'playwright-core';
 
 export const kScreenTimeoutMs = 20000;  // real time a screen may take to show
+// Where the game asks its quit question, "Sure? (y/n)": text row 1, columns 1 to 11.
+export const kQuestion = { left: 0, top: 0, width: 88, height: 16 };
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -210,7 +212,10 @@ export async function shownPicture(page) {
   let shown = null;
   for (const end = Date.now() + kScreenTimeoutMs / 2; !shown || (off(shown) && Date.now() < end);) {
     shown = await shownPictureOnce(page);
-    if (off(shown)) await page.waitForTimeout(250);
+    if (off(shown)) {
+      console.log(`  (the picture shows ${shown.notPalette + shown.misplaced} pixels off; looking again)`);
+      await page.waitForTimeout(250);
+    }
   }
   if (off(shown)) shown.messages = await page.textContent('#messages');
   return shown;

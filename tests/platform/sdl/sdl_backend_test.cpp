@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "core/transfer.h"
 #include "file_contents.h"
-#include "flow/transfer.h"
 #include "platform/platform.h"
 #include "platform/recording.h"
 #include "platform/replay_script.h"

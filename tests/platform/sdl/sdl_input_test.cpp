@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "file_contents.h"
+#include "platform/command_line.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
-#include "platform/sdl/command_line.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/sdl_backend.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "flow/picture_file.h"
 #include "platform/framebuffer.h"
 #include "platform/palette.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "flow/game_state.h"
-#include "flow/input.h"
+#include "core/game_state.h"
+#include "core/input.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "scores/settings.h"
 #include "trial_game.h"
 #include "trial_maze.h"

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "edit_run.h"
 #include "edit_script.h"
 #include "fairness.h"
-#include "flow/game_state.h"
 #include "level_check.h"
 #include "level_file.h"
 #include "platform/command_options.h"

@@ -2,7 +2,7 @@
 // its maze drawing, on a headless machine whose screen is then saved.
 #include "render_maze.h"
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "maze/draw_maze.h"
 #include "maze/level_loader.h"
 #include "platform/headless_backend.h"

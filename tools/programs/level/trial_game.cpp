@@ -1,8 +1,8 @@
 #include "trial_game.h"
 
-#include "flow/input.h"
+#include "core/input.h"
+#include "core/transfer.h"
 #include "flow/level_run.h"
-#include "flow/transfer.h"
 #include "maze/draw_maze.h"
 #include "sprites/build_sprites.h"
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 

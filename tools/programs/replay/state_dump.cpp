@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/game_state.h"
+#include "core/game_state.h"
 #include "json_writer.h"
 #include "platform/platform.h"
 

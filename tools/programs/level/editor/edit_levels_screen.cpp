@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
+#include "core/game_state.h"
 #include "draw_marks.h"
 #include "edit_levels.h"
-#include "flow/game_state.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "maze/level_names.h"

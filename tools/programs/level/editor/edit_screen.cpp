@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_state.h"
 #include "draw_marks.h"
 #include "edit_actions.h"
 #include "edit_levels.h"
 #include "edit_levels_screen.h"
-#include "flow/game_state.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "platform/palette.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "check_parts.h"
+#include "core/game_state.h"
 #include "fairness.h"
-#include "flow/game_state.h"
 #include "platform/platform.h"
 
 // What the editor places besides cell codes: a wall whose piece is picked

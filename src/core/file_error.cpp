@@ -1,11 +1,11 @@
-#include "flow/file_error.h"
+#include "core/file_error.h"
 
 #include <iostream>
 #include <string>
 
-#include "flow/game_state.h"
-#include "flow/input.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/numbers.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 

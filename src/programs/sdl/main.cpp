@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "flow/program.h"
+#include "platform/command_line.h"
 #include "platform/command_options.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
 #include "platform/recording.h"
 #include "platform/replay_script.h"
-#include "platform/sdl/command_line.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/trace.h"
 

@@ -1,7 +1,7 @@
-#include "flow/input.h"
+#include "core/input.h"
 
-#include "flow/game_state.h"
-#include "flow/numbers.h"
+#include "core/game_state.h"
+#include "core/numbers.h"
 #include "platform/platform.h"
 
 namespace {
