@@ -6,8 +6,12 @@ namespace {
 constexpr MachineUs kSleepLeadUs = 15'000;  // microseconds ahead of real time before sleeping
 // Microseconds a handler may run ahead of real time: no input is handed
 // over before it is done, so its drawing (the blinking dots of a menu) is
-// shown whole, once, when real time reaches it.
+// shown whole, once, when real time reaches it. One that began while a
+// drawing of the program's own waited to be shown (an answer to a key)
+// runs less far ahead and is shown as it draws, so that the answer is not
+// held back for it.
 constexpr MachineUs kHandlerLeadUs = 6 * Pacer::kFrameUs;
+constexpr MachineUs kShownHandlerLeadUs = 2 * Pacer::kFrameUs;
 constexpr MachineUs kClockLookUs = 1'000;  // microseconds of machine time between looks at the clock
 constexpr MachineUs kMostLagUs = 100'000;  // microseconds the machine may fall behind real time
 constexpr MachineUs kFrameSlackUs = Pacer::kFrameUs;  // microseconds a frame may wait for the end of a sleep
@@ -17,6 +21,7 @@ constexpr MachineUs kLongestRestUs = 1'000'000;       // microseconds a quiet ma
 void Pacer::Attach(const Platform& platform) {
   platform_ = &platform;
   nextLookUs_ = lastPresentUs_ = lastSleepUs_ = nextTickUs_ = catchUpUs_ = handlerDrawnUs_ = 0;
+  inHandler_ = drawingWaits_ = holdHandler_ = false;
   lastTick_ = platform.Ticks();
   busy_ = true;
   handingOver_ = false;
@@ -25,7 +30,7 @@ void Pacer::Attach(const Platform& platform) {
 void Pacer::Advanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
   busy_ = busy_ || kind == StepKind::Work || kind == StepKind::Handler || WorkBetweenSteps() ||
           window_.AlwaysKeepsPace();
-  if (kind == StepKind::Handler) handlerDrawnUs_ = nowUs;
+  NoteHandler(nowUs, kind, screen);
   const bool tickChanged = TickChanged(nowUs);
   if (busy_) {
     KeepPace(nowUs, kind, tickChanged, screen);
@@ -48,16 +53,33 @@ void Pacer::KeepPace(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuff
   // What is drawn is shown once the game waits for a key, and while the
   // machine is behind real time; a drawing ahead of it is shown by the sleep,
   // and a handler's once it is done and real time has reached it.
-  if (FrameDue(realUs) && kind != StepKind::Handler && realUs >= handlerDrawnUs_ &&
+  const bool held = kind == StepKind::Handler && holdHandler_;
+  if (FrameDue(realUs) && !held && realUs >= handlerDrawnUs_ &&
       (kind == StepKind::KeyPoll || nowUs <= realUs)) {
     Present(screen);
   }
-  const MachineUs leadUs = kind == StepKind::Handler ? kHandlerLeadUs : kSleepLeadUs;
+  const MachineUs leadUs = kind != StepKind::Handler ? kSleepLeadUs
+                           : holdHandler_            ? kHandlerLeadUs
+                                                     : kShownHandlerLeadUs;
   if (nowUs - realUs >= leadUs || (tickChanged && kind == StepKind::Wait && nowUs > realUs)) {
     SleepUntil(nowUs, nowUs, screen, false);
   } else if (realUs - lastSleepUs_ >= window_.LongestRunUs()) {
     Breathe();  // a machine behind time still lets the window have its turn
   }
+}
+
+// Whether the handler under way is shown whole at its end: not when a
+// drawing of the program's own waited to be shown as it began. Notes the
+// machine time of a held handler's last step.
+void Pacer::NoteHandler(MachineUs nowUs, StepKind kind, const Framebuffer& screen) {
+  if (kind != StepKind::Handler) {
+    inHandler_ = false;
+    drawingWaits_ = !screen.ChangedRows().Empty();
+    return;
+  }
+  if (!inHandler_) holdHandler_ = !drawingWaits_;
+  inHandler_ = true;
+  if (holdHandler_) handlerDrawnUs_ = nowUs;
 }
 
 // The program has work between the machine's steps (platform.h): the

@@ -9,7 +9,9 @@
 // their last tick does. An event's handler (the blinking dots) may run
 // further ahead before it sleeps: no input reaches the machine before the
 // handler is done, so what it draws is shown whole, once real time has
-// reached it, rather than frame by frame.
+// reached it, rather than frame by frame; unless it began while a drawing
+// of the program's own waited to be shown (the answer to a key), which is
+// then shown as the handler draws, as soon as real time allows.
 //
 // A machine whose program has work between its steps (the level editor's
 // trial games) is busy too, and never waits for real time: the lead it runs
@@ -94,6 +96,7 @@ class Pacer {
 
  private:
   bool TickChanged(MachineUs nowUs);
+  void NoteHandler(MachineUs nowUs, StepKind kind, const Framebuffer& screen);
   void KeepPace(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuffer& screen);
   void RunQuietly(MachineUs nowUs, StepKind kind, bool tickChanged, Framebuffer& screen);
   MachineUs KeepUp(MachineUs nowUs);
@@ -108,13 +111,16 @@ class Pacer {
 
   PacedWindow& window_;
   const Platform* platform_ = nullptr;
-  bool busy_ = true;             // the machine did more than poll and wait since its last sleep
-  MachineUs catchUpUs_ = 0;      // machine time it runs on to after a sleep, without a look at the clock
-  bool handingOver_ = false;     // input woke it: the step that reaches catchUpUs_ hands it over
-  MachineUs nextLookUs_ = 0;     // machine time of the next look at the clock
-  MachineUs lastPresentUs_ = 0;  // real time of the last present
-  MachineUs lastSleepUs_ = 0;    // real time the last sleep ended
-  std::int64_t lastTick_ = 0;    // tick counter at the last tick change seen
-  MachineUs nextTickUs_ = 0;     // machine time at which the counter next changes
-  MachineUs handlerDrawnUs_ = 0;  // machine time of the last step of an event's handler
+  bool busy_ = true;              // the machine did more than poll and wait since its last sleep
+  MachineUs catchUpUs_ = 0;       // machine time it runs on to after a sleep, without a look at the clock
+  bool handingOver_ = false;      // input woke it: the step that reaches catchUpUs_ hands it over
+  MachineUs nextLookUs_ = 0;      // machine time of the next look at the clock
+  MachineUs lastPresentUs_ = 0;   // real time of the last present
+  MachineUs lastSleepUs_ = 0;     // real time the last sleep ended
+  std::int64_t lastTick_ = 0;     // tick counter at the last tick change seen
+  MachineUs nextTickUs_ = 0;      // machine time at which the counter next changes
+  bool inHandler_ = false;        // the last step was an event's handler's
+  bool drawingWaits_ = false;     // at the last step outside a handler, a drawing waited to be shown
+  bool holdHandler_ = false;      // the handler under way (or the last) is shown whole at its end
+  MachineUs handlerDrawnUs_ = 0;  // machine time of the last step of a handler shown whole
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <limits>
@@ -22,8 +23,8 @@ namespace {
 
 constexpr MachineUs kSecondUs = 1'000'000;  // microseconds
 constexpr MachineUs kNever = std::numeric_limits<MachineUs>::max();
-constexpr int kBlinkTicks = 18;             // ticks between the timer's runs, as the game's blink
-constexpr int kHandlerCopies = 50;          // image copies of the timer's handler (60 ms)
+constexpr int kBlinkTicks = 18;     // ticks between the timer's runs, as the game's blink
+constexpr int kHandlerCopies = 50;  // image copies of the timer's handler (60 ms)
 
 struct Handed {
   MachineUs machineUs;  // the step's machine time
@@ -36,12 +37,12 @@ class SimulatedWindow : public Backend, private PacedWindow {
   void KeyComesAt(MachineUs atUs, int key) { coming_.push_back({atUs, key}); }
 
   Pacer pacer{*this};
-  MachineUs realUs = 0;         // real time since machine time 0
-  int wakeUps = 0;              // sleeps that ended (each a wake-up of the process)
-  MachineUs sleptUs = 0;        // real time asked to sleep for, in all
-  MachineUs longestRunUs = kNever;  // the page's: a turn for the browser
-  std::vector<Handed> handed;   // keys handed over, in order
-  std::vector<MachineUs> came;  // the real times at which the handed keys came
+  MachineUs realUs = 0;                // real time since machine time 0
+  int wakeUps = 0;                     // sleeps that ended (each a wake-up of the process)
+  MachineUs sleptUs = 0;               // real time asked to sleep for, in all
+  MachineUs longestRunUs = kNever;     // the page's: a turn for the browser
+  std::vector<Handed> handed;          // keys handed over, in order
+  std::vector<MachineUs> came;         // the real times at which the handed keys came
   std::vector<MachineUs> presentedUs;  // the real times of the presents that showed drawn rows
 
   void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) override {
@@ -147,6 +148,27 @@ TEST_F(PacerTest, AHandlersDrawingIsShownWholeWhenRealTimeReachesItsEnd) {
   }
 }
 
+// An answer to a key that still waits to be shown when the handler begins
+// is shown while the handler draws, not held back for the handler's end.
+TEST_F(PacerTest, AnAnswerDrawnAsAHandlerBeginsIsNotHeldBackForIt) {
+  StartBlinking();
+  const MachineUs blinkUs = TickStartUs(2 * kBlinkTicks);  // the second run of the handler
+  const MachineUs blinkEndUs = blinkUs + kHandlerCopies * kImageCopyUs;
+  window.KeyComesAt(blinkUs - 2'000, 'x');
+  MachineUs answeredUs = 0;
+  while (platform->NowUs() < blinkUs + kSecondUs / 2) {
+    if (platform->PopKey() == kNoKey) continue;
+    platform->PutImage(0, 0, Image{});  // the answer, whose second copy ends after the handler's due time
+    platform->PutImage(0, 0, Image{});
+    answeredUs = platform->NowUs();
+  }
+  ASSERT_GT(answeredUs, blinkUs) << "the handler ran within the answer";
+  const auto shown = std::find_if(window.presentedUs.begin(), window.presentedUs.end(),
+                                  [&](MachineUs us) { return us >= blinkUs - 2'000; });
+  ASSERT_NE(shown, window.presentedUs.end());
+  EXPECT_LT(*shown, blinkEndUs - Pacer::kFrameUs) << "the answer waited for the handler's end";
+}
+
 TEST_F(PacerTest, WithoutATimerAPollingMachineSleepsASecondAtATime) {
   PollUntil(10 * kSecondUs);
   EXPECT_LE(window.wakeUps, 12);
@@ -213,9 +235,11 @@ TEST(Pacer, WorkBetweenStepsRunsAtFullSpeedAndThenTheMachineRests) {
   const struct {
     MachineUs workUs;  // real time per piece of work
     MachineUs longestRunUs;
-  } cases[] = {{0, kNever}, {40, kNever}, {500, kNever}, {3'000, kNever}, {40, kPageTurnUs}, {500, kPageTurnUs}};
+  } cases[] = {{0, kNever},     {40, kNever},      {500, kNever},
+               {3'000, kNever}, {40, kPageTurnUs}, {500, kPageTurnUs}};
   for (const auto& [workUs, longestRunUs] : cases) {
-    SCOPED_TRACE(std::to_string(workUs) + " us a piece" + (longestRunUs == kNever ? "" : ", the page's turns"));
+    SCOPED_TRACE(std::to_string(workUs) + " us a piece" +
+                 (longestRunUs == kNever ? "" : ", the page's turns"));
     SimulatedWindow window;
     window.longestRunUs = longestRunUs;
     Platform platform(window);
