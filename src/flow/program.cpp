@@ -41,9 +41,10 @@
 // wait counts tick changes. So the game runs at the pace of the PC it was
 // made for, whatever the real machine: the SDL backend sleeps until real time
 // has caught up with machine time, the web backend yields to the browser
-// until then (both by the one pacer of platform/pacer.h), and the headless
-// backend used by zokii-replay and the tests only adds the costs up, so a run
-// is exact, repeatable and instant.
+// until then (both by the one pacer of platform/pacer.h, and both draw over
+// the screen through the one window layer of platform/window_layer.h), and
+// the headless backend used by zokii-replay and the tests only adds the
+// costs up, so a run is exact, repeatable and instant.
 //
 // Events come between two steps of the work. The arrow keys set
 // requestedDirection, typed keys join the key queue and the once-a-second
