@@ -1,6 +1,6 @@
 // What the SDL window and the web page share between the game's screen and
 // their own drawing, keys and clock: the player's window preferences and the
-// switches of them (F2, F8, the key map), F1's panel and F3's pause, a first
+// switches of them (F2, F8, the key map; F9's mute), F1's panel and F3's pause, a first
 // start's hint, and the extras drawn over the picture, with what a sleeping
 // window must wake for. A backend keeps the settings where it keeps files.
 #pragma once
@@ -19,9 +19,10 @@ class WindowLayer {
   // page: the web page, whose F1 panel lists the browser's keys.
   explicit WindowLayer(bool page);
 
-  Preferences preferences;    // the player's window preferences
+  Preferences preferences;     // the player's window preferences
   bool playersWindow = false;  // the game's own window (or page), not a tool's: its key map and hint apply
-  Standstill standstill;      // F1's panel and F3's pause
+  Standstill standstill;       // F1's panel and F3's pause
+  bool muted = false;          // F9: the tones go on unheard (the game's own sound setting stays)
 
   // A run of the program on this platform starts.
   void Attach(const Platform& platform) { platform_ = &platform; }
@@ -35,6 +36,8 @@ class WindowLayer {
   Setting SwitchStatusLine();
   Setting SwitchWholeScaling();
   Setting SwitchKeyMap();
+  // F9's switch: whether the sound is muted now (never kept).
+  bool SwitchMute() { return muted = !muted; }
 
   // Whether the extras would look other than as last presented.
   bool ExtrasChanged(MachineUs realUs) const;
@@ -50,7 +53,7 @@ class WindowLayer {
 
   const bool page_;
   const Platform* platform_ = nullptr;
-  MachineUs hintUntilUs_ = 0;                // real time until which a first start's hint shows
-  std::unique_ptr<Framebuffer> picture_;     // the screen with the extras drawn over it
-  ScreenExtras shownExtras_;                 // the extras as last presented
+  MachineUs hintUntilUs_ = 0;             // real time until which a first start's hint shows
+  std::unique_ptr<Framebuffer> picture_;  // the screen with the extras drawn over it
+  ScreenExtras shownExtras_;              // the extras as last presented
 };

@@ -322,9 +322,7 @@ void SdlBackend::SetRealUs(MachineUs realUs) {
 // A pending change of the window beyond the drawn rows: the whole of it after
 // an exposure, or the extras (the status line, the blinking cursor) looking
 // other than as last presented.
-bool SdlBackend::MorePending(MachineUs realUs) const {
-  return redraw_ || layer_.ExtrasChanged(realUs);
-}
+bool SdlBackend::MorePending(MachineUs realUs) const { return redraw_ || layer_.ExtrasChanged(realUs); }
 
 // A controller's held arrow repeats, the line cursor blinks, the hint goes
 // and a silent speaker's sound output comes to rest while the machine sleeps.
@@ -738,8 +736,7 @@ void SdlBackend::ToggleKeyMap() {
 // sound setting stays as it is.
 void SdlBackend::ToggleMute(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
-  muted_ = !muted_;
-  sound_.SetMuted(muted_);
+  sound_.SetMuted(layer_.SwitchMute());
 }
 
 // A screenshot of the game's screen, as it stands at the end of a step, in

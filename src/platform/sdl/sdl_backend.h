@@ -79,7 +79,7 @@ class SdlBackend : public GameWindow, private PacedWindow {
   // What the player has set in the window (F2, F8, F9), and whether machine
   // time stands still: for the window being in the background, F1's panel or F3.
   const Preferences& WindowPreferences() const { return layer_.preferences; }
-  bool Muted() const { return muted_; }
+  bool Muted() const { return layer_.muted; }
   bool Paused() const { return focusLost_ || minimized_ || layer_.standstill.Any(); }
   const Standstill& StandingStill() const { return layer_.standstill; }
   MachineUs PausedUs() const { return pausedUs_; }  // real time the machine stood still, in all
@@ -155,7 +155,7 @@ class SdlBackend : public GameWindow, private PacedWindow {
 
   std::string error_;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* staging_ = nullptr;  // 640 x 480 ARGB, for windows of other pixel formats
+  SDL_Surface* staging_ = nullptr;               // 640 x 480 ARGB, for windows of other pixel formats
   SdlSound sound_;                               // the speaker on the sound card
   std::unique_ptr<Framebuffer> shown_;           // the picture as last presented
   bool redraw_ = true;                           // present the whole screen, changed or not
@@ -184,7 +184,6 @@ class SdlBackend : public GameWindow, private PacedWindow {
   std::string shownTitle_;                          // the title as last set, with the status of play
   bool focusLost_ = false;                          // the window lost the keyboard focus
   bool minimized_ = false;                          // the window is minimised
-  bool muted_ = false;                              // F9: the speaker plays unheard
   MachineUs pausedUs_ = 0;                          // real time spent paused, in all
   Gamepads gamepads_;                               // the game controllers plugged in
   Pacer pacer_{*this};                              // keeps real time in step with machine time

@@ -109,8 +109,7 @@ constexpr std::uint32_t CanvasColour(std::uint32_t rgb) {
 
 }  // namespace
 
-WebBackend::WebBackend()
-    : rgba_(std::make_unique<std::uint32_t[]>(kScreenWidth * kScreenHeight)) {}
+WebBackend::WebBackend() : rgba_(std::make_unique<std::uint32_t[]>(kScreenWidth * kScreenHeight)) {}
 
 void WebBackend::Open() {
   page_open(&speaker_, sound_, kWebSoundBufferSamples, kKeptDir);
@@ -231,13 +230,9 @@ bool WebBackend::AwaitEvents(MachineUs waitUs) {
 
 // The page's extras (the status line, the blinking cursor, the hint) would
 // look other than as last presented.
-bool WebBackend::MorePending(MachineUs realUs) const {
-  return layer_.ExtrasChanged(realUs);
-}
+bool WebBackend::MorePending(MachineUs realUs) const { return layer_.ExtrasChanged(realUs); }
 
-MachineUs WebBackend::NextWakeUs(MachineUs realUs) const {
-  return layer_.NextChangeUs(realUs);
-}
+MachineUs WebBackend::NextWakeUs(MachineUs realUs) const { return layer_.NextChangeUs(realUs); }
 
 MachineUs WebBackend::LongestRunUs() const { return kLongestRunUs; }
 
@@ -395,9 +390,7 @@ bool WebBackend::TakeRecordingToWatch() {
 void WebBackend::UnsavedWorkChanged(bool unsaved) { page_hold_unsaved_work(unsaved); }
 
 // The status line on and off, kept in the preferences file.
-void WebBackend::ToggleStatusLine() {
-  Keep({layer_.SwitchStatusLine()});
-}
+void WebBackend::ToggleStatusLine() { Keep({layer_.SwitchStatusLine()}); }
 
 // Whole-number scaling on and off, kept likewise: the page fits the picture
 // again.
@@ -409,9 +402,7 @@ void WebBackend::ToggleWholeScaling() {
 
 // The key map on and off (K on F1's panel), kept likewise. Only the game's
 // page has one: the level editor's keys are its own.
-void WebBackend::ToggleKeyMap() {
-  Keep({layer_.SwitchKeyMap()});
-}
+void WebBackend::ToggleKeyMap() { Keep({layer_.SwitchKeyMap()}); }
 
 // Sets the settings' lines in the preferences file, which the browser's
 // storage keeps (but not while a recording is watched, which changes nothing
@@ -422,7 +413,7 @@ void WebBackend::Keep(const std::vector<Setting>& settings) {
 
 // The tones go on in silence; the game's own sound setting stays as it is.
 void WebBackend::ToggleMute() {
-  speaker_.muted = !speaker_.muted;
+  speaker_.muted = layer_.SwitchMute();
   page_show_muted(speaker_.muted ? 1 : 0);
 }
 

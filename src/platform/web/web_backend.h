@@ -36,9 +36,9 @@
 #include "platform/screen_extras.h"
 #include "platform/script_input.h"
 #include "platform/speaker.h"
-#include "platform/window_layer.h"
 #include "platform/web/link_typist.h"
 #include "platform/web/page_recording.h"
+#include "platform/window_layer.h"
 
 inline constexpr int kWebSoundBufferSamples = 1024;  // samples per WebAudio callback
 // What the page hands over for its own keys, beside arrows and typed keys.
