@@ -11,6 +11,7 @@
 #include "platform/machine_model.h"
 #include "platform/screenshot_file.h"
 #include "platform/trace.h"
+#include "platform/window_keys.h"
 
 namespace {
 
@@ -24,18 +25,15 @@ constexpr int kLatin1Limit = 256;              // character codes the game can s
 constexpr int kPausedWaitMs = 100;             // milliseconds: longest wait for an event in the background
 constexpr const char* kWatchingTitle = "ZOKII (watching a recording)";
 
+// The window's table of keys (platform/window_keys.h) by SDL's scan code,
+// which is the key's USB usage.
+bool HasRole(const SDL_KeyboardEvent& key, WindowKeyRole role) { return HasRole(key.keysym.scancode, role); }
+
 bool IsArrowScanCode(SDL_Scancode scan, int& pcScan) {
-  switch (scan) {
-    case SDL_SCANCODE_UP:
-    case SDL_SCANCODE_KP_8: pcScan = kScanUp; return true;
-    case SDL_SCANCODE_DOWN:
-    case SDL_SCANCODE_KP_2: pcScan = kScanDown; return true;
-    case SDL_SCANCODE_LEFT:
-    case SDL_SCANCODE_KP_4: pcScan = kScanLeft; return true;
-    case SDL_SCANCODE_RIGHT:
-    case SDL_SCANCODE_KP_6: pcScan = kScanRight; return true;
-    default: return false;
-  }
+  const WindowKey* key = WindowKeyOfUsage(scan);
+  if (!key || key->role != WindowKeyRole::Arrow) return false;
+  pcScan = key->value;
+  return true;
 }
 
 // Shift, Ctrl, Alt and the lock keys put nothing into the key queue.
@@ -49,19 +47,12 @@ bool IsEnter(SDL_Scancode scan) { return scan == SDL_SCANCODE_RETURN || scan == 
 
 // F11 and Alt+Enter switch full screen on and off; they are not typed keys.
 bool IsFullScreenToggle(const SDL_KeyboardEvent& key) {
-  return key.keysym.scancode == SDL_SCANCODE_F11 ||
+  return HasRole(key, WindowKeyRole::FullScreen) ||
          (IsEnter(key.keysym.scancode) && (key.keysym.mod & KMOD_ALT));
 }
 
 // F12 saves a screenshot; the game never sees it either.
-bool IsScreenshotKey(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F12; }
-
-bool IsStatusLineToggle(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F2; }
-bool IsScalingToggle(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F8; }
-bool IsMuteToggle(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F9; }
-bool IsPauseToggle(const SDL_KeyboardEvent& key) {
-  return key.keysym.scancode == SDL_SCANCODE_F3 || key.keysym.scancode == SDL_SCANCODE_PAUSE;
-}
+bool IsScreenshotKey(const SDL_KeyboardEvent& key) { return HasRole(key, WindowKeyRole::Screenshot); }
 
 // The usable area of the display that holds the point (when placed), else of
 // the first display; false when SDL cannot tell.
@@ -92,14 +83,8 @@ int ControlCharacter(const SDL_KeyboardEvent& key) {
 // A key without a character: F1, Home, End, Page Up and Page Down as the
 // platform tells them apart (TellFunctionKeys), any other as such.
 int KeyToldApart(SDL_Scancode scan) {
-  switch (scan) {
-    case SDL_SCANCODE_F1: return kKeyF1;
-    case SDL_SCANCODE_HOME: return kKeyHome;
-    case SDL_SCANCODE_END: return kKeyEnd;
-    case SDL_SCANCODE_PAGEUP: return kKeyPageUp;
-    case SDL_SCANCODE_PAGEDOWN: return kKeyPageDown;
-    default: return kKeyWithoutCharacter;
-  }
+  const WindowKey* key = WindowKeyOfUsage(scan);
+  return key && key->role == WindowKeyRole::Told ? key->value : kKeyWithoutCharacter;
 }
 
 // A buffered pointer event carries whether Shift was held in a bit of its
@@ -577,11 +562,11 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& window) {
 bool SdlBackend::TakeWindowKey(const SDL_KeyboardEvent& key) {
   if (IsFullScreenToggle(key)) {
     ToggleFullScreen(key);
-  } else if (IsStatusLineToggle(key)) {
+  } else if (HasRole(key, WindowKeyRole::StatusLine)) {
     ToggleStatusLine(key);
-  } else if (IsScalingToggle(key)) {
+  } else if (HasRole(key, WindowKeyRole::Scaling)) {
     ToggleWholeScaling(key);
-  } else if (IsMuteToggle(key)) {
+  } else if (HasRole(key, WindowKeyRole::Mute)) {
     ToggleMute(key);
   } else {
     return TakeStandstillKey(key);
@@ -593,11 +578,11 @@ bool SdlBackend::TakeWindowKey(const SDL_KeyboardEvent& key) {
 // game window's key map.
 bool SdlBackend::TakeStandstillKey(const SDL_KeyboardEvent& key) {
   using Key = Standstill::Key;
-  const Key kind = key.keysym.scancode == SDL_SCANCODE_F1 ? Key::F1
-                   : key.keysym.sym == SDLK_ESCAPE        ? Key::Esc
-                   : IsPauseToggle(key)                   ? Key::Pause
-                   : key.keysym.sym == SDLK_k             ? Key::K
-                                                          : Key::Other;
+  const Key kind = KeyToldApart(key.keysym.scancode) == kKeyF1 ? Key::F1
+                   : key.keysym.sym == SDLK_ESCAPE             ? Key::Esc
+                   : HasRole(key, WindowKeyRole::Pause)        ? Key::Pause
+                   : key.keysym.sym == SDLK_k                  ? Key::K
+                                                               : Key::Other;
   const bool tellsF1 = platform_ && platform_->TellsFunctionKeys();
   const Standstill::Taken taken = layer_.standstill.Take(kind, tellsF1, key.repeat != 0);
   if (taken == Standstill::Taken::KeyMapSwitch && layer_.playersWindow) ToggleKeyMap();

@@ -8,9 +8,13 @@
 Module.zokiiPage = (() => {
   const kScreenWidth = 640, kScreenHeight = 480;
   const kKeyWithoutCharacter = 256;  // function keys, Home, Insert and the like
-  // F1, Home, End, Page Up and Page Down, which the game sees as keys without
-  // a character and the level editor tells apart.
-  const kToldKeys = { F1: 257, Home: 258, End: 259, PageUp: 260, PageDown: 261 };
+  // The window's table of keys (platform/window_keys.h), handed over by
+  // open(): arrows by the key's code (the arrow keys and keypad 8, 2, 4, 6, as
+  // the PC's scan codes), F1, Home, End, Page Up and Page Down (keys without
+  // a character that the level editor tells apart) and the page's own keys
+  // (the status line, the scaling, the mute and the pause, as web_backend.h
+  // numbers them) by the key's name.
+  let keyTable = { arrows: {}, told: {}, page: {} };
   // A pointer event in the queue of keys: kPointerMark | shift << 22 | buttons << 20 | y << 10 | x,
   // the screen pixel clamped to 0 to 1023 (web_backend.cpp reads it back).
   const kPointerMark = 1 << 24;
@@ -25,37 +29,28 @@ Module.zokiiPage = (() => {
   const kMostKeptBytes = 1 << 20;
   const kQuietSeconds = 2;           // of silence before the sound output rests
 
-  // Arrow keys and keypad 8, 2, 4, 6 (with or without NumLock) are arrows,
-  // as the PC's scan codes 72, 80, 75 and 77.
+  // The PC's scan codes of the arrows, for the page's touch pad and controllers.
   const kScanCodes = { up: 72, down: 80, left: 75, right: 77 };
-  const kArrows = {
-    ArrowUp: kScanCodes.up, Numpad8: kScanCodes.up, ArrowDown: kScanCodes.down, Numpad2: kScanCodes.down,
-    ArrowLeft: kScanCodes.left, Numpad4: kScanCodes.left, ArrowRight: kScanCodes.right, Numpad6: kScanCodes.right,
-  };
   // Keys that put nothing into the key queue.
   const kSilentKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn',
     'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified']);
   // Keys the browser keeps: reload, full screen and its developer tools.
   const kBrowserKeys = new Set(['F5', 'F11', 'F12']);
-  // The page's own keys, as web_backend.h numbers them: the status line, the
-  // mute, the scaling and the pause (F1, the keys' panel, goes over as kKeyF1).
-  const kStatusLineKey = 1001, kMuteKey = 1002, kScalingKey = 1003, kPauseKey = 1004;
-  const kPageKeys = { F2: kStatusLineKey, F8: kScalingKey, F9: kMuteKey, F3: kPauseKey, Pause: kPauseKey };
   const kControlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
 
   // What a key press becomes: a negative scan code for an arrow, a typed key
   // (1 to 256), one of the page's own keys, or null for nothing. The same
   // rules as the desktop window.
   function translateKey(event) {
-    if (event.code in kArrows) return -kArrows[event.code];
-    if (event.key in kPageKeys) return event.repeat ? null : kPageKeys[event.key];
+    if (event.code in keyTable.arrows) return -keyTable.arrows[event.code];
+    if (event.key in keyTable.page) return event.repeat ? null : keyTable.page[event.key];
     if (kSilentKeys.has(event.key) || kBrowserKeys.has(event.key)) return null;
     const altGraph = event.getModifierState ? event.getModifierState('AltGraph') : false;
     // On the PC a key with the left Alt held has no character.
     if (event.altKey && !altGraph) return kKeyWithoutCharacter;
     if (event.key in kControlKeys) return kControlKeys[event.key];
     // F1 opens and closes the keys' panel: a held F1 does it once.
-    if (event.key in kToldKeys) return event.key === 'F1' && event.repeat ? null : kToldKeys[event.key];
+    if (event.key in keyTable.told) return event.key === 'F1' && event.repeat ? null : keyTable.told[event.key];
     const letter = /^Key([A-Z])$/.exec(event.code);
     if (event.ctrlKey && !event.altKey && letter) return letter[1].charCodeAt(0) - 64;  // Ctrl+A types 1
     const characters = [...event.key];
@@ -330,7 +325,8 @@ Module.zokiiPage = (() => {
     // the CSS pixels it keeps from the picture at each side.
     addPart(part) { parts.push(part); },
 
-    open(speakerPointer, samplesPointer, sampleCapacity, keptDirectory) {
+    open(speakerPointer, samplesPointer, sampleCapacity, keptDirectory, keys) {
+      keyTable = keys;
       speaker = speakerPointer;
       samples = samplesPointer;
       capacity = sampleCapacity;
@@ -350,7 +346,7 @@ Module.zokiiPage = (() => {
       document.addEventListener('visibilitychange', onVisibilityChange);
       muteButton = document.getElementById('mute');
       scalingButton = document.getElementById('scaling');
-      [[muteButton, kMuteKey], [scalingButton, kScalingKey]].forEach(([button, key]) => {
+      [[muteButton, keyTable.page.F9], [scalingButton, keyTable.page.F8]].forEach(([button, key]) => {
         if (!button) return;
         button.addEventListener('click', () => {
           startSound();

@@ -15,11 +15,13 @@
 #include "platform/controller_timing.h"
 #include "platform/files.h"
 #include "platform/screen_fit.h"
+#include "platform/window_keys.h"
 
 // The page's side of the backend lives in page.js, as Module.zokiiPage.
 // clang-format off
-EM_JS(void, page_open, (Speaker* speaker, std::int16_t* samples, int capacity, const char* keptDir), {
-  Module.zokiiPage.open(speaker, samples, capacity, UTF8ToString(keptDir));
+EM_JS(void, page_open, (Speaker* speaker, std::int16_t* samples, int capacity, const char* keptDir,
+                        const char* keys), {
+  Module.zokiiPage.open(speaker, samples, capacity, UTF8ToString(keptDir), JSON.parse(UTF8ToString(keys)));
 });
 EM_JS(void, page_controller_timing, (double delayMs, double periodMs, double deadZone), {
   Module.zokiiPage.controllerTiming(delayMs, periodMs, deadZone);
@@ -102,6 +104,30 @@ PointerEvent PointerOfCode(int code) {
           (code >> kPointerButtonsShift) & kPointerButtonsMask, (code & kPointerShiftBit) != 0};
 }
 
+// The window's table of keys (platform/window_keys.h) as the page reads it,
+// in JSON: the arrows by the key's code, the keys told apart and the page's
+// own by the key's name. F11 and F12 are the browser's.
+std::string KeyTableForPage() {
+  std::string arrows, told, page;
+  const auto add = [](std::string& to, std::string_view name, int value) {
+    if (!to.empty()) to += ',';
+    to += '"' + std::string(name) + "\":" + std::to_string(value);
+  };
+  for (const WindowKey& key : kWindowKeys) {
+    switch (key.role) {
+      case WindowKeyRole::Arrow: add(arrows, key.name, key.value); break;
+      case WindowKeyRole::Told: add(told, key.name, key.value); break;
+      case WindowKeyRole::StatusLine: add(page, key.name, kPageStatusLineKey); break;
+      case WindowKeyRole::Scaling: add(page, key.name, kPageScalingKey); break;
+      case WindowKeyRole::Mute: add(page, key.name, kPageMuteKey); break;
+      case WindowKeyRole::Pause: add(page, key.name, kPagePauseKey); break;
+      case WindowKeyRole::FullScreen:
+      case WindowKeyRole::Screenshot: break;
+    }
+  }
+  return R"({"arrows":{)" + arrows + R"(},"told":{)" + told + R"(},"page":{)" + page + "}}";
+}
+
 // A palette colour (0xRRGGBB) as an RGBA pixel in memory order.
 constexpr std::uint32_t CanvasColour(std::uint32_t rgb) {
   return kOpaque | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
@@ -112,7 +138,7 @@ constexpr std::uint32_t CanvasColour(std::uint32_t rgb) {
 WebBackend::WebBackend() : rgba_(std::make_unique<std::uint32_t[]>(kScreenWidth * kScreenHeight)) {}
 
 void WebBackend::Open() {
-  page_open(&speaker_, sound_, kWebSoundBufferSamples, kKeptDir);
+  page_open(&speaker_, sound_, kWebSoundBufferSamples, kKeptDir, KeyTableForPage().c_str());
   page_controller_timing(static_cast<double>(kPadRepeatDelayUs) / kUsPerMs,
                          static_cast<double>(kPadRepeatPeriodUs) / kUsPerMs,
                          static_cast<double>(kStickDeadZone) / kStickFullScale);
