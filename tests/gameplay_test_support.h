@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/timing.h"
 #include "flow/level_run.h"
 #include "maze/level_loader.h"
 #include "platform/framebuffer.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/transfer.h"
 #include "file_contents.h"
 #include "maze/draw_maze.h"

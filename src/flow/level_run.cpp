@@ -24,8 +24,9 @@
 #include <string_view>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/numbers.h"
+#include "core/timing.h"
 #include "core/transfer.h"
 #include "flow/credits_and_ending.h"
 #include "flow/warp_room.h"

@@ -92,7 +92,7 @@
 #include "flow/program.h"
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/transfer.h"
 #include "flow/level_run.h"
 #include "flow/main_menu.h"

@@ -12,7 +12,8 @@
 
 #include "core/file_error.h"
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
+#include "core/timing.h"
 #include "core/transfer.h"
 #include "flow/level_run.h"
 #include "flow/picture_file.h"

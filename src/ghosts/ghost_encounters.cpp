@@ -4,7 +4,7 @@
 #include "ghosts/ghost_encounters.h"
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/sound.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "scores/caught.h"

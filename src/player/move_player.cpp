@@ -4,7 +4,8 @@
 #include "player/move_player.h"
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/sound.h"
+#include "core/timing.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "maze/tunnels.h"

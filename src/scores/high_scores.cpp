@@ -8,7 +8,7 @@
 
 #include "core/file_error.h"
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/numbers.h"
 #include "platform/item_reader.h"
 #include "platform/palette.h"

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
+#include "core/sound.h"
 #include "core/transfer.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/numbers.h"
 #include "core/transfer.h"
 #include "edit_field.h"

@@ -7,6 +7,7 @@
 
 #include "core/game_state.h"
 #include "core/numbers.h"
+#include "core/timing.h"
 #include "platform/framebuffer.h"
 #include "test_support.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/timing.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "test_support.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/transfer.h"
 #include "edit_actions.h"
 #include "edit_field.h"
