@@ -65,7 +65,7 @@ class GameplayTest : public GameTest {
     settings.soundOn = 1;
     settings.bloodOn = 0;
     settings.fastMode = 0;
-    game.ghosts.ghostKind = kGhostsHunting;
+    game.ghosts.ghostKind = GhostMode::Hunting;
     game.progress.levelDigitHundreds = '0';
     game.progress.levelDigitTens = '0';
     game.progress.levelDigitOnes = '1';

@@ -206,7 +206,7 @@ void TestEndOfLevel() {
 void LoadLevelAndPlacePlayer() {
   game.run.screen = ScreenId::Game;
   ClearOccupancy();
-  if (game.ghosts.permanentPower == 0) game.ghosts.ghostKind = kGhostsHunting;
+  if (game.ghosts.permanentPower == 0) game.ghosts.ghostKind = GhostMode::Hunting;
   std::string& fileName = game.progress.levelFileName;
   if (IsFullGame()) fileName = NumberedLevelFileName(game.progress);
   if (fileName.empty()) fileName = kFirstLevelFile;

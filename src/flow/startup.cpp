@@ -42,7 +42,7 @@ constexpr double kPresentsSeconds = 1;  // seconds "presents" stands alone
 constexpr double kTitleSeconds = 2;     // seconds of title before the key wait
 
 void SetInitialValues() {
-  game.ghosts.ghostKind = kGhostsHunting;
+  game.ghosts.ghostKind = GhostMode::Hunting;
   SetFirstLevel(game.progress);
 }
 

@@ -2,4 +2,11 @@
 // restoring of what it passes, and tunnels.
 #pragma once
 
-void MoveGhost(int ghost, int kind);
+#include "core/game_state.h"
+
+// The image kind of the ghosts in a mode: kKindGhost hunting, kKindEdibleGhost
+// edible.
+int GhostImageKind(GhostMode mode);
+
+// One step of ghost 1 to kMaxGhosts, drawn as the ghosts of the mode look.
+void MoveGhost(int ghost, GhostMode mode);

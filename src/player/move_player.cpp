@@ -94,7 +94,7 @@ void Step(Player& player) {
 // The player's image already covers the pill: nothing is drawn.
 void TakePowerPill(const Player& player) {
   if (CellCode(player.playerCol, player.playerRow) != kCellPowerPill) return;
-  game.ghosts.ghostKind = kGhostsEdible;
+  game.ghosts.ghostKind = GhostMode::Edible;
   game.ghosts.powerTimer = kPowerPasses;
   SetCellCode(player.playerCol, player.playerRow, kCellFloor);
 }
@@ -102,8 +102,8 @@ void TakePowerPill(const Player& player) {
 void UseTunnel(Player& player) {
   if (CellCode(player.playerCol, player.playerRow) != kCellTunnel) return;
   const Position exit = FindTunnelExit(player.playerCol, player.playerRow);
-  player.tunnelExitCol = exit.column;
-  player.tunnelExitRow = exit.row;
+  game.level.tunnelExitCol = exit.column;
+  game.level.tunnelExitRow = exit.row;
   if (exit == Position{player.playerCol, player.playerRow}) return;  // a tunnel to nowhere
   const Way* way = WayOf(player.currentDirection);
   const int kind = way != nullptr ? way->fullStepKind : kKindPlayerRight;

@@ -46,11 +46,11 @@ int TypedRestOf(std::string_view code, std::string_view twin) {
 void TogglePermanentPower() {
   Ghosts& g = game.ghosts;
   if (g.permanentPower == 0) {
-    g.ghostKind = kGhostsEdible;
+    g.ghostKind = GhostMode::Edible;
     g.permanentPower = 1;
   } else {
     g.permanentPower = 0;
-    g.ghostKind = kGhostsHunting;
+    g.ghostKind = GhostMode::Hunting;
   }
 }
 

@@ -247,7 +247,7 @@ void BackToTheLevel(Editor& editor) {
 // own) goes on keeping them there, the test game's with them.
 void PlayTheLevel(Platform& platform, Editor& editor) {
   const std::string name = PlayedFileName(editor.fileName);
-  const auto sprites = std::make_unique<Sprites>(game.sprites);
+  const SpriteImages sprites = game.sprites;
   struct EndOfPlay {
     Platform& platform;
     bool keptBefore;
@@ -270,7 +270,7 @@ void PlayTheLevel(Platform& platform, Editor& editor) {
   platform.SetStatusSource({});  // the window draws nothing of the game over the editor
   platform.SetLineCursor({});
   ResetGame(platform);
-  game.sprites = *sprites;
+  game.sprites = sprites;
   TakeInputHandlers(platform, editor);
   editor.handed.clear();
   while (platform.PopKey() != kNoKey) {
