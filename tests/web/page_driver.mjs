@@ -201,14 +201,18 @@ export async function until(page, what, condition) {
 // still meanwhile: a change before or during the screenshot takes another.
 // Headless Chromium now and then shows a canvas's latest rows only a few
 // seconds late (a blink of the dots behind, also with nothing else on the
-// page): a picture with misplaced pixels is looked at again, for a while,
-// before it counts.
+// page), and something the page shows for a moment may lie over it: a
+// picture with pixels off is looked at again, for a while, before it counts.
+// Where they lie (device pixels within the picture), a few of their colours
+// and the page's messages come with it, to tell what covered the picture.
 export async function shownPicture(page) {
+  const off = (shown) => shown.notPalette + shown.misplaced > 0;
   let shown = null;
-  for (const end = Date.now() + kScreenTimeoutMs / 2; !shown || (shown.misplaced > 0 && Date.now() < end);) {
+  for (const end = Date.now() + kScreenTimeoutMs / 2; !shown || (off(shown) && Date.now() < end);) {
     shown = await shownPictureOnce(page);
-    if (shown.misplaced > 0) await page.waitForTimeout(250);
+    if (off(shown)) await page.waitForTimeout(250);
   }
+  if (off(shown)) shown.messages = await page.textContent('#messages');
   return shown;
 }
 
@@ -238,10 +242,17 @@ async function shownPictureOnce(page) {
       const rgb = (data, at) => (data[at] << 16) | (data[at + 1] << 8) | data[at + 2];
       const under = (at, size, screen) => Math.min(screen - 1, Math.max(0, Math.floor((at + 0.5) * screen / size)));
       let notPalette = 0, misplaced = 0;
+      const offBox = { left: width, top: height, right: -1, bottom: -1 }, offColours = new Set();
+      const countOff = (x, y, colour) => {
+        Object.assign(offBox, { left: Math.min(offBox.left, x), top: Math.min(offBox.top, y),
+          right: Math.max(offBox.right, x), bottom: Math.max(offBox.bottom, y) });
+        if (offColours.size < 6) offColours.add(colour.toString(16).padStart(6, '0'));
+      };
       for (let y = 0; y < height; ++y) {
         for (let x = 0; x < width; ++x) {
           const colour = rgb(shown, ((top + y) * image.width + left + x) * 4);
-          if (!colours.has(colour)) ++notPalette;
+          const inPalette = colours.has(colour);
+          if (!inPalette) ++notPalette;
           let near = false;
           for (const dy of [0, -1, 1]) {
             for (const dx of [0, -1, 1]) {
@@ -250,9 +261,11 @@ async function shownPictureOnce(page) {
             }
           }
           if (!near) ++misplaced;
+          if (!inPalette || !near) countOff(x, y, colour);
         }
       }
-      return { left, top, width, height, notPalette, misplaced };
+      const off = offBox.right < 0 ? null : { ...offBox, colours: [...offColours] };
+      return { left, top, width, height, notPalette, misplaced, off };
     }, { png: shot.toString('base64'), palette: kPalette });
   }
   throw new Error('the canvas never stood still for a screenshot');

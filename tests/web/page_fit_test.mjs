@@ -65,8 +65,8 @@ async function layout(page) {
 async function checkCrisp(page, what) {
   const shown = await shownPicture(page);
   assert.equal(shown.width * 3, shown.height * 4, `${what}: 4:3 in device pixels (${shown.width} x ${shown.height})`);
-  assert.equal(shown.notPalette, 0, `${what}: only palette colours`);
-  assert.equal(shown.misplaced, 0, `${what}: every pixel where it belongs`);
+  assert.equal(shown.notPalette, 0, `${what}: only palette colours (${JSON.stringify(shown)})`);
+  assert.equal(shown.misplaced, 0, `${what}: every pixel where it belongs (${JSON.stringify(shown)})`);
   return shown;
 }
 

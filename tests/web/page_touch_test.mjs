@@ -104,7 +104,7 @@ async function checkStill(page, what) {
       && box.bottom <= viewport.height + 0.01, `${what}: ${selector} lies on the screen (${JSON.stringify(box)})`);
   }
   const shown = await shownPicture(page);
-  assert.equal(shown.notPalette + shown.misplaced, 0, `${what}: the picture shows crisp`);
+  assert.equal(shown.notPalette + shown.misplaced, 0, `${what}: the picture shows crisp (${JSON.stringify(shown)})`);
 }
 
 // Upright: a level by link, played by touch alone.
