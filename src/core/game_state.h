@@ -84,12 +84,12 @@ struct Progress {
 };
 
 struct Player {
-  double playerCol = 0, playerRow = 0;          // the player's cell
-  char requestedDirection = kNoDirection;       // the last arrow key pressed
-  char currentDirection = kNoDirection;         // direction the player moves in; none = standing
-  char nextDirection = kNoDirection;            // direction asked for while the player moves
-  int playerMoved = 0;                          // 1 if the player's cell changed in this pass
-  int cellBlocked = 0;                          // last result of CheckCellBlocked: 1 = may not be entered
+  double playerCol = 0, playerRow = 0;     // the player's cell
+  char requestedDirection = kNoDirection;  // the last arrow key pressed
+  char currentDirection = kNoDirection;    // direction the player moves in; none = standing
+  char nextDirection = kNoDirection;       // direction asked for while the player moves
+  int playerMoved = 0;                     // 1 if the player's cell changed in this pass
+  int cellBlocked = 0;                     // last result of CheckCellBlocked: 1 = may not be entered
 };
 
 // ghostCol and ghostRow of a ghost waiting to be put on the start cell by its
@@ -99,9 +99,9 @@ inline constexpr double kGhostEaten = -1;
 
 struct Ghosts {
   GhostMode ghostKind = GhostMode::Hunting;  // edible in power mode
-  int powerTimer = 0;                    // passes of power mode left
-  int permanentPower = 0;                // 1 = power mode never runs out
-  double ghostCol[kMaxGhosts + 1] = {};  // ghost g's cell; kGhostUnplaced, kGhostEaten
+  int powerTimer = 0;                        // passes of power mode left
+  int permanentPower = 0;                    // 1 = power mode never runs out
+  double ghostCol[kMaxGhosts + 1] = {};      // ghost g's cell; kGhostUnplaced, kGhostEaten
   double ghostRow[kMaxGhosts + 1] = {};
   char ghostDir[kMaxGhosts + 1] = {};          // ghost g's direction code
   int ghostRespawnTimer[kMaxGhosts + 1] = {};  // passes until eaten ghost g returns

@@ -19,6 +19,6 @@ struct Level {
   double tunnelACol = 0, tunnelARow = 0;        // first tunnel end; tunnelACol 0 = none seen
   double tunnelBCol = 0, tunnelBRow = 0;        // second tunnel end
   double tunnelExitCol = 0, tunnelExitRow = 0;  // last result of FindTunnelExit, for the player or a ghost
-  int occupancy[kGridSize][kGridSize] = {};     // figure drawn on a cell: kNoFigure, kPlayerFigure, kGhostFigure
-  int dotBlinkPhase = 0;                        // phase 0 or 1 of the dot blink
+  int occupancy[kGridSize][kGridSize] = {};  // figure drawn on a cell: kNoFigure, kPlayerFigure, kGhostFigure
+  int dotBlinkPhase = 0;                     // phase 0 or 1 of the dot blink
 };

@@ -56,7 +56,7 @@ class GhostsTest : public GameplayTest {
   }
   bool ShowsAt(double column, double row, const Image& image) const {
     return ShowsImage(platform.Screen(), 30 * (static_cast<int>(column) - 1) + 1,
-                                 30 * (static_cast<int>(row) - 1) + 1, image);
+                      30 * (static_cast<int>(row) - 1) + 1, image);
   }
   bool ScreenIsBlack() const {
     for (int y = 0; y < kScreenHeight; ++y) {

@@ -26,7 +26,7 @@ class PlayerTest : public GameplayTest {
   void Move() { game.player.playerMoved = MovePlayer(game.player) ? 1 : 0; }
   bool ShowsAt(double column, double row, const Image& image) const {
     return ShowsImage(platform.Screen(), 30 * (static_cast<int>(column) - 1) + 1,
-                                 30 * (static_cast<int>(row) - 1) + 1, image);
+                      30 * (static_cast<int>(row) - 1) + 1, image);
   }
   void ExpectAt(double column, double row) const {
     EXPECT_EQ(game.player.playerCol, column);

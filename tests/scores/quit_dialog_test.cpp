@@ -70,9 +70,9 @@ TEST_F(QuitDialogTest, AnswersAndCodes) {
       {"NYy", NextState::MainMenu, 3, 0, kHunting, 0},
       {"quarztoffeln", std::nullopt, 100002, 0, kHunting, 1},  // extra lives
       {"quarztoffelquarztoffeln", std::nullopt, 200001, 0, kHunting, 2},
-      {"quarztbunkyn", std::nullopt, 3, 1, kEdible, 1},            // power on
+      {"quarztbunkyn", std::nullopt, 3, 1, kEdible, 1},              // power on
       {"quarztbunkyquarztbunkyn", std::nullopt, 3, 0, kHunting, 2},  // and off again
-      {"quarztounkyn", std::nullopt, 3, 1, kEdible, 1},            // letters of both codes: the last decides
+      {"quarztounkyn", std::nullopt, 3, 1, kEdible, 1},  // letters of both codes: the last decides
       {"quarztbunkln", std::nullopt, 100002, 0, kHunting, 1},
       {"quarzyn", std::nullopt, 3, 0, kHunting, 0},                  // the "y" broke the code and was dropped
       {"quarztoffexy", NextState::MainMenu, 3, 0, kHunting, 0},      // broken at the last letter

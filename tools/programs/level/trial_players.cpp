@@ -218,7 +218,8 @@ StartVerdict StartSearch::From(const Presses& pressed) {
       if (!PlayPass({})) return StartVerdict::OutOfPasses;
       play_.push_back({});
       const PassEnd end = trial_.Pass();
-      if (end != PassEnd::Played) return end == PassEnd::Cleared ? StartVerdict::Survives : StartVerdict::Lost;
+      if (end != PassEnd::Played)
+        return end == PassEnd::Cleared ? StartVerdict::Survives : StartVerdict::Lost;
       NotePass(maze_, presses, start, false, trial_.NowUs());
       continue;
     }

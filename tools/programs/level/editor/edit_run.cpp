@@ -315,7 +315,8 @@ void Answer(Platform& platform, Editor& editor, const EditorInput& input) {
     const Question question = editor.question;
     editor.question = Question::None;
     if (question == Question::Leave) editor.leaving = true;
-    if (question == Question::Overwrite || question == Question::ChangedOnDisk || question == Question::ReadOnly)
+    if (question == Question::Overwrite || question == Question::ChangedOnDisk ||
+        question == Question::ReadOnly)
       WriteLevel(platform, editor);
     if (question == Question::ShowLevels) ShowLevels(platform, editor);
   } else if (key == 'n' || key == kKeyEsc) {
