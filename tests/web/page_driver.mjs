@@ -210,7 +210,10 @@ export async function shownPicture(page) {
   let shown = null;
   for (const end = Date.now() + kScreenTimeoutMs / 2; !shown || (off(shown) && Date.now() < end);) {
     shown = await shownPictureOnce(page);
-    if (off(shown)) await page.waitForTimeout(250);
+    if (off(shown)) {
+      console.log(`  (the picture shows ${shown.notPalette + shown.misplaced} pixels off; looking again)`);
+      await page.waitForTimeout(250);
+    }
   }
   if (off(shown)) shown.messages = await page.textContent('#messages');
   return shown;
