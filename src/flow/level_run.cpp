@@ -37,6 +37,7 @@
 #include "maze/level_loader.h"
 #include "maze/level_names.h"
 #include "maze/occupancy.h"
+#include "maze/tunnels.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "player/move_player.h"
@@ -50,7 +51,6 @@ constexpr const char* kTransitionBackdrop = "data004.dat";
 constexpr const char* kLevelStartCells = "DA";    // codes the player may start on without a home cell
 constexpr double kBaseFrameDelay = 0.16;          // seconds, less kFrameDelayPerGhost per ghost
 constexpr double kFrameDelayPerGhost = 0.01;      // seconds
-constexpr int kWarpLevelIndex = 3;                // the level whose tunnels open the warp room
 constexpr int kWarpPassages = 15;                 // tunnel passages above which it opens
 constexpr int kLevelElevenGhosts = 19;            // ghosts eaten above which level 011 is won
 constexpr double kEndingGhostsAbove = 2;          // ghosts: with this many or fewer, no ending

@@ -12,7 +12,9 @@
 // control and the file errors. The subsystems stand above it, each using only
 // those named before it: src/sprites/ draws the 28 sprite images at
 // start-up; src/maze/ loads level files into the grid and draws cells with
-// those images; src/player/ moves the player; src/scores/ holds the
+// those images, and its table of cell codes (maze/cell_codes.h) is the one
+// place that says what a code is, as maze/directions.h is the one table of
+// the four steps; src/player/ moves the player; src/scores/ holds the
 // settings, high scores, quit dialog and the caught sequence; src/ghosts/
 // moves the ghosts and meets the player.
 // src/flow/ is the frame of the program over them all: start-up and the main

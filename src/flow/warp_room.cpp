@@ -14,42 +14,27 @@
 namespace {
 
 constexpr const char* kWarpRoomFile = "data006.dat";
-constexpr double kStartColumn = 1;  // cells
-constexpr double kStartRow = 8;     // cells
-
-struct Door {
-  double column, row;         // the door cell
-  int labelRow, labelColumn;  // text grid, above the door
-  const char* label;
-  char tens, ones;  // the new level number's last two digits
-  int levelIndex;
-};
-// Tested in this order.
-constexpr Door kDoors[] = {
-    {7, 5, 5, 25, "5", '0', '5', 5},
-    {11, 5, 5, 40, "7", '0', '7', 7},
-    {15, 5, 5, 55, "10", '1', '0', 10},
-};
 
 void DrawRoom() {
   LoadLevel(kWarpRoomFile);
   Machine().ClearScreen();
   DrawMaze();
-  for (const Door& door : kDoors) Machine().PrintText(door.labelRow, door.labelColumn, door.label);
+  for (const WarpDoor& door : kWarpRoomDoors)
+    Machine().PrintText(door.labelRow, door.labelColumn, door.label);
 }
 
 void PlacePlayer() {
   Player& player = game.player;
-  player.playerCol = kStartColumn;
-  player.playerRow = kStartRow;
+  player.playerCol = kWarpRoomEntrance.column;
+  player.playerRow = kWarpRoomEntrance.row;
   DrawCell(player.playerCol, player.playerRow, kKindPlayerRight);
   player.nextDirection = kNoDirection;
   player.currentDirection = kNoDirection;
   ForgetArrow();
 }
 
-const Door* DoorUnderPlayer() {
-  for (const Door& door : kDoors) {
+const WarpDoor* DoorUnderPlayer() {
+  for (const WarpDoor& door : kWarpRoomDoors) {
     if (game.player.playerCol == door.column && game.player.playerRow == door.row) return &door;
   }
   return nullptr;
@@ -57,7 +42,7 @@ const Door* DoorUnderPlayer() {
 
 // One step per arrow press, until the player stands on a door. Typed keys
 // are read and dropped: nothing else leaves the room.
-const Door& WalkToDoor() {
+const WarpDoor& WalkToDoor() {
   Player& player = game.player;
   for (;;) {
     if (player.currentDirection == kNoDirection) player.currentDirection = TakeArrow();
@@ -66,7 +51,7 @@ const Door& WalkToDoor() {
       player.playerMoved = MovePlayer(player) ? 1 : 0;
       player.currentDirection = kNoDirection;
     }
-    if (const Door* door = DoorUnderPlayer()) return *door;
+    if (const WarpDoor* door = DoorUnderPlayer()) return *door;
   }
 }
 
@@ -77,7 +62,7 @@ void RunWarpRoom() {
   game.run.screen = ScreenId::WarpRoom;
   DrawRoom();
   PlacePlayer();
-  const Door& door = WalkToDoor();
+  const WarpDoor& door = WalkToDoor();
   game.progress.levelDigitTens = door.tens;
   game.progress.levelDigitOnes = door.ones;
   game.progress.levelIndex = door.levelIndex;

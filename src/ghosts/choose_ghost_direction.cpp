@@ -5,7 +5,8 @@
 //
 // Open ways are listed in the order right, left, up, down. Every pair and
 // triple of the rule takes its ways in that order, so the choice at a fork is
-// "the first, second or third open way" of one draw.
+// "the first, second or third open way" of one draw. The rule reads only its
+// view and its draws: the grid is looked at once, by LookAroundGhost.
 #include "ghosts/choose_ghost_direction.h"
 
 #include <cmath>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kWayCount = 4;
+constexpr int kWayCount = kDirectionCount;
 
 constexpr int kPercentLow = 1;  // the draws "from 1 to 100"
 constexpr int kPercentHigh = 100;
@@ -36,20 +37,13 @@ constexpr double kUnitScale = 9007199254740992.0;  // 2^53
 constexpr int kHighPartShift = 5;                  // keeps 27 bits
 constexpr int kLowPartShift = 6;                   // keeps 26 bits
 
-struct Way {
-  char direction;
-  int dc, dr;  // the neighbour cell that way, in cells
-};
-constexpr Way kWays[kWayCount] = {{kRight, 1, 0}, {kLeft, -1, 0}, {kUp, 0, -1}, {kDown, 0, 1}};
+// The rule's order of the ways, as indexes of kDirections.
+constexpr int kRuleOrder[kWayCount] = {DirectionIndex(kRight), DirectionIndex(kLeft), DirectionIndex(kUp),
+                                       DirectionIndex(kDown)};
 
 char Reverse(char direction) {
-  switch (direction) {
-    case kRight: return kLeft;
-    case kLeft: return kRight;
-    case kUp: return kDown;
-    case kDown: return kUp;
-    default: return kNoDirection;
-  }
+  const Direction* way = DirectionOf(direction);
+  return way != nullptr ? way->reverse : kNoDirection;
 }
 
 // A uniform double in [0, 1), the same on every platform for one seed.
@@ -59,36 +53,33 @@ double UniformUnit(std::mt19937& random) {
   return (high * kHighPartScale + low) / kUnitScale;
 }
 
-// The open ways around (column, row), in the order of kWays.
+// The open ways of the view but the closed one, in the rule's order.
 struct OpenWays {
   char ways[kWayCount];
   int count = 0;
 };
 
-OpenWays FindOpenWays(double column, double row, char closed) {
+OpenWays OpenWaysOf(const GhostView& view, char closed) {
   OpenWays open;
-  for (const Way& way : kWays) {
-    if (way.direction == closed) continue;
-    const double c = column + way.dc;
-    const double r = row + way.dr;
-    if (!IsBlockedForGhost(c, r) && GetCellOccupant(c, r) != kGhostFigure)
-      open.ways[open.count++] = way.direction;
+  for (int index : kRuleOrder) {
+    const char way = kDirections[index].code;
+    if (way != closed && view.open[index]) open.ways[open.count++] = way;
   }
   return open;
 }
 
-char ChooseAtPair(const OpenWays& open) {
-  return DrawGhostRandom(kPercentLow, kPercentHigh) < kForkFirstBelow ? open.ways[0] : open.ways[1];
+char ChooseAtPair(const OpenWays& open, GhostDraw draw) {
+  return draw(kPercentLow, kPercentHigh) < kForkFirstBelow ? open.ways[0] : open.ways[1];
 }
 
-char ChooseAtTriple(const OpenWays& open) {
-  return open.ways[(DrawGhostRandom(kThirdsLow, kThirdsHigh) - kThirdsLow) / kValuesPerThird];
+char ChooseAtTriple(const OpenWays& open, GhostDraw draw) {
+  return open.ways[(draw(kThirdsLow, kThirdsHigh) - kThirdsLow) / kValuesPerThird];
 }
 
 // All four ways open: mostly straight on, else any of the four.
-char ChooseAtCrossing(char direction) {
-  if (DrawGhostRandom(kPercentLow, kPercentHigh) < kStraightOnBelow) return direction;
-  const int value = DrawGhostRandom(kPercentLow, kPercentHigh);
+char ChooseAtCrossing(char direction, GhostDraw draw) {
+  if (draw(kPercentLow, kPercentHigh) < kStraightOnBelow) return direction;
+  const int value = draw(kPercentLow, kPercentHigh);
   if (value < kCrossingLeftBelow) return kLeft;
   if (value < kCrossingDownBelow) return kDown;
   if (value < kCrossingRightBelow) return kRight;
@@ -107,17 +98,28 @@ int DrawGhostRandom(int low, int high) {
   return ghosts.randomValue;
 }
 
-bool IsBlockedForGhost(double column, double row) { return !IsOpenCell(column, row); }
+bool IsBlockedForGhost(double column, double row) { return !IsOpenCell(column, row, Walker::Ghost); }
 
-char ChooseGhostDirection(double column, double row, char direction) {
-  OpenWays open = FindOpenWays(column, row, kNoDirection);
+GhostView LookAroundGhost(double column, double row, char direction) {
+  GhostView view;
+  view.direction = direction;
+  for (int k = 0; k < kDirectionCount; ++k) {
+    const double c = column + kDirections[k].dc;
+    const double r = row + kDirections[k].dr;
+    view.open[k] = !IsBlockedForGhost(c, r) && GetCellOccupant(c, r) != kGhostFigure;
+  }
+  return view;
+}
+
+char ChooseGhostDirection(const GhostView& view, GhostDraw draw) {
+  OpenWays open = OpenWaysOf(view, kNoDirection);
   if (open.count == 1) return open.ways[0];  // a dead end turns the ghost back
-  if (open.count < kWayCount) open = FindOpenWays(column, row, Reverse(direction));
+  if (open.count < kWayCount) open = OpenWaysOf(view, Reverse(view.direction));
   switch (open.count) {
     case 0: return kStay;
     case 1: return open.ways[0];
-    case 2: return ChooseAtPair(open);
-    case 3: return ChooseAtTriple(open);
-    default: return ChooseAtCrossing(direction);
+    case 2: return ChooseAtPair(open, draw);
+    case 3: return ChooseAtTriple(open, draw);
+    default: return ChooseAtCrossing(view.direction, draw);
   }
 }

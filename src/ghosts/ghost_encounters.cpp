@@ -17,22 +17,12 @@ constexpr double kClickHertz = 37;     // Hz, the click of an eaten ghost
 constexpr double kClickTicks = 0.001;  // ticks (the speaker plays its shortest tone)
 constexpr int kReturnPasses = 20;      // passes until an eaten ghost comes back
 
-// The player's image facing its way; right while it has not moved yet.
-int PlayerKind() {
-  switch (game.player.currentDirection) {
-    case kLeft: return kKindPlayerLeft;
-    case kUp: return kKindPlayerUp;
-    case kDown: return kKindPlayerDown;
-    default: return kKindPlayerRight;
-  }
-}
-
 void EatGhost(int ghost) {
   Ghosts& ghosts = game.ghosts;
   const double column = ghosts.ghostCol[ghost];
   const double row = ghosts.ghostRow[ghost];
   SoundTone(kClickHertz, kClickTicks);
-  ghosts.playerRedrawKind = PlayerKind();
+  ghosts.playerRedrawKind = PlayerStepKindsFacing(game.player.currentDirection).fullStep;
   if (game.settings.bloodOn == 1) {
     DrawCell(column, row, kKindBloodStain);
     SetCellCode(column, row, kCellBloodStain);

@@ -20,33 +20,11 @@ constexpr int kFirstUpBelow = 50;     // below 50 "o" (25 in 100)
 constexpr int kFirstDownBelow = 75;   // below 75 "u" (25 in 100), else "l" (26 in 100)
 constexpr double kHalfCell = 0.5;     // cells, the half-way frame
 
-struct Step {
-  int dc, dr;  // cells
-};
-
-Step StepOf(char direction) {
-  switch (direction) {
-    case kLeft: return {-1, 0};
-    case kRight: return {1, 0};
-    case kUp: return {0, -1};
-    default: return {0, 1};
-  }
-}
-
-// The last start cell of the scan, column by column and row by row: the one
-// in the highest column, and there the lowest on the screen. False when the
-// maze has none.
-bool FindStartCell(double& column, double& row) {
-  bool found = false;
-  for (int c = 1; c <= kStartScanLastColumn; ++c) {
-    for (int r = 1; r <= kFieldRows; ++r) {
-      if (game.level.grid[r][c] != kCellGhostStart) continue;
-      column = c;
-      row = r;
-      found = true;
-    }
-  }
-  return found;
+// The step of a direction; a step down for any other code, as a ghost's
+// direction is always one of the four when it steps.
+const Direction& StepOf(char direction) {
+  const Direction* way = DirectionOf(direction);
+  return way != nullptr ? *way : *DirectionOf(kDown);
 }
 
 char FirstDirection() {
@@ -61,11 +39,10 @@ char FirstDirection() {
 // cell leaves it unplaced: it is never drawn and never meets the player.
 bool Place(int ghost) {
   Ghosts& ghosts = game.ghosts;
-  double column = 0;
-  double row = 0;
-  if (!FindStartCell(column, row)) return false;
-  ghosts.ghostCol[ghost] = column;
-  ghosts.ghostRow[ghost] = row;
+  const std::optional<Position> start = FindStartCell();
+  if (!start) return false;
+  ghosts.ghostCol[ghost] = start->column;
+  ghosts.ghostRow[ghost] = start->row;
   ghosts.ghostDir[ghost] = FirstDirection();
   return true;
 }
@@ -100,7 +77,7 @@ void TakeStep(int ghost, int kind) {
   Ghosts& ghosts = game.ghosts;
   const double c = ghosts.ghostCol[ghost];
   const double r = ghosts.ghostRow[ghost];
-  const Step step = StepOf(ghosts.ghostDir[ghost]);
+  const Direction& step = StepOf(ghosts.ghostDir[ghost]);
   const double halfColumn = c + step.dc * kHalfCell;
   const double halfRow = r + step.dr * kHalfCell;
   DrawCell(c, r, kKindBlank);
@@ -116,6 +93,17 @@ void TakeStep(int ghost, int kind) {
 
 }  // namespace
 
+std::optional<Position> FindStartCell() {
+  std::optional<Position> found;
+  for (int c = 1; c <= kStartScanLastColumn; ++c) {
+    for (int r = 1; r <= kFieldRows; ++r) {
+      if (game.level.grid[r][c] == kCellGhostStart)
+        found = Position{static_cast<double>(c), static_cast<double>(r)};
+    }
+  }
+  return found;
+}
+
 int GhostImageKind(GhostMode mode) { return mode == GhostMode::Edible ? kKindEdibleGhost : kKindGhost; }
 
 void MoveGhost(int ghost, GhostMode mode) {
@@ -123,8 +111,9 @@ void MoveGhost(int ghost, GhostMode mode) {
   Ghosts& ghosts = game.ghosts;
   if (ghosts.ghostCol[ghost] == kGhostEaten) return;  // the idle wait of an eaten ghost takes no machine time
   if (ghosts.ghostCol[ghost] == kGhostUnplaced && !Place(ghost)) return;
-  ghosts.ghostChoice =
-      ChooseGhostDirection(ghosts.ghostCol[ghost], ghosts.ghostRow[ghost], ghosts.ghostDir[ghost]);
+  const GhostView view =
+      LookAroundGhost(ghosts.ghostCol[ghost], ghosts.ghostRow[ghost], ghosts.ghostDir[ghost]);
+  ghosts.ghostChoice = ChooseGhostDirection(view, DrawGhostRandom);
   if (ghosts.ghostChoice == kStay) return;
   ghosts.ghostDir[ghost] = ghosts.ghostChoice;
   TakeStep(ghost, GhostImageKind(mode));

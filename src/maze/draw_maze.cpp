@@ -9,6 +9,8 @@
 #include "core/game_state.h"
 #include "core/numbers.h"
 #include "core/sprites.h"
+#include "maze/cell_codes.h"
+#include "maze/directions.h"
 #include "maze/grid.h"
 #include "platform/platform.h"
 
@@ -38,6 +40,12 @@ const Image* ImageOfKind(double kind) {
   return images[static_cast<int>(kind)];
 }
 
+// The player's step images, in the order of kDirections.
+constexpr PlayerStepKinds kPlayerStepKinds[kDirectionCount] = {{kKindPlayerLeftStep, kKindPlayerLeft},
+                                                               {kKindPlayerRightStep, kKindPlayerRight},
+                                                               {kKindPlayerUpStep, kKindPlayerUp},
+                                                               {kKindPlayerDownStep, kKindPlayerDown}};
+
 // What a kind records in occupancy: the player images 1 to 8, the ghost
 // images 9 and 10, nothing for every other value (also one that drew nothing).
 int OccupantOfKind(double kind) {
@@ -57,16 +65,13 @@ void PutAtCell(double column, double row, const Image& image) {
 }  // namespace
 
 const Image* ImageOfCode(char code) {
-  Sprites& s = *game.sprites;
-  if (code >= '0' && code <= '9') return &s.wallImage[code - '0'];
-  switch (code) {
-    case kCellDot: return &s.dotImage;
-    case kCellPowerPill: return &s.powerPillImage;
-    case kCellGhostStart: return &s.ghostStartImage;
-    case kCellBloodStain: return &s.bloodStainImage;
-    case kCellBlock: return &s.blockImage;
-    default: return nullptr;
-  }
+  const CellCodeRow& row = CellCodeOf(code);
+  return row.image != nullptr ? row.image(*game.sprites, code) : nullptr;
+}
+
+PlayerStepKinds PlayerStepKindsFacing(char direction) {
+  const int index = DirectionIndex(direction);
+  return kPlayerStepKinds[index == kNoDirectionIndex ? DirectionIndex(kRight) : index];
 }
 
 int CellPixelX(double column) { return PixelOfCell(column); }

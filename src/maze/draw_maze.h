@@ -20,6 +20,14 @@ inline constexpr int kKindBloodStain = 12;
 inline constexpr int kKindPowerPill = 13;
 inline constexpr int kKindBloodSplat = 14;
 
+// The player's images for a step one way: half-way and on the new cell.
+struct PlayerStepKinds {
+  int halfStep, fullStep;
+};
+// Those of a step that way; facing right for no way (a player that has not
+// moved yet).
+PlayerStepKinds PlayerStepKindsFacing(char direction);
+
 // Top-left pixel of the cell (column, row): 30 x (column - 1) + 1, rounded.
 int CellPixelX(double column);
 int CellPixelY(double row);

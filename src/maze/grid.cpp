@@ -5,10 +5,10 @@
 
 #include "core/game_state.h"
 #include "core/numbers.h"
+#include "maze/cell_codes.h"
 
 namespace {
 constexpr int kLastIndex = kGridSize - 1;  // cells: rows and columns 0 to 30
-constexpr char kFirstOpenCode = ':';       // codes below (walls, blank, never written) block
 }  // namespace
 
 int GridIndex(double position) {
@@ -36,11 +36,11 @@ bool IsInField(double column, double row) {
   return column >= 1 && column <= kFieldColumns && row >= 1 && row <= kFieldRows;
 }
 
-bool IsOpenCode(char code) {
-  return static_cast<unsigned char>(code) >= static_cast<unsigned char>(kFirstOpenCode) &&
-         code != kCellGhostStart && code != kCellBlock;
+bool IsOpenCode(char code, Walker walker) {
+  const CellCodeRow& row = CellCodeOf(code);
+  return walker == Walker::Player ? row.playerEnters : row.ghostEnters;
 }
 
-bool IsOpenCell(double column, double row) {
-  return IsInField(column, row) && IsOpenCode(CellCode(column, row));
+bool IsOpenCell(double column, double row, Walker walker) {
+  return IsInField(column, row) && IsOpenCode(CellCode(column, row), walker);
 }

@@ -17,6 +17,9 @@ inline constexpr char kCellNothing = ' ';  // set by the loader: not drawn, bloc
 inline constexpr char kCellNeverWritten = '\0';
 inline constexpr char kFirstCellCode = '0';  // the loader stores '0' to 'H' (48 to 72)
 inline constexpr char kLastCellCode = 'H';
+// Whether a byte of a level file is a cell code: the loader stores it in the
+// grid, where any other byte is a separator.
+constexpr bool IsCellCodeByte(unsigned char byte) { return byte >= kFirstCellCode && byte <= kLastCellCode; }
 
 // A position on the grid, (column, row): whole numbers for a cell, a half
 // while a figure is between two cells.
@@ -35,9 +38,12 @@ char CellCode(double column, double row);
 void SetCellCode(double column, double row, char code);
 // True for columns 1 to 21 and rows 1 to 15 (the position taken as it is).
 bool IsInField(double column, double row);
-// Whether a figure may enter a cell of this code: floor and what lies on it,
-// not a wall digit, a blank, a cell never written, the ghost start or a block.
-bool IsOpenCode(char code);
-// Whether a figure may enter the cell: an open code inside the playing field.
-// The one rule for the player's and the ghosts' steps.
-bool IsOpenCell(double column, double row);
+// Who takes a step: the table of cell codes says which codes each may enter.
+enum class Walker { Player, Ghost };
+// Whether the walker may enter a cell of this code (maze/cell_codes.h): floor
+// and what lies on it, not a wall digit, a blank, a cell never written, the
+// ghost start or a block.
+bool IsOpenCode(char code, Walker walker);
+// Whether the walker may enter the cell: an open code inside the playing
+// field. The one rule for the player's and the ghosts' steps.
+bool IsOpenCell(double column, double row, Walker walker);

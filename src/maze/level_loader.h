@@ -59,7 +59,7 @@ void WalkCellCodes(std::string_view bytes, Place&& place) {
     if (gridRow > kLastIndex) return;  // past the last row nothing more can be stored
     const auto byte = static_cast<unsigned char>(bytes[offset]);
     column += 1;
-    if (byte >= kFirstCellCode && byte <= kLastCellCode) {
+    if (IsCellCodeByte(byte)) {
       if (column <= kLastIndex) place(PlacedCode{offset, static_cast<char>(byte), column, row, gridRow});
     } else {
       row += kRowsPerSeparator;

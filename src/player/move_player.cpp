@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/sound.h"
 #include "core/timing.h"
+#include "maze/directions.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "maze/tunnels.h"
@@ -19,25 +20,6 @@ constexpr double kHalfStepSeconds = 0.095;  // seconds the half-way frame shows 
 constexpr double kHalfCell = 0.5;           // cells, the half-way position
 constexpr int kPowerPasses = 50;            // passes of power mode after a pill
 
-// One way the player can go: the neighbour cell and the images of a step.
-struct Way {
-  char direction;
-  int dc, dr;  // cells
-  int halfStepKind, fullStepKind;
-};
-// In the order in which turns and steps are tested.
-constexpr Way kWays[] = {{kLeft, -1, 0, kKindPlayerLeftStep, kKindPlayerLeft},
-                         {kRight, 1, 0, kKindPlayerRightStep, kKindPlayerRight},
-                         {kUp, 0, -1, kKindPlayerUpStep, kKindPlayerUp},
-                         {kDown, 0, 1, kKindPlayerDownStep, kKindPlayerDown}};
-
-const Way* WayOf(char direction) {
-  for (const Way& way : kWays) {
-    if (way.direction == direction) return &way;
-  }
-  return nullptr;
-}
-
 // The player's look at a cell, kept in cellBlocked as the state shows it.
 bool IsFree(Player& player, double column, double row) {
   player.cellBlocked = CheckCellBlocked(column, row) ? 1 : 0;
@@ -45,7 +27,7 @@ bool IsFree(Player& player, double column, double row) {
 }
 
 void TakeFreeTurn(Player& player) {
-  const Way* way = WayOf(player.nextDirection);
+  const Direction* way = DirectionOf(player.nextDirection);
   if (way != nullptr && IsFree(player, player.playerCol + way->dc, player.playerRow + way->dr))
     player.currentDirection = player.nextDirection;
 }
@@ -69,8 +51,9 @@ void EraseAt(double atColumn, double atRow, double column, double row) {
 }
 
 void Step(Player& player) {
-  const Way* way = WayOf(player.currentDirection);
+  const Direction* way = DirectionOf(player.currentDirection);
   if (way == nullptr) return;
+  const PlayerStepKinds kinds = PlayerStepKindsFacing(way->code);
   double& column = player.playerCol;
   double& row = player.playerRow;
   const double targetColumn = column + way->dc;
@@ -82,13 +65,13 @@ void Step(Player& player) {
   if (game.settings.fastMode != 1) {
     const double halfColumn = column + way->dc * kHalfCell;
     const double halfRow = row + way->dr * kHalfCell;
-    DrawCell(halfColumn, halfRow, way->halfStepKind);
+    DrawCell(halfColumn, halfRow, kinds.halfStep);
     WaitSeconds(kHalfStepSeconds);
     EraseAt(halfColumn, halfRow, column, row);
   }
   column = targetColumn;
   row = targetRow;
-  DrawCell(column, row, way->fullStepKind);
+  DrawCell(column, row, kinds.fullStep);
 }
 
 // The player's image already covers the pill: nothing is drawn.
@@ -105,8 +88,7 @@ void UseTunnel(Player& player) {
   game.level.tunnelExitCol = exit.column;
   game.level.tunnelExitRow = exit.row;
   if (exit == Position{player.playerCol, player.playerRow}) return;  // a tunnel to nowhere
-  const Way* way = WayOf(player.currentDirection);
-  const int kind = way != nullptr ? way->fullStepKind : kKindPlayerRight;
+  const int kind = PlayerStepKindsFacing(player.currentDirection).fullStep;
   DrawCell(player.playerCol, player.playerRow, kKindBlank);
   player.playerCol = exit.column;
   player.playerRow = exit.row;
@@ -124,4 +106,4 @@ bool MovePlayer(Player& player) {
   return !(Position{player.playerCol, player.playerRow} == start);
 }
 
-bool CheckCellBlocked(double column, double row) { return !IsOpenCell(column, row); }
+bool CheckCellBlocked(double column, double row) { return !IsOpenCell(column, row, Walker::Player); }

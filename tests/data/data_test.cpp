@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "ghosts/ghost_encounters.h"
 #include "ghosts/move_ghost.h"
 #include "level_check.h"
+#include "maze/cell_codes.h"
 #include "maze/grid.h"
 #include "maze/level_loader.h"
 #include "platform/item_reader.h"
@@ -288,6 +291,32 @@ TEST_F(ShippedLevelTest, TwentyGhostsCanBeEatenOnTheGhostFeast) {
   }
   EXPECT_GE(won, kTries / 2) << "a plain strategy wins the ghost feast in " << won << " of " << kTries
                              << " tries";
+}
+
+// The data generator writes only the codes the loader stores, and names each
+// as the game's table of cell codes does.
+TEST(DataTest, TheGeneratorsCellCodesAreTheGames) {
+  const std::string command =
+      "python3 '" + std::string(ZOKII_SOURCE_DIR) + "/tools/data/make_data.py' --cell-codes";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string printed;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) printed += buffer;
+  ASSERT_EQ(::pclose(pipe), 0) << printed;
+  std::map<char, std::string> generator;
+  for (std::size_t start = 0; start < printed.size();) {
+    const std::size_t end = printed.find('\n', start);
+    const std::string line = printed.substr(start, end - start);
+    ASSERT_GE(line.size(), 3u) << line;
+    EXPECT_EQ(line[1], '\t') << line;
+    generator[line[0]] = line.substr(2);
+    start = end == std::string::npos ? printed.size() : end + 1;
+  }
+  std::map<char, std::string> gameCodes;
+  for (char code = kFirstCellCode; code <= kLastCellCode; ++code)
+    gameCodes[code] = WithCode(CellCodeOf(code).name, code);
+  EXPECT_EQ(generator, gameCodes);
 }
 
 TEST(DataTest, PicturesHoldTwoThousandFiveHundredColours) {

@@ -69,7 +69,7 @@ class GhostsTest : public GameplayTest {
   std::map<char, int> Choices(double column, double row, char direction, int draws) {
     std::map<char, int> counts;
     for (int draw = 0; draw < draws; ++draw) {
-      ++counts[ChooseGhostDirection(column, row, direction)];
+      ++counts[ChooseGhostDirection(LookAroundGhost(column, row, direction), DrawGhostRandom)];
     }
     return counts;
   }
@@ -134,7 +134,58 @@ TEST_F(GhostsTest, TheDirectionRuleWithoutChance) {
     LoadMaze(c.rows);
     game.level.occupancy[2][3] = 0;
     if (c.occupantColumn != 0) game.level.occupancy[2][c.occupantColumn] = c.occupant;
-    EXPECT_EQ(ChooseGhostDirection(2, 2, c.direction), c.choice);
+    EXPECT_EQ(ChooseGhostDirection(LookAroundGhost(2, 2, c.direction), DrawGhostRandom), c.choice);
+  }
+}
+
+// The draws a test hands the rule, in order, and the ranges it asked for.
+std::vector<int> scriptedDraws;
+std::vector<std::pair<int, int>> askedRanges;
+int ScriptedDraw(int low, int high) {
+  askedRanges.emplace_back(low, high);
+  if (scriptedDraws.empty()) return low;
+  const int value = scriptedDraws.front();
+  scriptedDraws.erase(scriptedDraws.begin());
+  return value;
+}
+
+// The rule decides from its view and its draws alone: the grid behind it is
+// solid wall, so a look at it would find no way open.
+TEST_F(GhostsTest, TheDirectionRuleDecidesFromItsViewAndItsDraws) {
+  struct Case {
+    const char* name;
+    std::string open;  // the open ways, as direction codes
+    char direction;
+    std::vector<int> draws;
+    char choice;
+    std::vector<std::pair<int, int>> ranges;  // asked for, in order
+  };
+  const std::pair<int, int> percent{1, 100}, thirds{1, 6};
+  const Case cases[] = {
+      {"nothing open", "", kRight, {}, kStay, {}},
+      {"a dead end turns back", "l", kRight, {}, kLeft, {}},
+      {"the way back closes, a corridor runs on", "lr", kRight, {}, kRight, {}},
+      {"a pair: below 51 the first", "lro", kLeft, {50}, kLeft, {percent}},
+      {"a pair: 51 the second", "lro", kLeft, {51}, kUp, {percent}},
+      {"a triple: 1 or 2 the first", "rlo", kUp, {2}, kRight, {thirds}},
+      {"a triple: 3 or 4 the second", "rlo", kUp, {3}, kLeft, {thirds}},
+      {"a triple: 5 or 6 the third", "rlo", kUp, {6}, kUp, {thirds}},
+      {"a crossing: below 90 straight on", "lrou", kDown, {89}, kDown, {percent}},
+      {"a crossing: then below 26 left", "lrou", kDown, {90, 25}, kLeft, {percent, percent}},
+      {"a crossing: below 51 down", "lrou", kLeft, {95, 50}, kDown, {percent, percent}},
+      {"a crossing: below 76 right", "lrou", kLeft, {100, 75}, kRight, {percent, percent}},
+      {"a crossing: else up, even back", "lrou", kDown, {90, 76}, kUp, {percent, percent}},
+  };
+  LoadMaze(std::vector<std::string>(kFieldRows, std::string(kFieldColumns, '1')));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GhostView view;
+    view.direction = c.direction;
+    for (char way : c.open) view.open[DirectionIndex(way)] = true;
+    scriptedDraws = c.draws;
+    askedRanges.clear();
+    EXPECT_EQ(ChooseGhostDirection(view, ScriptedDraw), c.choice);
+    EXPECT_EQ(askedRanges, c.ranges);
   }
 }
 
@@ -146,8 +197,8 @@ TEST_F(GhostsTest, AGhostNeverStepsBeyondTheField) {
   rows[kFieldRows - 1] = "1D1";
   rows.push_back("1D1");
   LoadMaze(rows);
-  EXPECT_EQ(ChooseGhostDirection(21, 1, kRight), kLeft);
-  EXPECT_EQ(ChooseGhostDirection(2, 15, kDown), kUp);
+  EXPECT_EQ(ChooseGhostDirection(LookAroundGhost(21, 1, kRight), DrawGhostRandom), kLeft);
+  EXPECT_EQ(ChooseGhostDirection(LookAroundGhost(2, 15, kDown), DrawGhostRandom), kUp);
 }
 
 TEST_F(GhostsTest, AForkSplitsEvenly) {

@@ -156,6 +156,21 @@ TEST(LevelToolTest, TunnelsCarryThePlayerToWalledInDots) {
   EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
+TEST(LevelToolTest, ATunnelToNowhereLeavesTheFigureOnItsEnd) {
+  Maze maze;  // a room of blocks whose door is a tunnel end paired with an end beyond the field
+  for (int column = 7; column <= 11; ++column) maze.Set(column, 10, 'G').Set(column, 13, 'G');
+  maze.Set(7, 11, 'G').Set(11, 11, 'G').Set(7, 12, 'G').Set(11, 12, 'G').Set(9, 10, 'E');
+  maze.rows.push_back("E");
+  maze.lineEnds.push_back("\r\n");
+  const std::vector<Finding> findings = CheckLevel(maze.Text());
+  EXPECT_TRUE(HasFinding(findings, 16, 1, "outside the field")) << Describe(findings);
+  for (const Finding& f : findings) {
+    EXPECT_EQ(f.message.find("cannot be reached"), std::string::npos)
+        << "the game leaves the player on the door, and it walks on into the room\n"
+        << Describe(findings);
+  }
+}
+
 TEST(LevelToolTest, WarningsLeaveTheFileUsable) {
   Maze maze;  // a second home cell and a second ghost start: only the last ones count
   maze.Set(5, 8, 'H').Set(3, 14, 'C');
@@ -230,9 +245,10 @@ TEST(LevelToolTest, MarksAreTheCellsTheGameUses) {
   EXPECT_EQ(marks.ghostStart, (Cell{16, 4}));
   const std::vector<Cell> ends = {{3, 8}, {10, 8}, {18, 8}};
   EXPECT_EQ(marks.tunnelEnds, ends);
-  EXPECT_EQ(TunnelExit(ends[0], ends), ends[2]);
-  EXPECT_EQ(TunnelExit(ends[1], ends), ends[0]);
-  EXPECT_EQ(TunnelExit(ends[2], ends), ends[0]);
+  ASSERT_EQ(marks.tunnelExits.size(), ends.size());
+  EXPECT_EQ(marks.tunnelExits[0], ends[2]);
+  EXPECT_EQ(marks.tunnelExits[1], ends[0]);
+  EXPECT_EQ(marks.tunnelExits[2], ends[0]);
   LevelMarks none = FindLevelMarks(Maze{}.Set(2, 2, 'A').Set(16, 4, 'D').Text());
   EXPECT_FALSE(none.home);
   EXPECT_FALSE(none.ghostStart);

@@ -9,6 +9,8 @@ import { extname, join, resolve, sep } from 'node:path';
 import { chromium } from 'playwright-core';
 
 export const kScreenTimeoutMs = 20000;  // real time a screen may take to show
+// Where the game asks its quit question, "Sure? (y/n)": text row 1, columns 1 to 11.
+export const kQuestion = { left: 0, top: 0, width: 88, height: 16 };
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',

@@ -14,14 +14,13 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, pageTestSetting, pixelsOf, pngPixels, runTest, shownPicture, until, waitForScreen,
+  canvasPixels, kQuestion, pageTestSetting, pixelsOf, pngPixels, runTest, shownPicture, until, waitForScreen,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;
 const kFieldOrigin = 1;
 const kScreenWidth = 640;
 const kPlayerYellow = [0xFF, 0xFF, 0x55];
-const kQuestion = { left: 0, top: 0, width: 88, height: 16 };  // "Sure? (y/n)": text row 1, columns 1 to 11
 
 
 // The native game's screens: the title, the main menu, the cursor one down,

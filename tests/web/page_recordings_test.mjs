@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  kScreenTimeoutMs, option, pageTestSetting, replayScripts, runTest, until, waitForScreen,
+  canvasPixels, kQuestion, kScreenTimeoutMs, option, pageTestSetting, replayScripts, runTest, until, waitForScreen,
   withScreenshotAtItsEnd,
 } from './page_driver.mjs';
 
@@ -56,7 +56,13 @@ async function main() {
     await page.waitForTimeout(700);
     await press(page, 'ArrowUp');
     await page.waitForTimeout(900);
+    // The recording holds the keys the game has taken: the download waits
+    // for the quit question, so that Esc is among them on a busy machine too.
+    const questionRow = () => canvasPixels(page, kQuestion.left, kQuestion.top, kQuestion.width, kQuestion.height)
+      .then(JSON.stringify);
+    const beforeQuestion = await questionRow();
     await press(page, 'Escape');
+    await until(page, 'the quit question never showed', async () => await questionRow() !== beforeQuestion);
     await page.waitForTimeout(500);
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-recording')]);
     assert.match(download.suggestedFilename(), /^zokii-\d{4}-\d\d-\d\d-\d{6}\.replay$/);

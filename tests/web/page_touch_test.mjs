@@ -13,7 +13,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, kScreenTimeoutMs, option, pageTestSetting, pixelsOf, pngPixels, replayScripts, runTest,
+  canvasPixels, kQuestion, kScreenTimeoutMs, option, pageTestSetting, pixelsOf, pngPixels, replayScripts, runTest,
   scriptFileLine, shownPicture, until, waitForScreen, withScreenshotAtItsEnd,
 } from './page_driver.mjs';
 
@@ -22,7 +22,6 @@ const kFieldOrigin = 1;
 const kScreenWidth = 640;
 const kPlayerYellow = [0xFF, 0xFF, 0x55];
 const kHome = { column: 11, row: 8 };
-const kQuestion = { left: 0, top: 0, width: 88, height: 16 };  // "Sure? (y/n)": text row 1, columns 1 to 11
 const kPhone = { hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
 
 

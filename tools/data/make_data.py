@@ -35,6 +35,13 @@ SIDES = {"1": RIGHT | DOWN, "2": LEFT | DOWN, "3": UP | RIGHT, "4": UP | LEFT, "
          "6": LEFT | RIGHT, "7": LEFT, "8": RIGHT, "9": UP, "0": DOWN}
 PIECE = {sides: code for code, sides in SIDES.items()}
 STEPS = [(LEFT, RIGHT, -1, 0), (RIGHT, LEFT, 1, 0), (UP, DOWN, 0, -1), (DOWN, UP, 0, 1)]
+# The cell codes a maze may hold and what each is, as the game's own table of
+# cell codes names them (src/maze/cell_codes.cpp); a test holds the two to
+# each other, and "--cell-codes" prints this one.
+CELL_CODES = {**{digit: f'wall piece "{digit}"' for digit in "0123456789"},
+              **{code: "floor" for code in ":;<=>?@"},
+              "A": "a dot", "B": "a power pill", "C": "the ghost start", "D": "empty floor",
+              "E": "a tunnel end", "F": "a blood stain", "G": "a block", "H": "the home cell"}
 PLAIN = {".": "A", "o": "B", " ": "D", "C": "C", "E": "E", "G": "G", "H": "H", ":": ":", "D": "D",
          "|": "5", "-": "6"}
 
@@ -67,7 +74,7 @@ def maze_codes(name, art):
                          + (", ".join(joined) if joined else "nothing (use \"G\" for a lone block)"))
             codes[r][c] = PIECE[sides]
     bad = [(r + 1, c + 1, ch) for r, row in enumerate(codes) for c, ch in enumerate(row)
-           if not ("0" <= ch <= "H")]
+           if ch not in CELL_CODES]
     if bad:
         sys.exit(f"{name}: characters that are no cell code: {bad}")
     return ["".join(row) for row in codes]
@@ -770,9 +777,16 @@ def picture_lines(pic):
 
 
 def main():
-    argparse.ArgumentParser(prog="tools/data/make_data.py",
-                            description="Writes the game's data files in data/ anew from the drawings in this "
-                                        "script.").parse_args()
+    parser = argparse.ArgumentParser(prog="tools/data/make_data.py",
+                                     description="Writes the game's data files in data/ anew from the drawings "
+                                                 "in this script.")
+    parser.add_argument("--cell-codes", action="store_true",
+                        help="print the cell codes the mazes may hold, one a line: the code, a tab, its name; "
+                             "write nothing")
+    if parser.parse_args().cell_codes:
+        for code, name in CELL_CODES.items():
+            print(f"{code}\t{name}")
+        return
     os.makedirs(DATA, exist_ok=True)
     for number, art in sorted(LEVELS.items()):
         write_text(f"level{number:03d}.zml", maze_codes(f"level{number:03d}", art))
@@ -780,6 +794,7 @@ def main():
         write_text(f"data{number:03d}.dat", maze_codes(f"data{number:03d}", art))
     write_text("datae04.dat", picture_lines(title_picture()))
     write_text("datae05.dat", picture_lines(ending_picture()))
+    assert set(PLAIN.values()) <= set(CELL_CODES)
     assert len(TITLES) == 20 and all(len(title) <= TITLE_ROOM and '"' not in title for title in TITLES)
     write_text("datae02.dat", [f'"{title}"' for title in TITLES])
     write_text("datae01.dat", [SETTINGS])

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "check_parts.h"
+#include "flow/warp_room.h"
 
 namespace {
 
@@ -47,9 +48,6 @@ constexpr ScreenNeeds kScreens[] = {
      true},
 };
 
-constexpr Cell kWarpEntrance = {1, 8};                     // where the player enters the warp room
-constexpr Cell kWarpDoors[] = {{7, 5}, {11, 5}, {15, 5}};  // doors to levels 005, 007 and 010
-
 void CheckFree(const FreeArea& area, Findings& findings) {
   for (int row = area.firstRow; row <= area.lastRow; ++row) {
     for (int column = area.firstColumn; column <= area.lastColumn; ++column) {
@@ -61,7 +59,7 @@ void CheckFree(const FreeArea& area, Findings& findings) {
   }
 }
 
-void CheckWarpRoom(const ScannedFile& scan, Findings& findings) {
+void CheckWarpRoom(Findings& findings) {
   for (int row = 1; row <= kFieldRows; ++row) {
     for (int column = 1; column <= kFieldColumns; ++column) {
       if (CodeAt({column, row}) == kCellGhostStart) {
@@ -69,24 +67,26 @@ void CheckWarpRoom(const ScannedFile& scan, Findings& findings) {
       }
     }
   }
-  if (!IsOpenCode(CodeAt(kWarpEntrance))) {
-    return findings.ErrorAt(kWarpEntrance, "the player enters the warp room here: it must be floor, not " +
-                                               Describe(CodeAt(kWarpEntrance)));
+  const Cell entrance = CellAt(kWarpRoomEntrance);
+  if (!IsOpenCell(entrance.column, entrance.row, Walker::Player)) {
+    return findings.ErrorAt(entrance, "the player enters the warp room here: it must be floor, not " +
+                                          Describe(CodeAt(entrance)));
   }
-  Reach reach = WalkFrom(kWarpEntrance, scan);
-  for (const Cell& door : kWarpDoors) {
+  Reach reach = WalkFrom(entrance, Walker::Player);
+  for (const WarpDoor& warpDoor : kWarpRoomDoors) {
+    const Cell door = CellAt({warpDoor.column, warpDoor.row});
     if (!reach.reached[door.row][door.column]) {
-      findings.ErrorAt(door, "this door cannot be reached from the entrance at " + CellName(kWarpEntrance));
+      findings.ErrorAt(door, "this door cannot be reached from the entrance at " + CellName(entrance));
     }
   }
 }
 
 }  // namespace
 
-void CheckBackdropScreen(std::string_view baseName, const ScannedFile& scan, Findings& findings) {
+void CheckBackdropScreen(std::string_view baseName, Findings& findings) {
   for (const ScreenNeeds& screen : kScreens) {
     if (screen.fileName != baseName) continue;
     for (int k = 0; k < screen.areaCount; ++k) CheckFree(screen.areas[k], findings);
-    if (screen.warpRoom) CheckWarpRoom(scan, findings);
+    if (screen.warpRoom) CheckWarpRoom(findings);
   }
 }

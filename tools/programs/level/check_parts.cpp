@@ -5,17 +5,13 @@
 #include <deque>
 #include <string>
 
+#include "ghosts/move_ghost.h"
+#include "maze/cell_codes.h"
+#include "maze/directions.h"
 #include "maze/grid.h"
+#include "maze/tunnels.h"
 
 namespace {
-
-struct Step {
-  int dc = 0;  // columns
-  int dr = 0;  // rows
-};
-constexpr Step kSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // left, right, up, down
-
-constexpr int kGhostScanColumns = kFieldColumns + 1;  // ghosts look for their start up to column 22
 
 // Notes a cell as reached in so many steps, unless it was reached before:
 // the walk goes breadth first, so the first time is the fewest steps.
@@ -26,10 +22,6 @@ void MarkReached(Cell cell, int steps, Reach& reach) {
 }
 
 }  // namespace
-
-Cell TunnelExit(Cell entered, const std::vector<Cell>& ends) {
-  return entered == ends.front() ? ends.back() : ends.front();
-}
 
 void Findings::Add(Cell cell, bool error, std::string message) {
   FilePosition at = PositionOf(cell);
@@ -42,15 +34,14 @@ FilePosition Findings::PositionOf(Cell cell) const {
   return {cell.row, cell.column};
 }
 
+Cell CellAt(Position position) { return {GridIndex(position.column), GridIndex(position.row)}; }
+
 std::optional<Cell> GhostStart() {
-  std::optional<Cell> start;
-  for (int column = 1; column <= kGhostScanColumns; ++column) {
-    for (int row = 1; row <= kFieldRows; ++row) {
-      if (game.level.grid[row][column] == kCellGhostStart) start = Cell{column, row};
-    }
-  }
-  return start;
+  const std::optional<Position> start = FindStartCell();
+  return start ? std::optional<Cell>(CellAt(*start)) : std::nullopt;
 }
+
+Cell TunnelExit(Cell end) { return CellAt(TunnelExitOf(end.column, end.row)); }
 
 char CodeAt(Cell cell) {
   if (!IsInField(cell.column, cell.row)) return kCellNeverWritten;
@@ -59,36 +50,17 @@ char CodeAt(Cell cell) {
 
 bool IsWallPiece(char code) { return code >= '0' && code <= '9'; }
 
-bool IsDrawnByMaze(char code) {
-  return IsWallPiece(code) || code == kCellDot || code == kCellPowerPill || code == kCellGhostStart ||
-         code == kCellBloodStain || code == kCellBlock;
-}
+bool IsDrawnByMaze(char code) { return CellCodeOf(code).image != nullptr; }
 
-std::string Describe(char code) {
-  std::string quoted = std::string("\"") + code + "\"";
-  switch (code) {
-    case kCellNeverWritten: return "nothing";
-    case kCellNothing: return "nothing (a cell the file left out)";
-    case kCellDot: return quoted + " (a dot)";
-    case kCellPowerPill: return quoted + " (a power pill)";
-    case kCellGhostStart: return quoted + " (the ghost start)";
-    case kCellFloor: return quoted + " (empty floor)";
-    case kCellTunnel: return quoted + " (a tunnel end)";
-    case kCellBloodStain: return quoted + " (a blood stain)";
-    case kCellBlock: return quoted + " (a solid block)";
-    case kCellHome: return quoted + " (the home cell)";
-    default: return IsWallPiece(code) ? quoted + " (a wall piece)" : quoted + " (floor)";
-  }
-}
+std::string Describe(char code) { return WithCode(CellCodeOf(code).checkerWord, code); }
 
 std::string CellName(Cell cell) {
   return "column " + std::to_string(cell.column) + ", row " + std::to_string(cell.row);
 }
 
-Reach WalkFrom(Cell start, const ScannedFile& scan) {
+Reach WalkFrom(Cell start, Walker walker) {
   Reach reach;
   bool stood[kGridSize][kGridSize] = {};  // cells a figure stands on between two steps
-  bool paired = scan.tunnelEnds.size() >= 2;
   struct Standing {
     Cell cell;
     int steps = 0;  // taken to stand there; a tunnel end may have been stepped onto sooner
@@ -99,12 +71,11 @@ Reach WalkFrom(Cell start, const ScannedFile& scan) {
     const Cell here = open.front().cell;
     const int steps = open.front().steps + 1;
     open.pop_front();
-    for (Step step : kSteps) {
-      Cell next{here.column + step.dc, here.row + step.dr};
-      char code = CodeAt(next);
-      if (!IsOpenCode(code)) continue;
+    for (const Direction& way : kDirections) {
+      Cell next{here.column + way.dc, here.row + way.dr};
+      if (!IsOpenCell(next.column, next.row, walker)) continue;
       MarkReached(next, steps, reach);
-      if (code == kCellTunnel && paired) next = TunnelExit(next, scan.tunnelEnds);
+      if (CodeAt(next) == kCellTunnel) next = TunnelExit(next);
       if (!IsInField(next.column, next.row) || stood[next.row][next.column]) continue;
       MarkReached(next, steps, reach);
       stood[next.row][next.column] = true;

@@ -63,22 +63,24 @@ void ScanLines(std::string_view bytes, ScannedFile& scan, std::vector<Finding>& 
 void CheckWallJoins(Findings& findings);
 void CheckTunnelEnds(const ScannedFile& scan, Findings& findings);
 void CheckPlayableLevel(const ScannedFile& scan, Findings& findings);
-void CheckBackdropScreen(std::string_view baseName, const ScannedFile& scan, Findings& findings);
+void CheckBackdropScreen(std::string_view baseName, Findings& findings);
 
-// Grid questions shared by the rule groups.
-std::optional<Cell> GhostStart();  // the cell the ghosts enter on, if the grid has one
+// Grid questions shared by the rule groups, asked of the game's own rules.
+Cell CellAt(Position position);    // the grid cell of a position, rounded as the grid rounds it
+std::optional<Cell> GhostStart();  // the cell the ghosts enter on (FindStartCell), if the grid has one
+Cell TunnelExit(Cell end);         // where a figure on the tunnel end comes out (TunnelExitOf)
 char CodeAt(Cell cell);            // the field cell's code; '\0' outside the field
 bool IsWallPiece(char code);       // "0" to "9"
 bool IsDrawnByMaze(char code);     // the maze drawing shows an image for it
-std::string Describe(char code);   // "\"A\" (a dot)" and the like
+std::string Describe(char code);   // "\"A\" (a dot)" and the like: the table of cell codes' word
 std::string CellName(Cell cell);   // "column 3, row 5"
 
-// Every cell a figure can walk to from a start cell, one step at a time,
-// tunnel ends carrying it to their partner: reached[row][column], and the
+// Every cell the player or a ghost can walk to from a start cell, one step at
+// a time, by the game's step and tunnel rules: reached[row][column], and the
 // fewest steps it takes there, steps[row][column] (a tunnel's jump is part of
 // the step onto its entrance).
 struct Reach {
   bool reached[kGridSize][kGridSize] = {};
   int steps[kGridSize][kGridSize] = {};
 };
-Reach WalkFrom(Cell start, const ScannedFile& scan);
+Reach WalkFrom(Cell start, Walker walker);

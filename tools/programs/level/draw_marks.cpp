@@ -31,12 +31,21 @@ void Letter(Cell cell, unsigned char letter, int colour) {
   }
 }
 
-void DrawTunnels(const std::vector<Cell>& ends) {
+// A line from every end but the first to where it leads; a pair's in the
+// tunnel colour, one that is not led back in the error colour.
+void DrawTunnels(const LevelMarks& marks) {
+  const std::vector<Cell>& ends = marks.tunnelEnds;
   if (ends.size() < 2) return;
   Platform& platform = *game.run.platform;
+  auto exitOf = [&marks](Cell end) {
+    for (std::size_t k = 0; k < marks.tunnelEnds.size(); ++k) {
+      if (marks.tunnelEnds[k] == end) return marks.tunnelExits[k];
+    }
+    return end;
+  };
   for (std::size_t k = 1; k < ends.size(); ++k) {
-    const Cell exit = TunnelExit(ends[k], ends);
-    const bool paired = TunnelExit(exit, ends) == ends[k];
+    const Cell exit = exitOf(ends[k]);
+    const bool paired = exitOf(exit) == ends[k];
     platform.Line(CentreX(ends[k]), CentreY(ends[k]), CentreX(exit), CentreY(exit),
                   paired ? kTunnelMarkColour : kErrorMarkColour);
   }
@@ -92,7 +101,7 @@ unsigned char TunnelEndNumber(std::size_t index) {
 }
 
 void DrawMazeMarks(const MazeMarks& marks) {
-  DrawTunnels(marks.level.tunnelEnds);
+  DrawTunnels(marks.level);
   for (std::size_t k = 0; k < marks.level.tunnelEnds.size(); ++k) {
     MarkCell(marks.level.tunnelEnds[k], TunnelEndNumber(k), kTunnelMarkColour);
   }

@@ -56,7 +56,7 @@ std::vector<Finding> CheckLevelFile(std::string_view bytes, CheckRules rules, st
   CheckWallJoins(findings);
   CheckTunnelEnds(scan, findings);
   if (rules == CheckRules::Level) CheckPlayableLevel(scan, findings);
-  if (rules == CheckRules::Backdrop) CheckBackdropScreen(BaseName(fileName), scan, findings);
+  if (rules == CheckRules::Backdrop) CheckBackdropScreen(BaseName(fileName), findings);
   std::vector<Finding> list = std::move(findings.List());
   SortByPlace(list);
   if (rules == CheckRules::Level && options.play && !HasError(list)) {
@@ -86,6 +86,7 @@ LevelMarks FindLevelMarks(std::string_view bytes) {
   if (!scan.homeCells.empty()) marks.home = scan.homeCells.back();
   marks.ghostStart = GhostStart();
   marks.tunnelEnds = scan.tunnelEnds;
+  for (const Cell& end : marks.tunnelEnds) marks.tunnelExits.push_back(TunnelExit(end));
   return marks;
 }
 

@@ -36,6 +36,7 @@ struct LevelMarks {
   std::optional<Cell> home;        // where the player starts: the last "H" of the file
   std::optional<Cell> ghostStart;  // where the ghosts enter: the last "C" met column by column
   std::vector<Cell> tunnelEnds;    // every "E" of the file, in file order
+  std::vector<Cell> tunnelExits;   // where a figure on each of them comes out, by the game's rule
 };
 
 struct FairnessReport;
@@ -65,11 +66,6 @@ void AddFairnessWarning(std::string_view bytes, const FairnessReport& report, st
 
 // The home cell, the ghost start and the tunnel ends of the file's bytes.
 LevelMarks FindLevelMarks(std::string_view bytes);
-
-// Where a figure that enters a tunnel end comes out: the first "E" of the
-// file and the last lead to each other, every other one leads to the first.
-// ends must not be empty.
-Cell TunnelExit(Cell entered, const std::vector<Cell>& ends);
 
 bool HasError(const std::vector<Finding>& findings);
 

@@ -6,16 +6,11 @@
 #include <vector>
 
 #include "check_parts.h"
+#include "maze/directions.h"
 
 namespace {
 
 constexpr int kCloseSteps = 2;  // steps from the ghosts' way out within which the home cell is warned of
-
-struct Step {
-  int dc = 0;  // columns
-  int dr = 0;  // rows
-};
-constexpr Step kSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 bool InField(Cell cell) { return IsInField(cell.column, cell.row); }
 
@@ -46,9 +41,9 @@ std::optional<Cell> CheckHome(const ScannedFile& scan, Findings& findings) {
 // The cells next to the start cell that a ghost can step to.
 std::vector<Cell> WaysOut(Cell start) {
   std::vector<Cell> ways;
-  for (Step step : kSteps) {
-    Cell next{start.column + step.dc, start.row + step.dr};
-    if (IsOpenCode(CodeAt(next))) ways.push_back(next);
+  for (const Direction& way : kDirections) {
+    const Cell next{start.column + way.dc, start.row + way.dr};
+    if (IsOpenCell(next.column, next.row, Walker::Ghost)) ways.push_back(next);
   }
   return ways;
 }
@@ -73,8 +68,7 @@ void CheckHomeAwayFromGhosts(Cell home, const std::vector<Cell>& waysOut, const 
   findings.WarningAt(home, where + ": a ghost can catch the player as soon as the level begins");
 }
 
-void CheckGhostStart(const ScannedFile& scan, const std::optional<Cell>& home, const Reach& playerReach,
-                     Findings& findings) {
+void CheckGhostStart(const std::optional<Cell>& home, const Reach& playerReach, Findings& findings) {
   std::optional<Cell> found = GhostStart();
   if (!found) {
     return findings.ErrorInFile("no ghost start cell \"C\" in the field: the ghosts have nowhere to enter");
@@ -99,7 +93,7 @@ void CheckGhostStart(const ScannedFile& scan, const std::optional<Cell>& home, c
   }
   if (!home) return;  // where the player goes is not known yet
   CheckHomeAwayFromGhosts(*home, waysOut, playerReach, findings);
-  Reach ghostReach = WalkFrom(start, scan);
+  Reach ghostReach = WalkFrom(start, Walker::Ghost);
   for (int row = 1; row <= kFieldRows; ++row) {
     for (int column = 1; column <= kFieldColumns; ++column) {
       if (ghostReach.reached[row][column] && playerReach.reached[row][column]) return;
@@ -145,7 +139,7 @@ void CheckTunnelEnds(const ScannedFile& scan, Findings& findings) {
 
 void CheckPlayableLevel(const ScannedFile& scan, Findings& findings) {
   const std::optional<Cell> home = CheckHome(scan, findings);
-  const Reach reach = home ? WalkFrom(*home, scan) : Reach{};
-  CheckGhostStart(scan, home, reach, findings);
+  const Reach reach = home ? WalkFrom(*home, Walker::Player) : Reach{};
+  CheckGhostStart(home, reach, findings);
   if (home) CheckReach(reach, findings);
 }

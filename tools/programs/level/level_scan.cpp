@@ -12,8 +12,6 @@ namespace {
 
 constexpr unsigned char kEndOfFileMark = 26;  // the DOS end-of-file byte, harmless as the last byte
 
-bool IsCellCode(unsigned char byte) { return byte >= kFirstCellCode && byte <= kLastCellCode; }
-
 // One line of the file as the scan saw it.
 struct LineInfo {
   int line = 0;
@@ -50,7 +48,7 @@ class Scanner {
  private:
   void Byte(unsigned char byte, bool crlf, bool last) {
     ++column_;
-    if (IsCellCode(byte)) {
+    if (IsCellCodeByte(byte)) {
       ++current_.codes;
       return;
     }

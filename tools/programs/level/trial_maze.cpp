@@ -2,32 +2,17 @@
 
 #include <algorithm>
 
+#include "check_parts.h"
 #include "maze/grid.h"
-#include "maze/tunnels.h"
 #include "player/move_player.h"
 
 namespace {
 
-Cell CellAt(Position position) { return {static_cast<int>(position.column), static_cast<int>(position.row)}; }
-
 // Where a figure that steps onto the cell stands: at the other end of a
-// tunnel, by the game's own rule (its count of passages left as it was).
-Cell Through(Cell cell) {
-  if (CellCode(cell.column, cell.row) != kCellTunnel) return cell;
-  const int passages = game.progress.teleportCount;
-  const Cell exit = CellAt(FindTunnelExit(cell.column, cell.row));
-  game.progress.teleportCount = passages;
-  return exit;
-}
+// tunnel, by the game's own rule.
+Cell Through(Cell cell) { return CellCode(cell.column, cell.row) == kCellTunnel ? TunnelExit(cell) : cell; }
 
 }  // namespace
-
-int WayOf(char direction) {
-  for (int way = 0; way < kWayCount; ++way) {
-    if (kWays[way].direction == direction) return way;
-  }
-  return kNoWay;
-}
 
 int Distances::At(Cell cell) const {
   const bool inField =
@@ -39,8 +24,8 @@ TrialMaze::TrialMaze() {
   for (int row = 1; row <= kFieldRows; ++row) {
     for (int column = 1; column <= kFieldColumns; ++column) {
       CellWays& ways = ways_[row][column];
-      for (int way = 0; way < kWayCount; ++way) {
-        const Cell next{column + kWays[way].dc, row + kWays[way].dr};
+      for (int way = 0; way < kDirectionCount; ++way) {
+        const Cell next{column + kDirections[way].dc, row + kDirections[way].dr};
         ways.free[way] = !CheckCellBlocked(next.column, next.row);
         ways.entered[way] = ways.free[way] ? next : Cell{column, row};
         ways.to[way] = ways.free[way] ? Through(next) : Cell{column, row};
@@ -62,7 +47,7 @@ Distances TrialMaze::Walk(Distances distances, const Distances* rivals) const {
     const Cell here = queue[first++];
     const int steps = distances.steps[here.row][here.column] + 1;
     const CellWays& ways = Ways(here);
-    for (int way = 0; way < kWayCount; ++way) {
+    for (int way = 0; way < kDirectionCount; ++way) {
       if (!ways.free[way]) continue;
       for (int through = 0; through < 2; ++through) {  // the neighbour, then where a tunnel leaves the figure
         const Cell next = through == 0 ? ways.entered[way] : ways.to[way];

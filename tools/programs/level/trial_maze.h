@@ -4,23 +4,12 @@
 // choice survives is always left to the game.
 #pragma once
 
-#include <iterator>
-
 #include "core/game_state.h"
 #include "level_check.h"
+#include "maze/directions.h"
 
-// The four ways, in the order the player's step tries them.
-struct Way {
-  char direction;
-  int dc, dr;  // columns, rows
-};
-inline constexpr Way kWays[] = {{kLeft, -1, 0}, {kRight, 1, 0}, {kUp, 0, -1}, {kDown, 0, 1}};
-inline constexpr int kWayCount = static_cast<int>(std::size(kWays));
-inline constexpr int kNoWay = -1;
+// A way is an index of kDirections, kNoDirectionIndex for none.
 inline constexpr int kFarSteps = 999;  // steps to a cell that cannot be reached
-
-// The way of a direction code, kNoWay for none.
-int WayOf(char direction);
 
 // Steps from the nearest of some cells, by field cell.
 struct Distances {
@@ -46,9 +35,9 @@ class TrialMaze {
 
  private:
   struct CellWays {
-    bool free[kWayCount] = {};
-    Cell entered[kWayCount] = {};  // the neighbour cell
-    Cell to[kWayCount] = {};       // where the step leaves the figure
+    bool free[kDirectionCount] = {};
+    Cell entered[kDirectionCount] = {};  // the neighbour cell
+    Cell to[kDirectionCount] = {};       // where the step leaves the figure
   };
   const CellWays& Ways(Cell cell) const { return ways_[cell.row][cell.column]; }
   // Fills in the steps from the cells at 0; a cell is entered only sooner

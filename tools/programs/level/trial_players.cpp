@@ -19,10 +19,10 @@ MachineUs Elapsed(const TrialGame& trial) { return trial.NowUs() - trial.OpenedU
 // Where the player stood when a pass began, and the way it went.
 struct PassStart {
   Cell cell;
-  int going = kNoWay;
+  int going = kNoDirectionIndex;
 };
 
-PassStart Look() { return {PlayerCell(), WayOf(game.player.currentDirection)}; }
+PassStart Look() { return {PlayerCell(), DirectionIndex(game.player.currentDirection)}; }
 
 MachineUs EarliestPress(const Presses& presses, int way, MachineUs openedUs) {
   MachineUs us = std::max(openedUs + kFirstArrowUs, presses.actedUs[way]);
@@ -50,8 +50,8 @@ MachineUs HandOverTime(const TrialGame& trial, MachineUs pressedUs) {
 // would have undone.
 void NotePass(const TrialMaze& maze, Presses& presses, const PassStart& start, bool pressed,
               MachineUs afterUs) {
-  for (int way = 0; way < kWayCount; ++way) {
-    if (pressed || start.going == kNoWay || (way != start.going && maze.Free(start.cell, way))) {
+  for (int way = 0; way < kDirectionCount; ++way) {
+    if (pressed || start.going == kNoDirectionIndex || (way != start.going && maze.Free(start.cell, way))) {
       presses.actedUs[way] = afterUs;
     }
   }
@@ -59,8 +59,8 @@ void NotePass(const TrialMaze& maze, Presses& presses, const PassStart& start, b
 
 // The cell the player heads for in a pass: a press's way, or the way it goes.
 Cell Heading(const TrialMaze& maze, const PassStart& start, int way) {
-  if (way == kNoWay) way = start.going;
-  return way != kNoWay ? maze.Step(start.cell, way) : start.cell;
+  if (way == kNoDirectionIndex) way = start.going;
+  return way != kNoDirectionIndex ? maze.Step(start.cell, way) : start.cell;
 }
 
 // Steps from the nearest ghost that can catch: none while the ghosts are
@@ -91,8 +91,8 @@ Distances FoodDistances(const TrialMaze& maze) {
 // the player the most room first, then the farthest from the ghosts, then
 // carrying on.
 std::vector<int> Choices(const TrialMaze& maze, const PassStart& start) {
-  std::vector<int> choices{kNoWay};
-  for (int way = 0; way < kWayCount; ++way) {
+  std::vector<int> choices{kNoDirectionIndex};
+  for (int way = 0; way < kDirectionCount; ++way) {
     if (way != start.going && maze.Free(start.cell, way)) choices.push_back(way);
   }
   if (choices.size() == 1) return choices;
@@ -126,9 +126,9 @@ int EaterWay(const TrialMaze& maze, const PassStart& start) {
     if (food.At(ca) != food.At(cb)) return food.At(ca) < food.At(cb);
     return a == start.going;
   };
-  int best = kNoWay;
-  for (int way = 0; way < kWayCount; ++way) {
-    if (maze.Free(start.cell, way) && (best == kNoWay || better(way, best))) best = way;
+  int best = kNoDirectionIndex;
+  for (int way = 0; way < kDirectionCount; ++way) {
+    if (maze.Free(start.cell, way) && (best == kNoDirectionIndex || better(way, best))) best = way;
   }
   return best;
 }
@@ -233,9 +233,9 @@ StartVerdict StartSearch::From(const Presses& pressed) {
       }
       Presses next = presses;
       Played played;
-      if (choices[k] != kNoWay) {
+      if (choices[k] != kNoDirectionIndex) {
         const MachineUs pressedUs = PressTime(trial_, next, choices[k]);
-        played = {true, kWays[choices[k]].direction, pressedUs, HandOverTime(trial_, pressedUs)};
+        played = {true, kDirections[choices[k]].code, pressedUs, HandOverTime(trial_, pressedUs)};
       }
       if (!PlayPass(played)) return StartVerdict::OutOfPasses;
       play_.push_back(played);
@@ -259,8 +259,9 @@ EaterRun WatchDotEater(TrialGame& trial, const TrialMaze& maze) {
   while (end == PassEnd::Played && Elapsed(trial) < kEaterWatchUs) {
     const PassStart start = Look();
     const int way = EaterWay(maze, start);
-    const bool pressing = way != kNoWay && way != start.going && !trial.ArrowWaiting();
-    if (pressing) trial.PressArrow(kWays[way].direction, HandOverTime(trial, PressTime(trial, presses, way)));
+    const bool pressing = way != kNoDirectionIndex && way != start.going && !trial.ArrowWaiting();
+    if (pressing)
+      trial.PressArrow(kDirections[way].code, HandOverTime(trial, PressTime(trial, presses, way)));
     end = trial.Pass();
     NotePass(maze, presses, start, pressing, trial.NowUs());
   }

@@ -39,8 +39,9 @@ enum class StartVerdict { Survives, Lost, OutOfPasses };
 // have acted.
 struct Presses {
   bool any = false;
-  MachineUs lastUs = 0;                        // machine time of the last press
-  std::array<MachineUs, kWayCount> actedUs{};  // by way: a press before this time would have acted sooner
+  MachineUs lastUs = 0;  // machine time of the last press
+  std::array<MachineUs, kDirectionCount>
+      actedUs{};  // by way: a press before this time would have acted sooner
 };
 
 // An arrow of a play, and the machine time at which a person presses it.

@@ -5,24 +5,24 @@
 #include <string>
 
 #include "check_parts.h"
+#include "maze/directions.h"
 #include "wall_pieces.h"
 
 namespace {
 
+// A side of a cell: the direction it faces and the sides' flags.
 struct SideStep {
   int side;
   int opposite;
-  int dc;  // columns
-  int dr;  // rows
-  const char* name;
+  const Direction& way;
 };
-constexpr SideStep kSides[] = {{kSideLeft, kSideRight, -1, 0, "left"},
-                               {kSideRight, kSideLeft, 1, 0, "right"},
-                               {kSideUp, kSideDown, 0, -1, "up"},
-                               {kSideDown, kSideUp, 0, 1, "down"}};
+constexpr SideStep kSides[] = {{kSideLeft, kSideRight, *DirectionOf(kLeft)},
+                               {kSideRight, kSideLeft, *DirectionOf(kRight)},
+                               {kSideUp, kSideDown, *DirectionOf(kUp)},
+                               {kSideDown, kSideUp, *DirectionOf(kDown)}};
 constexpr int kMostJoins = 2;  // sides a piece can leave its cell by
 
-Cell Beside(Cell cell, const SideStep& side) { return {cell.column + side.dc, cell.row + side.dr}; }
+Cell Beside(Cell cell, const SideStep& side) { return {cell.column + side.way.dc, cell.row + side.way.dr}; }
 
 // Pieces around the cell whose bands come towards it.
 int PiecesPointingAt(Cell cell) {
@@ -36,7 +36,7 @@ int PiecesPointingAt(Cell cell) {
 
 void CheckSide(Cell cell, char code, const SideStep& side, Findings& findings) {
   Cell next = Beside(cell, side);
-  std::string piece = std::string("wall piece \"") + code + "\" runs " + side.name;
+  std::string piece = std::string("wall piece \"") + code + "\" runs " + side.way.name;
   if (!IsInField(next.column, next.row)) {
     return findings.ErrorAt(cell, piece + " off the field; at the edge use a piece that turns or ends");
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "edit_field.h"
+#include "maze/cell_codes.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 
@@ -12,14 +13,12 @@ namespace {
 
 constexpr int kCellPixels = kImageSize;  // pixels, the side of a cell
 
+// The keys of what the editor places besides the cell codes' own keys.
 struct KeyThing {
   int key;  // lower case
   char thing;
 };
-constexpr KeyThing kKeyThings[] = {
-    {'w', kPickedWall}, {'a', kCellDot},   {'b', kCellPowerPill}, {'c', kCellGhostStart}, {'h', kCellHome},
-    {'e', kCellTunnel}, {'g', kCellBlock}, {'d', kCellFloor},     {' ', kCellFloor},
-};
+constexpr KeyThing kEditorKeys[] = {{'w', kPickedWall}, {' ', kCellFloor}};
 
 // The field before a change joins the undo steps, when the change changed
 // anything; a new step forgets what was undone.
@@ -132,8 +131,14 @@ bool StepTo(Editor& editor, std::vector<Field>& steps, std::vector<Field>& back)
 }  // namespace
 
 std::optional<char> ThingOfKey(int key) {
-  if (key >= '0' && key <= '9') return static_cast<char>(key);
-  for (const KeyThing& k : kKeyThings) {
+  for (const CellCodeRow& row : CellCodeRows()) {
+    if (row.editorKey == kCodeIsItsKey) {
+      if (key >= row.first && key <= row.last) return static_cast<char>(key);
+    } else if (row.editorKey != '\0' && row.editorKey == LowerCaseKey(key)) {
+      return row.first;
+    }
+  }
+  for (const KeyThing& k : kEditorKeys) {
     if (k.key == LowerCaseKey(key)) return k.thing;
   }
   return std::nullopt;

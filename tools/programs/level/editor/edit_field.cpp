@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "maze/directions.h"
 #include "maze/grid.h"
 #include "wall_pieces.h"
 
@@ -10,16 +11,8 @@ namespace {
 constexpr unsigned char kEndOfFileMark = 26;  // the DOS end-of-file byte, harmless as the last byte
 constexpr const char* kLineEnd = "\r\n";
 
-struct Step {
-  int dc = 0;  // columns
-  int dr = 0;  // rows
-};
-constexpr Step kBeside[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // left, right, up, down
-
-bool IsCode(unsigned char byte) { return byte >= kFirstCellCode && byte <= kLastCellCode; }
-
-char CodeBeside(const Field& field, Cell cell, Step step) {
-  const Cell next{cell.column + step.dc, cell.row + step.dr};
+char CodeBeside(const Field& field, Cell cell, const Direction& way) {
+  const Cell next{cell.column + way.dc, cell.row + way.dr};
   return IsInField(next.column, next.row) ? field.At(next) : kCellNeverWritten;
 }
 
@@ -42,7 +35,7 @@ class LineReader {
       } else if (byte == '\r' || byte == '\n') {
         ++loneLineEnds_;
         EndLine();
-      } else if (IsCode(byte)) {
+      } else if (IsCellCodeByte(byte)) {
         Code(static_cast<char>(byte));
       } else if (!(byte == kEndOfFileMark && last)) {
         Odd();
@@ -111,8 +104,8 @@ class LineReader {
 };
 
 void PickPiecesBeside(Field& field, Cell cell) {
-  for (Step step : kBeside) {
-    const Cell next{cell.column + step.dc, cell.row + step.dr};
+  for (const Direction& way : kDirections) {
+    const Cell next{cell.column + way.dc, cell.row + way.dr};
     if (IsInField(next.column, next.row) && IsWallPiece(field.At(next)))
       field.At(next) = PickPieceAt(field, next);
   }
@@ -163,9 +156,8 @@ void EmptyEvery(Field& field, char code) {
 }
 
 char PickPieceAt(const Field& field, Cell cell) {
-  return PickWallPiece({CodeBeside(field, cell, kBeside[0]), CodeBeside(field, cell, kBeside[1]),
-                        CodeBeside(field, cell, kBeside[2]), CodeBeside(field, cell, kBeside[3])},
-                       field.At(cell));
+  auto beside = [&field, cell](char direction) { return CodeBeside(field, cell, *DirectionOf(direction)); };
+  return PickWallPiece({beside(kLeft), beside(kRight), beside(kUp), beside(kDown)}, field.At(cell));
 }
 
 void PlaceThing(Field& field, Cell cell, char thing) {

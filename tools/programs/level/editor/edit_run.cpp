@@ -16,6 +16,7 @@
 #include "flow/program.h"
 #include "level_check.h"
 #include "level_file.h"
+#include "maze/cell_codes.h"
 #include "maze/level_loader.h"
 #include "maze/level_names.h"
 #include "platform/files.h"
@@ -26,17 +27,7 @@ namespace {
 constexpr std::size_t kMostHandedInputs = 64;  // arrows and pointer events waiting; more are dropped
 
 std::string NameOfThing(char thing) {
-  switch (thing) {
-    case kPickedWall: return "a wall";
-    case kCellDot: return "a dot";
-    case kCellPowerPill: return "a power pill";
-    case kCellGhostStart: return "the ghost start";
-    case kCellHome: return "the home cell";
-    case kCellTunnel: return "a tunnel end";
-    case kCellBlock: return "a block";
-    case kCellFloor: return "empty floor";
-    default: return std::string("wall piece \"") + thing + "\"";
-  }
+  return thing == kPickedWall ? "a wall" : WithCode(CellCodeOf(thing).name, thing);
 }
 
 // Input -------------------------------------------------------------------
