@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "core/numbers.h"
+#include "core/sprites.h"
 #include "maze/cell_codes.h"
 #include "maze/directions.h"
 #include "maze/grid.h"
@@ -30,7 +31,7 @@ int PixelOfCell(double position) {
 // The image of an image kind 0 to 14, or null for any other value.
 const Image* ImageOfKind(double kind) {
   if (!(kind >= 0 && kind <= kLastKind) || kind != std::floor(kind)) return nullptr;
-  Sprites& s = game.sprites;
+  Sprites& s = *game.sprites;
   const Image* images[kLastKind + 1] = {&s.blankImage,          &s.playerRightImage,  &s.playerRightStepImage,
                                         &s.playerUpImage,       &s.playerUpStepImage, &s.playerDownImage,
                                         &s.playerDownStepImage, &s.playerLeftImage,   &s.playerLeftStepImage,
@@ -65,7 +66,7 @@ void PutAtCell(double column, double row, const Image& image) {
 
 const Image* ImageOfCode(char code) {
   const CellCodeRow& row = CellCodeOf(code);
-  return row.image != nullptr ? row.image(game.sprites, code) : nullptr;
+  return row.image != nullptr ? row.image(*game.sprites, code) : nullptr;
 }
 
 PlayerStepKinds PlayerStepKindsFacing(char direction) {
@@ -97,7 +98,7 @@ void DrawCell(double column, double row, double kind) {
 
 void BlinkDots() {
   Level& level = game.level;
-  const Image& image = level.dotBlinkPhase == 0 ? game.sprites.dotBlinkImage : game.sprites.dotImage;
+  const Image& image = level.dotBlinkPhase == 0 ? game.sprites->dotBlinkImage : game.sprites->dotImage;
   for (int column = 1; column <= kFieldColumns; ++column) {
     for (int row = 1; row <= kFieldRows; ++row) {
       if (level.grid[row][column] == kCellDot) PutAtCell(column, row, image);

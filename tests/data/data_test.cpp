@@ -182,7 +182,7 @@ class GhostFeastPlayer {
 
   // The direction of this pass, or none to stand.
   char Choose() const {
-    bool edible = game.ghosts.ghostKind == kGhostsEdible && game.ghosts.powerTimer > kPowerMargin;
+    bool edible = game.ghosts.ghostKind == GhostMode::Edible && game.ghosts.powerTimer > kPowerMargin;
     if (edible) {
       char chase = FirstStepTo([](int c, int r) { return GhostAt(c, r); }, false);
       if (chase != kNoDirection) return chase;
@@ -255,7 +255,7 @@ TEST_F(ShippedLevelTest, TwentyGhostsCanBeEatenOnTheGhostFeast) {
   for (int seed = 1; seed <= kTries; ++seed) {
     Load(kGhostFeastLevel);
     game.ghosts.random.seed(seed);
-    game.ghosts.ghostKind = kGhostsHunting;
+    game.ghosts.ghostKind = GhostMode::Hunting;
     GhostFeastPlayer player;
     bool caught = false;
     for (int pass = 0; pass < kPassLimit && game.progress.ghostsEaten < kGhostsToEat && !caught; ++pass) {

@@ -299,7 +299,8 @@ TEST_F(EditorScript, ASaveOverAChangeMadeOutsideOrAReadOnlyFileAsksFirst) {
   Run("3000 arrow right\n3000 key g\n3100 key s\n3200 state asked\n3300 key y\n3400 state asked\n"
       "3500 key w\n3600 key s\n3700 state asked\n4000 stop\n");
   EXPECT_EQ(asked, (std::vector<Question>{Question::ReadOnly, Question::None, Question::ReadOnly}));
-  EXPECT_EQ(FieldFromBytes(FileText("edit.zml")).field.At({2, 1}), kCellBlock) << "saved after the \"y\" only";
+  EXPECT_EQ(FieldFromBytes(FileText("edit.zml")).field.At({2, 1}), kCellBlock)
+      << "saved after the \"y\" only";
   EXPECT_EQ(fs::status(dir / "edit.zml").permissions(), fs::perms(0444));
 }
 

@@ -24,7 +24,7 @@
 namespace {
 constexpr int kNoDisplayStatus = 1;
 constexpr int kUsageStatus = kUsageErrorStatus;  // a wrong option, or a recording that cannot be watched
-constexpr int kOutputFailedStatus = 3;  // the recording or the trace could not be written whole
+constexpr int kOutputFailedStatus = 3;           // the recording or the trace could not be written whole
 
 void Complain(const std::string& message) {
   std::string line = message;
