@@ -5,18 +5,24 @@
 
 #include "platform/machine_model.h"
 
+// The rounding of a value known to lie strictly between int's ends, without
+// a branch. Adding 1.5 x 2^52 leaves no bits below the units, so the sum is
+// rounded as the hardware rounds (to nearest, halves to even; the game never
+// changes the rounding mode), and taking it away again is exact.
+inline int RoundWithinInt(double value) {
+  constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 x 2^52
+  return static_cast<int>((value + kRoundingShift) - kRoundingShift);
+}
+
 // Wherever a real number becomes a whole number (an index, a colour, a text
 // column, a number of ticks) it is rounded to nearest, halves to even.
 // Values beyond the range of int give its ends. Cell positions are rounded
 // on every step of every figure, so this stays a few instructions.
 inline int RoundHalfEven(double value) {
-  if (std::isnan(value)) return 0;  // never a position or count the game makes; kept defined
+  if (value > -2147483648.0 && value < 2147483647.0) return RoundWithinInt(value);
   if (value >= 2147483647.0) return 2147483647;
   if (value <= -2147483648.0) return -2147483647 - 1;
-  const double whole = std::floor(value);
-  const double fraction = value - whole;
-  const long long rounded = static_cast<long long>(whole);
-  return static_cast<int>(fraction > 0.5 || (fraction == 0.5 && (rounded & 1)) ? rounded + 1 : rounded);
+  return 0;  // not a number: never a position or count the game makes; kept defined
 }
 
 // A wait of t seconds lasts round(t x 18.2065) clock ticks.

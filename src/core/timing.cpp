@@ -10,9 +10,7 @@ constexpr int kBlinkPeriodTicks = 18;  // BlinkDots once a second
 
 }  // namespace
 
-void WaitTicks(int ticks) {
-  for (int changes = 0; changes < ticks; ++changes) Machine().IdleUntilNextTick();
-}
+void WaitTicks(int ticks) { Machine().WaitTicks(ticks); }
 
 void WaitSeconds(double seconds) { WaitTicks(SecondsToTicks(seconds)); }
 

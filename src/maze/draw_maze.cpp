@@ -28,16 +28,19 @@ int PixelOfCell(double position) {
   return RoundHalfEven(kCellPixels * (position - 1) + kFieldOriginPixel);
 }
 
-// The image of an image kind 0 to 14, or null for any other value.
+// The sprite of each image kind 0 to 14, in the order of the kinds.
+constexpr Image Sprites::*kImageOfKind[kLastKind + 1] = {
+    &Sprites::blankImage,          &Sprites::playerRightImage,  &Sprites::playerRightStepImage,
+    &Sprites::playerUpImage,       &Sprites::playerUpStepImage, &Sprites::playerDownImage,
+    &Sprites::playerDownStepImage, &Sprites::playerLeftImage,   &Sprites::playerLeftStepImage,
+    &Sprites::ghostImage,          &Sprites::edibleGhostImage,  &Sprites::dotImage,
+    &Sprites::bloodStainImage,     &Sprites::powerPillImage,    &Sprites::bloodSplatImage};
+
+// The image of an image kind 0 to 14, or null for any other value (a kind in
+// range is whole when it survives truncation).
 const Image* ImageOfKind(double kind) {
-  if (!(kind >= 0 && kind <= kLastKind) || kind != std::floor(kind)) return nullptr;
-  Sprites& s = *game.sprites;
-  const Image* images[kLastKind + 1] = {&s.blankImage,          &s.playerRightImage,  &s.playerRightStepImage,
-                                        &s.playerUpImage,       &s.playerUpStepImage, &s.playerDownImage,
-                                        &s.playerDownStepImage, &s.playerLeftImage,   &s.playerLeftStepImage,
-                                        &s.ghostImage,          &s.edibleGhostImage,  &s.dotImage,
-                                        &s.bloodStainImage,     &s.powerPillImage,    &s.bloodSplatImage};
-  return images[static_cast<int>(kind)];
+  if (!(kind >= 0 && kind <= kLastKind) || kind != static_cast<int>(kind)) return nullptr;
+  return &((*game.sprites).*kImageOfKind[static_cast<int>(kind)]);
 }
 
 // The player's step images, in the order of kDirections.

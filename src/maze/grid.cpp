@@ -15,7 +15,7 @@ int GridIndex(double position) {
   // Only -0.5 to 30.5 round into the table (halves to even); this test also
   // turns away what is not finite.
   if (!(position >= -0.5 && position <= kLastIndex + 0.5)) return -1;
-  return RoundHalfEven(position);
+  return RoundWithinInt(position);
 }
 
 char CellCode(double column, double row) {

@@ -136,13 +136,41 @@ void CopyColours(const std::uint8_t* from, std::uint8_t* to, int count) {
   if (count & 1) CopyWord<mode, std::uint8_t>(from + i, to + i);
 }
 
+// Sixteen colour indices at once: a vector that the compiler keeps in one
+// register where the machine has registers that wide.
+using Colours16 = std::uint8_t __attribute__((vector_size(16)));
+constexpr int kWordPixels = sizeof(Colours16);         // pixels of one word
+constexpr int kSecondHalf = kImageSize - kWordPixels;  // pixels: where a row's second word starts
+static_assert(kSecondHalf >= 0 && kSecondHalf <= kWordPixels);
+
+// A whole row of an image in two words of sixteen that overlap: both read
+// what lies under them before either is written, so the pixels they share
+// get the same value from both.
+template <CopyMode mode>
+void CopyWholeRow(const std::uint8_t* from, std::uint8_t* to) {
+  Colours16 first, second;
+  std::memcpy(&first, from, sizeof first);
+  std::memcpy(&second, from + kSecondHalf, sizeof second);
+  first &= static_cast<std::uint8_t>(kColourMask);
+  second &= static_cast<std::uint8_t>(kColourMask);
+  if constexpr (mode == CopyMode::ExclusiveOr) {
+    Colours16 firstUnder, secondUnder;
+    std::memcpy(&firstUnder, to, sizeof firstUnder);
+    std::memcpy(&secondUnder, to + kSecondHalf, sizeof secondUnder);
+    first ^= firstUnder;
+    second ^= secondUnder;
+  }
+  std::memcpy(to, &first, sizeof first);
+  std::memcpy(to + kSecondHalf, &second, sizeof second);
+}
+
 // The rows of an image onto the screen, from its column firstColumn on.
-// Whole rows, the usual case, have a fixed width that the compiler unrolls.
+// Whole rows are the usual case.
 template <CopyMode mode>
 void CopyRows(const Image& image, int firstRow, int lastRow, int firstColumn, int width, std::uint8_t* to) {
   for (int row = firstRow; row < lastRow; ++row, to += kScreenWidth) {
     if (width == kImageSize) {
-      CopyColours<mode>(image.px[row], to, kImageSize);
+      CopyWholeRow<mode>(image.px[row], to);
     } else {
       CopyColours<mode>(&image.px[row][firstColumn], to, width);
     }

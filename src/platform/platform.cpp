@@ -122,7 +122,15 @@ void Platform::HoldUnsavedWork(bool unsaved) {
 
 std::int64_t Platform::Ticks() const { return TicksAt(nowUs_); }
 
-void Platform::IdleUntilNextTick() { Spend(TickStartUs(Ticks() + 1) - nowUs_); }
+// Each tick of the wait is a step of its own, so events are delivered at
+// every tick change; a handler that runs meanwhile may move the end on.
+void Platform::WaitTicks(int ticks) {
+  for (int left = ticks; left > 0; --left) {
+    waitEndUs_ = TickStartUs(Ticks() + left);
+    Advance(TickStartUs(Ticks() + 1) - nowUs_, StepKind::Wait);
+    EndStep();
+  }
+}
 
 void Platform::Spend(MachineUs cost) {
   Advance(cost);
@@ -132,7 +140,7 @@ void Platform::Spend(MachineUs cost) {
 void Platform::Advance(MachineUs cost, StepKind kind) {
   if (cost <= 0) return;
   nowUs_ += cost;
-  backend_.MachineTimeAdvanced(nowUs_, kind, screen_);
+  backend_.MachineTimeAdvanced(nowUs_, delivering_ ? StepKind::Handler : kind, screen_);
 }
 
 void Platform::StartTimer(int periodTicks) {

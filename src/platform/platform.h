@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -91,8 +92,10 @@ struct LineCursor {
 };
 
 // What moved machine time on: a key poll (a look at the keyboard, which
-// draws nothing and changes nothing but the key queue), or any other work.
-enum class StepKind { KeyPoll, Work };
+// draws nothing and changes nothing but the key queue), a wait's look at the
+// clock, a step of an event's handler (no input can reach the machine before
+// the handler is done), or any other work.
+enum class StepKind { KeyPoll, Wait, Handler, Work };
 
 class Backend {
  public:
@@ -192,17 +195,31 @@ class Platform {
   bool HoldsUnsavedWork() const { return unsavedWork_; }
   [[noreturn]] void RequestClose();  // called by backends while delivering
 
+  // Work of the program's own between its steps, which takes no machine
+  // time (the level editor's trial games): while any is left, a window lets
+  // the machine run at full speed instead of resting while it only polls.
+  void HoldWorkBetweenSteps(bool pending) { workBetweenSteps_ = pending; }
+  bool HasWorkBetweenSteps() const { return workBetweenSteps_; }
+
   // The periodic timer: while started, its handler runs at the first step at
   // or after every periodTicks-th tick change, counted from the start or from
   // its last run.
   void StartTimer(int periodTicks);
   void StopTimer() { timerOn_ = false; }
   bool TimerRunning() const { return timerOn_; }
+  // The machine time of the timer's next run; never while it is stopped.
+  MachineUs TimerDueUs() const { return timerOn_ ? timerDueUs_ : std::numeric_limits<MachineUs>::max(); }
 
   // Clock.
   MachineUs NowUs() const { return nowUs_; }
   std::int64_t Ticks() const;  // the tick counter, read off machine time; no step
-  void IdleUntilNextTick();    // a wait's look at the clock: machine time runs on to the next tick change
+  // A wait of n tick changes: n steps, each a look at the clock at which
+  // machine time runs on to the next change of the counter.
+  void WaitTicks(int ticks);
+  void IdleUntilNextTick() { WaitTicks(1); }  // a wait of one tick change
+  // The machine time at which the wait under way ends, unless a handler
+  // delays it (a window sleeps until then).
+  MachineUs WaitEndUs() const { return waitEndUs_; }
   void Spend(MachineUs cost);  // a step that only takes time: machine time runs on by cost
   std::uint32_t RandomSeed() { return backend_.RandomSeed(); }
 
@@ -302,6 +319,8 @@ class Platform {
   bool timerOn_ = false;
   int timerPeriodTicks_ = 0;
   MachineUs timerDueUs_ = 0;  // machine time of the timer's next run
+  MachineUs waitEndUs_ = 0;   // machine time at which the last wait begun ends
+  bool workBetweenSteps_ = false;
   std::function<StatusLine()> statusSource_;
   LineCursor cursor_;
   InputLog* inputLog_ = nullptr;

@@ -221,6 +221,37 @@ TEST_F(EditorScript, ADeliveredLevelOpensAsACopyUnderANewName) {
   EXPECT_FALSE(Unsaved(editor));
 }
 
+// While the trial games of the level are not all played, the editor holds
+// work between the machine's steps, so that a window runs on instead of
+// resting between polls; once they are played, it holds none. An edit
+// begins them afresh.
+TEST_F(EditorScript, HoldsWorkBetweenStepsWhileTrialGamesAreLeft) {
+  PutDataFile("level001.zml");
+  struct Sample {
+    MachineUs atUs;
+    bool held, left;
+  };
+  std::vector<Sample> samples;
+  backend.SetOutputHandler([&](const ScriptEvent&) {
+    samples.push_back(
+        {platform.NowUs(), platform.HasWorkBetweenSteps(), editor.fairness && !editor.fairness->Done()});
+  });
+  std::string script;
+  for (int ms = 0; ms < 1500; ms += 3) script += std::to_string(ms) + " state -\n";
+  script += "2000 arrow down\n2000 arrow right\n2000 key a\n";  // the pill at (2, 2) made a dot
+  for (int ms = 2001; ms < 2300; ms += 2) script += std::to_string(ms) + " state -\n";
+  Run(script + "3000 stop\n", "level001.zml");
+  ASSERT_EQ(editor.field.At({2, 2}), kCellDot);
+  int left[2] = {0, 0};  // samples with trial games left, before the edit and after it
+  for (const Sample& sample : samples) {
+    EXPECT_EQ(sample.held, sample.left) << "at " << sample.atUs << " us";
+    left[sample.atUs > 2'000'000] += sample.left;
+  }
+  EXPECT_GT(left[0], 0);
+  EXPECT_GT(left[1], 0) << "the edit began the trial games afresh";
+  EXPECT_FALSE(samples.back().left) << "all played";
+}
+
 // A delivered level that cannot be read is no level to copy.
 TEST_F(EditorScript, AnEmptyFileIsNoLevelToCopy) {
   PutFile("empty.zml", "");

@@ -107,6 +107,29 @@ TEST_F(MazeDrawTest, CellPixelsFollowThirtyPixelCells) {
   EXPECT_EQ(CellPixelX(0), -29);
 }
 
+// The table index and the pixel of every half a figure can stand on, and of
+// its neighbours: the rounding to the nearest, halves to even, as written out.
+TEST_F(MazeDrawTest, CellIndicesAndPixelsRoundHalvesToEven) {
+  auto nearestEven = [](double value) {
+    const double whole = std::floor(value);
+    const double fraction = value - whole;
+    return static_cast<int>(fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0) ? whole + 1
+                                                                                                : whole);
+  };
+  for (int twice = -200; twice <= 200; ++twice) {
+    for (double position :
+         {std::nextafter(twice / 2.0, -kInfinity), twice / 2.0, std::nextafter(twice / 2.0, kInfinity)}) {
+      const int index = position >= -0.5 && position <= 30.5 ? nearestEven(position) : -1;
+      ASSERT_EQ(GridIndex(position), index) << position;
+      ASSERT_EQ(CellPixelX(position), nearestEven(30 * (position - 1) + 1)) << position;
+    }
+  }
+  for (double notFinite : {kNaN, kInfinity, -kInfinity}) {
+    EXPECT_EQ(GridIndex(notFinite), -1);
+    EXPECT_EQ(CellPixelY(notFinite), -kImageSize);
+  }
+}
+
 TEST_F(MazeDrawTest, DrawCellDrawsEachKindAndMarksItsOccupant) {
   const int occupant[15] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 0, 0, 0, 0};
   for (int kind = 0; kind <= 14; ++kind) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/numbers.h"
@@ -30,38 +33,46 @@ int RoundHalfEvenByFmod(double value) {
   return static_cast<int>(whole);
 }
 
+// Every half from -2^22 to 2^22 (the positions of figures and every whole
+// number the game counts, with room to spare), the neighbours of each half
+// from -64 to 64 and of int's ends, and a million doubles drawn from every
+// bit pattern and a million from int's range.
 TEST(Numbers, RoundHalfEvenGivesWhatTheFmodRuleGives) {
-  const double edges[] = {0.0,
-                          -0.0,
-                          0.5,
-                          -0.5,
-                          1.5,
-                          -1.5,
-                          2147483646.5,
-                          2147483647.0,
-                          2147483647.5,
-                          2147483648.0,
-                          -2147483647.5,
-                          -2147483648.0,
-                          -2147483648.5,
-                          -2147483649.0,
-                          1e300,
-                          -1e300,
-                          4503599627370497.0,
-                          std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(),
-                          std::numeric_limits<double>::quiet_NaN(),
-                          std::numeric_limits<double>::denorm_min(),
-                          std::nextafter(0.5, 0.0),
-                          std::nextafter(2.5, 3.0)};
-  for (double value : edges) EXPECT_EQ(RoundHalfEven(value), RoundHalfEvenByFmod(value)) << value;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1e300,
+                                -1e300,
+                                4503599627370497.0,
+                                kInfinity,
+                                -kInfinity,
+                                std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::denorm_min(),
+                                -std::numeric_limits<double>::denorm_min()};
+  for (double end : {2147483647.0, -2147483648.0}) {
+    for (double offset : {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5}) values.push_back(end + offset);
+  }
+  for (int twice = -128; twice <= 128; ++twice) {
+    values.push_back(std::nextafter(twice / 2.0, -kInfinity));
+    values.push_back(std::nextafter(twice / 2.0, kInfinity));
+  }
+  for (double end : {2147483647.0, -2147483648.0}) {
+    values.push_back(std::nextafter(end, -kInfinity));
+    values.push_back(std::nextafter(end, kInfinity));
+  }
+  for (double value : values) EXPECT_EQ(RoundHalfEven(value), RoundHalfEvenByFmod(value)) << value;
+  for (int twice = -(1 << 23); twice <= 1 << 23; ++twice) {
+    ASSERT_EQ(RoundHalfEven(twice / 2.0), RoundHalfEvenByFmod(twice / 2.0)) << twice / 2.0;
+  }
   std::mt19937_64 random(17);
-  std::uniform_int_distribution<int> halves(-4000, 4000);
   std::uniform_real_distribution<double> anywhere(-3e9, 3e9);
-  for (int i = 0; i < 100000; ++i) {
-    const double half = halves(random) / 2.0, any = anywhere(random);
-    ASSERT_EQ(RoundHalfEven(half), RoundHalfEvenByFmod(half)) << half;
+  for (int i = 0; i < 1'000'000; ++i) {
+    const std::uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    const double inRange = anywhere(random);
     ASSERT_EQ(RoundHalfEven(any), RoundHalfEvenByFmod(any)) << any;
+    ASSERT_EQ(RoundHalfEven(inRange), RoundHalfEvenByFmod(inRange)) << inRange;
   }
 }
 

@@ -29,7 +29,7 @@ class LinkBackend : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
   void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer&) override {
-    if (kind == StepKind::Work) typist.Worked(nowUs);
+    typist.Advanced(nowUs, kind);
   }
   void Deliver(MachineUs nowUs, Platform& platform) override {
     typist.Deliver(nowUs, platform);

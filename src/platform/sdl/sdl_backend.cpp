@@ -355,11 +355,13 @@ bool SdlBackend::MorePending(MachineUs realUs) const {
   return redraw_ || (platform_ && ExtrasNow(*platform_, Shows(), realUs) != shownExtras_);
 }
 
-// A controller's held arrow repeats, the line cursor blinks and the hint
-// goes, while the machine sleeps.
+// A controller's held arrow repeats, the line cursor blinks, the hint goes
+// and a silent speaker's sound output comes to rest while the machine sleeps.
 MachineUs SdlBackend::NextWakeUs(MachineUs realUs) const {
-  if (!platform_) return gamepads_.NextRepeatUs();
-  return std::min(gamepads_.NextRepeatUs(), NextExtrasChangeUs(*platform_, Shows(), realUs));
+  MachineUs wakeUs = gamepads_.NextRepeatUs();
+  if (platform_) wakeUs = std::min(wakeUs, NextExtrasChangeUs(*platform_, Shows(), realUs));
+  if (audio_ != 0) wakeUs = std::min(wakeUs, quietFromUs_ + kQuietUs);
+  return wakeUs;
 }
 
 WindowShows SdlBackend::Shows() const {
@@ -794,8 +796,10 @@ void SdlBackend::SaveScreenshotOf(const SDL_KeyboardEvent& key, Platform& platfo
 // The end of a step: the keys that arrived since the last one are handed
 // over (or, watching, the recording's events that are due), then a closed
 // window ends the program. A step that finds nothing buffered costs a
-// comparison.
+// comparison; while the machine runs on to the real time it woke at, what
+// woke it waits for that step (platform/pacer.h).
 void SdlBackend::Deliver(MachineUs nowUs, Platform& platform) {
+  if (!pacer_.InputDue(nowUs)) return;
   if (realUs_ - lastPumpUs_ >= kPumpIntervalUs) PumpEvents();
   if (watched_) {
     DeliverWatched(nowUs, platform);

@@ -25,8 +25,11 @@ class LinkTypist {
   void Type(std::string_view levelName);
   // Keys of the link are still to come: the player's own wait.
   bool Busy() const { return next_ < presses_.size(); }
-  // The machine did more than poll the keyboard, at machine time nowUs.
-  void Worked(MachineUs nowUs) { lastWorkUs_ = nowUs; }
+  // Machine time has moved on to nowUs by a step of that kind: anything but
+  // a key poll (work, a wait's tick, a handler's drawing) is the game busy.
+  void Advanced(MachineUs nowUs, StepKind kind) {
+    if (kind != StepKind::KeyPoll) lastWorkUs_ = nowUs;
+  }
   // The next key, when the game has only polled the keyboard since long enough.
   void Deliver(MachineUs nowUs, Platform& platform);
 

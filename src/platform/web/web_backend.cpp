@@ -211,7 +211,7 @@ MachineUs WebBackend::RealUs() {
 // The pacer keeps real time in step (platform/pacer.h); the page sleeps by
 // handing the browser its turn until its next tick or key.
 void WebBackend::MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer& screen) {
-  if (kind == StepKind::Work) typist_.Worked(nowUs);
+  typist_.Advanced(nowUs, kind);
   pacer_.Advanced(nowUs, kind, screen);
 }
 
@@ -301,13 +301,15 @@ void WebBackend::ShowEnd(const Framebuffer& screen, int status) {
 // A watched recording, or a level link while its keys last, is delivered at
 // every step, and the player's keys wait meanwhile: while watching, Esc ends
 // the recording, and while a link's keys come, the player's are dropped.
+// While the machine runs on to the real time it woke at, what woke it waits
+// for that step (platform/pacer.h).
 void WebBackend::Deliver(MachineUs nowUs, Platform& platform) {
   if (watched_) {
     watched_->Deliver(nowUs, platform, {});
   } else if (typist_.Busy()) {
     typist_.Deliver(nowUs, platform);
   }
-  if (!keysMayWait_) return;
+  if (!keysMayWait_ || !pacer_.InputDue(nowUs)) return;
   keysMayWait_ = false;
   if (platform.WantsPointer() != followPointer_) {
     followPointer_ = platform.WantsPointer();

@@ -86,7 +86,7 @@ class WebBackend : public Backend, private PacedWindow {
   MachineUs NextWakeUs(MachineUs realUs) const override;
   void LookAround(MachineUs realUs) override;
   MachineUs LongestRunUs() const override;
-  bool AlwaysKeepsPace() const override { return watched_.has_value(); }
+  bool AlwaysKeepsPace() const override { return watched_.has_value() || typist_.Busy(); }
 
   void Show(const Framebuffer& gameScreen, RowBand rows, MachineUs realUs);
   void ShowTitle();

@@ -1,13 +1,19 @@
 // A latency probe for tools/dev/bench: how long a window takes to show its answer
 // to a key press. Presses the key through XTest, so that the X server handles
-// it as a key of its keyboard, then waits for the window's next damage report
-// (the server sends one when anything draws into the window) and checks that
-// its pixels did change. Prints the real time from each press to changed
-// pixels, one figure a line in milliseconds, and a summary line on stderr.
+// it as a key of its keyboard, then waits for the window's damage reports
+// (the server sends one when anything draws into the window) until the
+// answer's own pixels have changed. Prints the real time from each press to
+// the changed answer, one figure a line in milliseconds, and a summary line on
+// stderr.
 //
-// Usage: key_latency WINDOW_NAME KEY PRESSES   (e.g. key_latency ZOKII Down 100)
+// The answer's pixels are those that a few presses before the measured ones
+// turn to or from the answer's colour (the main menu's yellow cursor, say):
+// whatever else draws meanwhile (the blinking dots) is no answer.
+//
+// Usage: key_latency WINDOW_NAME KEY PRESSES ANSWER_COLOUR
+//        (e.g. key_latency ZOKII Down 100 ffff55)
 // Needs DISPLAY, and the window showing a screen on which every press of the
-// key changes something (the main menu's cursor, say).
+// key moves something of that colour.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -24,10 +30,12 @@
 
 namespace {
 
-constexpr int kShortestGapMs = 60;  // between presses, at least
-constexpr int kLongestGapMs = 200;  // and at most, so presses fall at every phase of the game's clock
-constexpr int kGiveUpMs = 1000;     // a press whose answer takes longer counts as lost
-constexpr double kNsPerMs = 1e6;    // nanoseconds per millisecond
+constexpr int kShortestGapMs = 60;   // between presses, at least
+constexpr int kLongestGapMs = 200;   // and at most, so presses fall at every phase of the game's clock
+constexpr int kGiveUpMs = 1000;      // a press whose answer takes longer counts as lost
+constexpr int kLearningPresses = 6;  // presses that show where the answer is drawn
+constexpr int kSettleMs = 400;       // after a learning press, for its answer to be drawn
+constexpr double kNsPerMs = 1e6;     // nanoseconds per millisecond
 constexpr unsigned long kAllPlanes = ~0UL;
 
 double NowMs() {
@@ -58,12 +66,20 @@ Window FindWindow(Display* display, Window under, const char* name) {
   return found;
 }
 
+// A rectangle of window pixels.
+struct Area {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool Empty() const { return width <= 0 || height <= 0; }
+};
+
 struct Probe {
   Display* display = nullptr;
   Window window = 0;
   Damage damage = 0;
-  int damageEvent = 0;  // the event code of damage reports
-  int width = 0, height = 0;
+  int damageEvent = 0;             // the event code of damage reports
+  Area whole;                      // the window
+  Area answer;                     // where the answer is drawn
+  unsigned long answerColour = 0;  // as 0xRRGGBB
 };
 
 // Forgets what was drawn so far: the next report is of a new drawing.
@@ -77,8 +93,21 @@ void ForgetDamage(Probe& probe) {
   }
 }
 
-XImage* Snapshot(const Probe& probe) {
-  return XGetImage(probe.display, probe.window, 0, 0, probe.width, probe.height, kAllPlanes, ZPixmap);
+XImage* Snapshot(const Probe& probe, const Area& area) {
+  return XGetImage(probe.display, probe.window, area.left, area.top, area.width, area.height, kAllPlanes,
+                   ZPixmap);
+}
+
+// A pixel of an image as 0xRRGGBB.
+unsigned long ColourAt(XImage* image, int x, int y) {
+  const unsigned long pixel = XGetPixel(image, x, y);
+  auto channel = [pixel](unsigned long mask) {
+    if (mask == 0) return 0UL;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    return ((pixel & mask) >> shift) * 255 / (mask >> shift);
+  };
+  return channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask);
 }
 
 bool Differs(const XImage* before, const XImage* after) {
@@ -88,6 +117,49 @@ bool Differs(const XImage* before, const XImage* after) {
       return true;
   }
   return false;
+}
+
+// Widens the area by every pixel that turned to or from the colour.
+void AddColourChanges(XImage* before, XImage* after, unsigned long colour, Area& area) {
+  int left = area.Empty() ? before->width : area.left, top = area.Empty() ? before->height : area.top;
+  int right = area.Empty() ? -1 : area.left + area.width - 1,
+      bottom = area.Empty() ? -1 : area.top + area.height - 1;
+  for (int y = 0; y < before->height; ++y) {
+    if (std::memcmp(before->data + y * before->bytes_per_line, after->data + y * after->bytes_per_line,
+                    before->bytes_per_line) == 0)
+      continue;
+    for (int x = 0; x < before->width; ++x) {
+      const unsigned long was = ColourAt(before, x, y), is = ColourAt(after, x, y);
+      if (was == is || (was != colour && is != colour)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right >= left) area = {left, top, right - left + 1, bottom - top + 1};
+}
+
+void Press(Probe& probe, KeyCode key) {
+  XTestFakeKeyEvent(probe.display, key, True, CurrentTime);
+  XTestFakeKeyEvent(probe.display, key, False, CurrentTime);
+  XFlush(probe.display);
+}
+
+// A few presses, each given time to be answered, show where the answer is
+// drawn: the pixels that turned to or from its colour.
+void LearnTheAnswer(Probe& probe, KeyCode key) {
+  XImage* before = Snapshot(probe, probe.whole);
+  for (int i = 0; i < kLearningPresses && before; ++i) {
+    Press(probe, key);
+    SleepMs(kSettleMs);
+    XImage* after = Snapshot(probe, probe.whole);
+    if (!after) break;
+    AddColourChanges(before, after, probe.answerColour, probe.answer);
+    XDestroyImage(before);
+    before = after;
+  }
+  if (before) XDestroyImage(before);
 }
 
 // Waits for a damage report until the deadline; false when none came.
@@ -105,18 +177,18 @@ bool AwaitDamage(Probe& probe, double deadlineMs) {
   }
 }
 
-// One press: milliseconds from the press to changed pixels, or -1.
+// One press: milliseconds from the press to the changed answer, or -1. Only
+// the answer's area is read back, so a drawing elsewhere (the blinking dots)
+// costs the probe next to nothing and does not count.
 double TimePress(Probe& probe, KeyCode key) {
   ForgetDamage(probe);
-  XImage* before = Snapshot(probe);
+  XImage* before = Snapshot(probe, probe.answer);
   const double pressedMs = NowMs();
-  XTestFakeKeyEvent(probe.display, key, True, CurrentTime);
-  XTestFakeKeyEvent(probe.display, key, False, CurrentTime);
-  XFlush(probe.display);
+  Press(probe, key);
   double answerMs = -1;
   while (answerMs < 0 && AwaitDamage(probe, pressedMs + kGiveUpMs)) {
     const double damagedMs = NowMs();
-    XImage* after = Snapshot(probe);
+    XImage* after = Snapshot(probe, probe.answer);
     if (before && after && Differs(before, after)) answerMs = damagedMs - pressedMs;
     if (after) XDestroyImage(after);
     XDamageSubtract(probe.display, probe.damage, None, None);
@@ -149,8 +221,7 @@ bool WatchWindow(Probe& probe, const char* windowName) {
   if (!probe.window) return false;
   XWindowAttributes attributes{};
   XGetWindowAttributes(probe.display, probe.window, &attributes);
-  probe.width = attributes.width;
-  probe.height = attributes.height;
+  probe.whole = {0, 0, attributes.width, attributes.height};
   XSetInputFocus(probe.display, probe.window, RevertToParent, CurrentTime);
   probe.damage = XDamageCreate(probe.display, probe.window, XDamageReportNonEmpty);
   return true;
@@ -172,16 +243,23 @@ void PrintSummary(std::vector<double> answers, int lost) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: key_latency WINDOW_NAME KEY PRESSES\n");
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: key_latency WINDOW_NAME KEY PRESSES ANSWER_COLOUR\n");
     return 2;
   }
   Probe probe;
   if (!OpenDisplay(probe)) return 1;
   const KeyCode key = XKeysymToKeycode(probe.display, XStringToKeysym(argv[2]));
   const int presses = std::atoi(argv[3]);
+  probe.answerColour = std::strtoul(argv[4], nullptr, 16);
   if (key == 0 || presses <= 0 || !WatchWindow(probe, argv[1])) {
     std::fprintf(stderr, "key_latency: no window %s, or no key %s\n", argv[1], argv[2]);
+    return 1;
+  }
+  LearnTheAnswer(probe, key);
+  if (probe.answer.Empty()) {
+    std::fprintf(stderr, "key_latency: no press of %s changed anything of colour %06lx\n", argv[2],
+                 probe.answerColour);
     return 1;
   }
   std::mt19937 random(1);

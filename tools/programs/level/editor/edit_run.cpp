@@ -61,6 +61,7 @@ void TakeInputHandlers(Platform& platform, Editor& editor) {
 void LendInputToTheGame(Platform& platform) {
   platform.SetPointerHandler(nullptr);
   platform.TellFunctionKeys(false);
+  platform.HoldWorkBetweenSteps(false);  // the trial games wait for the editor
 }
 
 // The input that came first: a handed input once the keys typed before it
@@ -127,10 +128,12 @@ void CheckField(Editor& editor) {
   }
 }
 
+bool TrialGamesLeft(const Editor& editor) { return editor.fairness && !editor.fairness->Done(); }
+
 // One seed of the trial games; true when that was the last, and their
 // warning, if any, has joined the findings.
 bool PlayTheStart(Editor& editor) {
-  if (!editor.fairness || editor.fairness->Done()) return false;
+  if (!TrialGamesLeft(editor)) return false;
   editor.fairness->PlayNextSeed();
   if (!editor.fairness->Done()) return false;
   AddFairnessWarning(BytesOfField(editor.field), editor.fairness->Report(), editor.findings);
@@ -461,6 +464,7 @@ void EditorPass(Platform& platform, Editor& editor) {
     changed = true;
     if (editor.helpShown) editor.shown.page = Shown::Page::None;  // the help page lists the warning too
   }
+  platform.HoldWorkBetweenSteps(TrialGamesLeft(editor));
   if (!editor.leaving && (changed || editor.shown.page == Shown::Page::None)) DrawEditor(editor);
 }
 
@@ -488,6 +492,8 @@ int RunEditor(Platform& platform, Editor& editor) {
     } else {
       OpenLevel(platform, editor, editor.fileName);
     }
+    // While trial games are left, the window does not rest between polls.
+    platform.HoldWorkBetweenSteps(TrialGamesLeft(editor));
     DrawEditor(editor);
     while (!editor.leaving) {
       try {
