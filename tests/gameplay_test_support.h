@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/timing.h"
 #include "flow/level_run.h"
 #include "maze/level_loader.h"
 #include "platform/framebuffer.h"
@@ -64,7 +65,7 @@ class GameplayTest : public GameTest {
     settings.soundOn = 1;
     settings.bloodOn = 0;
     settings.fastMode = 0;
-    game.ghosts.ghostKind = kGhostsHunting;
+    game.ghosts.ghostKind = GhostMode::Hunting;
     game.progress.levelDigitHundreds = '0';
     game.progress.levelDigitTens = '0';
     game.progress.levelDigitOnes = '1';

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/transfer.h"
 #include "file_contents.h"
 #include "maze/draw_maze.h"
@@ -80,49 +80,16 @@ inline void FillPattern(Image& image, int seed) {
 }
 
 // Every sprite image with its name, the blank one first.
-inline std::vector<std::pair<std::string, Image*>> NamedSprites() {
-  Sprites& s = game.sprites;
-  std::vector<std::pair<std::string, Image*>> all = {{"blankImage", &s.blankImage}};
-  for (int code = 0; code < 10; ++code)
-    all.push_back({"wallImage" + std::to_string(code), &s.wallImage[code]});
-  const std::pair<const char*, Image*> figures[] = {{"playerRightImage", &s.playerRightImage},
-                                                    {"playerRightStepImage", &s.playerRightStepImage},
-                                                    {"playerUpImage", &s.playerUpImage},
-                                                    {"playerUpStepImage", &s.playerUpStepImage},
-                                                    {"playerDownImage", &s.playerDownImage},
-                                                    {"playerDownStepImage", &s.playerDownStepImage},
-                                                    {"playerLeftImage", &s.playerLeftImage},
-                                                    {"playerLeftStepImage", &s.playerLeftStepImage},
-                                                    {"dotImage", &s.dotImage},
-                                                    {"dotBlinkImage", &s.dotBlinkImage},
-                                                    {"ghostImage", &s.ghostImage},
-                                                    {"ghostStartImage", &s.ghostStartImage},
-                                                    {"bloodStainImage", &s.bloodStainImage},
-                                                    {"powerPillImage", &s.powerPillImage},
-                                                    {"edibleGhostImage", &s.edibleGhostImage},
-                                                    {"bloodSplatImage", &s.bloodSplatImage},
-                                                    {"blockImage", &s.blockImage}};
-  for (const auto& [name, image] : figures) all.push_back({name, image});
-  return all;
-}
+std::vector<std::pair<std::string, Image*>> NamedSprites();
 
 // Gives every sprite image but the blank one a pattern no two images share,
 // so that a block on the screen tells which image was copied there. The
 // blank image stays black, as the game's own.
-inline void FillSpritesWithPatterns() {
-  int seed = 0;
-  for (const auto& [name, image] : NamedSprites()) FillPattern(*image, seed++);
-  game.sprites.blankImage = Image{};
-}
+void FillSpritesWithPatterns();
 
 // The name of the sprite image that fills the 30 x 30 block at (left, top)
 // ("blankImage" for a black block), or "" when none does.
-inline std::string SpriteAt(const Framebuffer& screen, int left, int top) {
-  for (const auto& [name, image] : NamedSprites()) {
-    if (ShowsImage(screen, left, top, *image)) return name;
-  }
-  return "";
-}
+std::string SpriteAt(const Framebuffer& screen, int left, int top);
 
 // The same for the block of the cell (column, row), which may be a half
 // position.

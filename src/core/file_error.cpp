@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "core/input.h"
 #include "core/numbers.h"
+#include "core/timing.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 

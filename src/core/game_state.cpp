@@ -1,6 +1,16 @@
 #include "core/game_state.h"
 
+#include "core/sprites.h"
+
 Game game;
+
+SpriteImages::SpriteImages() : images_(std::make_unique<Sprites>()) {}
+SpriteImages::SpriteImages(const SpriteImages& other) : images_(std::make_unique<Sprites>(*other)) {}
+SpriteImages& SpriteImages::operator=(const SpriteImages& other) {
+  *images_ = *other;
+  return *this;
+}
+SpriteImages::~SpriteImages() = default;
 
 const char* ScreenName(ScreenId screen) {
   switch (screen) {

@@ -12,16 +12,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "core/level.h"
 
 class Platform;
+struct Sprites;  // core/sprites.h
 
-inline constexpr int kGridSize = 31;        // rows and columns 0 to 30
-inline constexpr int kFieldColumns = 21;    // the playing field: columns 1 to 21
-inline constexpr int kFieldRows = 15;       //                    rows 1 to 15
 inline constexpr int kMaxGhosts = 10;       // ghost tables hold ghosts 1 to 10
 inline constexpr int kHighScoreCount = 10;  // entries 1 (best) to 10
 inline constexpr int kLevelCount = 20;      // levels 001 to 020
@@ -35,9 +34,8 @@ inline constexpr char kRight = 'r';  // column + 1
 inline constexpr char kNoDirection = '\0';
 inline constexpr char kStay = '-';  // the ghosts' choice of no move
 
-// Ghost kinds, which are also the image kinds the ghosts are drawn with.
-inline constexpr int kGhostsHunting = 9;
-inline constexpr int kGhostsEdible = 10;
+// What the ghosts do: hunt the player, or flee from it, edible, in power mode.
+enum class GhostMode { Hunting, Edible };
 
 enum class MenuItem { PlayTheGame, PlayOneLevel, Options, Highscore, End };
 
@@ -85,29 +83,13 @@ struct Progress {
   double frameDelay = 0;        // seconds waited at the end of a pass without a player move
 };
 
-// What occupancy records of a cell: the figure drawn on it.
-inline constexpr int kNoFigure = 0;
-inline constexpr int kPlayerFigure = 1;
-inline constexpr int kGhostFigure = 2;
-
-struct Level {
-  char grid[kGridSize][kGridSize] = {};      // cell codes by [row][column]; '\0' = never written
-  int dotsLeft = 0;                          // dots still to eat
-  double homeCol = 0, homeRow = 0;           // the "H" cell; homeCol 0 = none
-  double tunnelACol = 0, tunnelARow = 0;     // first tunnel end; tunnelACol 0 = none seen
-  double tunnelBCol = 0, tunnelBRow = 0;     // second tunnel end
-  int occupancy[kGridSize][kGridSize] = {};  // figure drawn on a cell: kNoFigure, kPlayerFigure, kGhostFigure
-  int dotBlinkPhase = 0;                     // phase 0 or 1 of the dot blink
-};
-
 struct Player {
-  double playerCol = 0, playerRow = 0;          // the player's cell
-  char requestedDirection = kNoDirection;       // the last arrow key pressed
-  char currentDirection = kNoDirection;         // direction the player moves in; none = standing
-  char nextDirection = kNoDirection;            // direction asked for while the player moves
-  int playerMoved = 0;                          // 1 if the player's cell changed in this pass
-  int cellBlocked = 0;                          // last result of CheckCellBlocked: 1 = may not be entered
-  double tunnelExitCol = 0, tunnelExitRow = 0;  // last result of FindTunnelExit, for the player or a ghost
+  double playerCol = 0, playerRow = 0;     // the player's cell
+  char requestedDirection = kNoDirection;  // the last arrow key pressed
+  char currentDirection = kNoDirection;    // direction the player moves in; none = standing
+  char nextDirection = kNoDirection;       // direction asked for while the player moves
+  int playerMoved = 0;                     // 1 if the player's cell changed in this pass
+  int cellBlocked = 0;                     // last result of CheckCellBlocked: 1 = may not be entered
 };
 
 // ghostCol and ghostRow of a ghost waiting to be put on the start cell by its
@@ -116,10 +98,10 @@ inline constexpr double kGhostUnplaced = 0;
 inline constexpr double kGhostEaten = -1;
 
 struct Ghosts {
-  int ghostKind = 0;                     // 9 hunting, 10 power mode (edible)
-  int powerTimer = 0;                    // passes of power mode left
-  int permanentPower = 0;                // 1 = power mode never runs out
-  double ghostCol[kMaxGhosts + 1] = {};  // ghost g's cell; kGhostUnplaced, kGhostEaten
+  GhostMode ghostKind = GhostMode::Hunting;  // edible in power mode
+  int powerTimer = 0;                        // passes of power mode left
+  int permanentPower = 0;                    // 1 = power mode never runs out
+  double ghostCol[kMaxGhosts + 1] = {};      // ghost g's cell; kGhostUnplaced, kGhostEaten
   double ghostRow[kMaxGhosts + 1] = {};
   char ghostDir[kMaxGhosts + 1] = {};          // ghost g's direction code
   int ghostRespawnTimer[kMaxGhosts + 1] = {};  // passes until eaten ghost g returns
@@ -141,24 +123,28 @@ struct ScreensAndFiles {
   HighScore highScores[2 * kHighScoreCount + 1];              // entries 1 (best) to 10
 };
 
-struct Sprites {
-  Image wallImage[10];  // wallImageN for the wall code "N"
-  Image playerRightImage, playerRightStepImage;
-  Image playerUpImage, playerUpStepImage;
-  Image playerDownImage, playerDownStepImage;
-  Image playerLeftImage, playerLeftStepImage;
-  Image dotImage, dotBlinkImage;
-  Image ghostImage, ghostStartImage;
-  Image bloodStainImage, powerPillImage, edibleGhostImage, bloodSplatImage;
-  Image blockImage, blankImage;
-};
-
 // The program's own bookkeeping, beside the game's variables.
 struct Run {
   Platform* platform = nullptr;  // the machine the game runs on
   ScreenId screen = ScreenId::Startup;
   std::int64_t passes = 0;  // game-loop passes since program start
   std::string fileError;    // the file error the program is ending with, if it is
+};
+
+// The sprite images (core/sprites.h), held apart so that only the code that
+// draws them sees their list and a new image rebuilds only that code. They
+// are copied whole with the state, as every other group.
+class SpriteImages {
+ public:
+  SpriteImages();
+  SpriteImages(const SpriteImages& other);
+  SpriteImages& operator=(const SpriteImages& other);
+  ~SpriteImages();
+  Sprites* operator->() const { return images_.get(); }
+  Sprites& operator*() const { return *images_; }
+
+ private:
+  std::unique_ptr<Sprites> images_;
 };
 
 struct Game {
@@ -168,7 +154,7 @@ struct Game {
   Player player;
   Ghosts ghosts;
   ScreensAndFiles files;
-  Sprites sprites;
+  SpriteImages sprites;
   Run run;
 };
 

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/numbers.h"
+#include "core/timing.h"
 #include "flow/picture_file.h"
 #include "maze/draw_maze.h"
 #include "maze/level_loader.h"

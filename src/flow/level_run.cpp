@@ -24,8 +24,9 @@
 #include <string_view>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/numbers.h"
+#include "core/timing.h"
 #include "core/transfer.h"
 #include "flow/credits_and_ending.h"
 #include "flow/warp_room.h"
@@ -205,7 +206,7 @@ void TestEndOfLevel() {
 void LoadLevelAndPlacePlayer() {
   game.run.screen = ScreenId::Game;
   ClearOccupancy();
-  if (game.ghosts.permanentPower == 0) game.ghosts.ghostKind = kGhostsHunting;
+  if (game.ghosts.permanentPower == 0) game.ghosts.ghostKind = GhostMode::Hunting;
   std::string& fileName = game.progress.levelFileName;
   if (IsFullGame()) fileName = NumberedLevelFileName(game.progress);
   if (fileName.empty()) fileName = kFirstLevelFile;

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
+#include "core/timing.h"
 #include "core/transfer.h"
 #include "flow/credits_and_ending.h"
 #include "flow/level_run.h"

@@ -26,11 +26,13 @@
 //
 // All state lives in one place: the single `game` of core/game_state.h,
 // grouped as settings, progress, level, player, ghosts, files, sprites and
-// run. The screens and steps of the game read and write it; the helpers they
-// call return what they decide (a number drawn, a direction, whether a cell
-// is open, a tunnel's exit, whether the player moved), and the caller keeps
-// a result in the state where the state names it (randomValue, ghostChoice,
-// cellBlocked, tunnelExitCol/Row, playerMoved). There are no other globals.
+// run (the level and the sprite images in core/level.h and core/sprites.h,
+// so that only the code that draws images sees their list). The screens and
+// steps of the game read and write it; the helpers they call return what
+// they decide (a number drawn, a direction, whether a cell is open, a
+// tunnel's exit, whether the player moved), and the caller keeps a result in
+// the state where the state names it (randomValue, ghostChoice, cellBlocked,
+// tunnelExitCol/Row, playerMoved). There are no other globals.
 // Only the settings file and the high-score file outlive a run.
 //
 // Time comes from a machine model. Game code reaches the machine only through
@@ -95,7 +97,7 @@
 #include "flow/program.h"
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/transfer.h"
 #include "flow/level_run.h"
 #include "flow/main_menu.h"

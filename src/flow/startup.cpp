@@ -12,7 +12,8 @@
 
 #include "core/file_error.h"
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
+#include "core/timing.h"
 #include "core/transfer.h"
 #include "flow/level_run.h"
 #include "flow/picture_file.h"
@@ -41,7 +42,7 @@ constexpr double kPresentsSeconds = 1;  // seconds "presents" stands alone
 constexpr double kTitleSeconds = 2;     // seconds of title before the key wait
 
 void SetInitialValues() {
-  game.ghosts.ghostKind = kGhostsHunting;
+  game.ghosts.ghostKind = GhostMode::Hunting;
   SetFirstLevel(game.progress);
 }
 

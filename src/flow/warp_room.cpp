@@ -4,7 +4,7 @@
 #include "flow/warp_room.h"
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "flow/level_run.h"
 #include "maze/draw_maze.h"
 #include "maze/level_loader.h"

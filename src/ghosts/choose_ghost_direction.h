@@ -21,7 +21,8 @@ char ChooseGhostDirection(const GhostView& view, GhostDraw draw);
 // What the ghost on the cell, running that way, sees of the grid and of the
 // figures drawn on it.
 GhostView LookAroundGhost(double column, double row, char direction);
-// True when a ghost may not enter the cell: the player's rule, the same cells.
+// True when a ghost may not enter the cell: outside the field, or a code the
+// table of cell codes closes to ghosts (today the same cells as the player).
 bool IsBlockedForGhost(double column, double row);
 // A uniformly drawn whole number from low to high.
 int RandomInRange(std::mt19937& random, int low, int high);

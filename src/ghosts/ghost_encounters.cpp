@@ -4,7 +4,7 @@
 #include "ghosts/ghost_encounters.h"
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/sound.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "scores/caught.h"
@@ -44,7 +44,7 @@ void ResolveGhostEncounter(int ghost) {
   const Player& player = game.player;
   if (ghosts.ghostCol[ghost] == kGhostEaten || ghosts.ghostCol[ghost] == kGhostUnplaced) return;
   if (ghosts.ghostCol[ghost] != player.playerCol || ghosts.ghostRow[ghost] != player.playerRow) return;
-  if (ghosts.ghostKind == kGhostsHunting) {
+  if (ghosts.ghostKind == GhostMode::Hunting) {
     SoundTone(kCaughtHertz, kCaughtTicks);
     HandlePlayerCaught();
   }
@@ -53,11 +53,11 @@ void ResolveGhostEncounter(int ghost) {
 
 void CountDownPowerMode() {
   Ghosts& ghosts = game.ghosts;
-  if (ghosts.ghostKind != kGhostsEdible || ghosts.permanentPower != 0) return;
+  if (ghosts.ghostKind != GhostMode::Edible || ghosts.permanentPower != 0) return;
   if (ghosts.powerTimer > 0) {
     --ghosts.powerTimer;
   } else {
-    ghosts.ghostKind = kGhostsHunting;
+    ghosts.ghostKind = GhostMode::Hunting;
   }
 }
 

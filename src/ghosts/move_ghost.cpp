@@ -65,8 +65,8 @@ void UseTunnel(int ghost) {
   const double row = ghosts.ghostRow[ghost];
   if (CellCode(column, row) != kCellTunnel) return;
   const Position exit = FindTunnelExit(column, row);
-  game.player.tunnelExitCol = exit.column;  // the last exit found, whoever found it
-  game.player.tunnelExitRow = exit.row;
+  game.level.tunnelExitCol = exit.column;  // the last exit found, whoever found it
+  game.level.tunnelExitRow = exit.row;
   if (exit == Position{column, row}) return;  // a tunnel to nowhere
   DrawCell(column, row, kKindBlank);
   ghosts.ghostCol[ghost] = exit.column;
@@ -104,7 +104,9 @@ std::optional<Position> FindStartCell() {
   return found;
 }
 
-void MoveGhost(int ghost, int kind) {
+int GhostImageKind(GhostMode mode) { return mode == GhostMode::Edible ? kKindEdibleGhost : kKindGhost; }
+
+void MoveGhost(int ghost, GhostMode mode) {
   if (ghost < 1 || ghost > kMaxGhosts) return;
   Ghosts& ghosts = game.ghosts;
   if (ghosts.ghostCol[ghost] == kGhostEaten) return;  // the idle wait of an eaten ghost takes no machine time
@@ -114,5 +116,5 @@ void MoveGhost(int ghost, int kind) {
   ghosts.ghostChoice = ChooseGhostDirection(view, DrawGhostRandom);
   if (ghosts.ghostChoice == kStay) return;
   ghosts.ghostDir[ghost] = ghosts.ghostChoice;
-  TakeStep(ghost, kind);
+  TakeStep(ghost, GhostImageKind(mode));
 }

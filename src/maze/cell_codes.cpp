@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/game_state.h"
+#include "core/sprites.h"
 #include "maze/grid.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "core/numbers.h"
+#include "core/sprites.h"
 #include "maze/cell_codes.h"
 #include "maze/directions.h"
 #include "maze/grid.h"
@@ -39,7 +40,7 @@ constexpr Image Sprites::*kImageOfKind[kLastKind + 1] = {
 // range is whole when it survives truncation).
 const Image* ImageOfKind(double kind) {
   if (!(kind >= 0 && kind <= kLastKind) || kind != static_cast<int>(kind)) return nullptr;
-  return &(game.sprites.*kImageOfKind[static_cast<int>(kind)]);
+  return &((*game.sprites).*kImageOfKind[static_cast<int>(kind)]);
 }
 
 // The player's step images, in the order of kDirections.
@@ -68,7 +69,7 @@ void PutAtCell(double column, double row, const Image& image) {
 
 const Image* ImageOfCode(char code) {
   const CellCodeRow& row = CellCodeOf(code);
-  return row.image != nullptr ? row.image(game.sprites, code) : nullptr;
+  return row.image != nullptr ? row.image(*game.sprites, code) : nullptr;
 }
 
 PlayerStepKinds PlayerStepKindsFacing(char direction) {
@@ -100,7 +101,7 @@ void DrawCell(double column, double row, double kind) {
 
 void BlinkDots() {
   Level& level = game.level;
-  const Image& image = level.dotBlinkPhase == 0 ? game.sprites.dotBlinkImage : game.sprites.dotImage;
+  const Image& image = level.dotBlinkPhase == 0 ? game.sprites->dotBlinkImage : game.sprites->dotImage;
   for (int column = 1; column <= kFieldColumns; ++column) {
     for (int row = 1; row <= kFieldRows; ++row) {
       if (level.grid[row][column] == kCellDot) PutAtCell(column, row, image);

@@ -9,8 +9,9 @@
 #include <utility>
 
 #include "core/game_state.h"
-#include "core/input.h"
 #include "core/numbers.h"
+#include "core/sound.h"
+#include "core/timing.h"
 #include "core/transfer.h"
 #include "maze/grid.h"
 #include "platform/platform.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/numbers.h"
 #include "maze/level_names.h"
 #include "platform/platform.h"

@@ -24,8 +24,8 @@ constexpr std::size_t kReadChunk = 16384;  // bytes read at a time
 constexpr int kTemporaryAttempts = 100;    // random names tried before the write gives up
 constexpr int kRandomLetters = 6;          // letters of a temporary's random part
 constexpr const char* kTemporarySuffix = ".new";
-constexpr mode_t kNewFileMode = 0644;    // before the umask
-constexpr mode_t kPermissionBits = 0777;  // what a replacing file takes over from the one it replaces
+constexpr mode_t kNewFileMode = 0644;       // before the umask
+constexpr mode_t kPermissionBits = 0777;    // what a replacing file takes over from the one it replaces
 constexpr std::size_t kStreamChunk = 8192;  // bytes a GrowingFileStream gathers before it writes
 constexpr const char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kNameLetterCount = sizeof kNameLetters - 1;
@@ -127,8 +127,8 @@ int CreateTemporary(int directory, const std::string& name, std::string& tempora
   std::mt19937 random(NameSeed());
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     temporary = TemporaryName(name, random);
-    const int fd = ::openat(directory, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            kNewFileMode);
+    const int fd = ::openat(directory, temporary.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return -1;
     // Between its creation and the lock, a sweep (RemoveStaleTemporaries)
@@ -153,7 +153,9 @@ bool WriteAll(int fd, std::string_view contents) {
 
 bool PassStep(const WriteStepHook& hook, WriteStep step) { return !hook || hook(step); }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Removes the temporaries of name that writers killed mid-save left behind:
 // those no live writer holds locked. The lock is taken on what the name
@@ -172,7 +174,8 @@ void RemoveStaleTemporaries(int directory, const std::string& name) {
     const int fd =
         ::openat(directory, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named))
       ::unlinkat(directory, entry->d_name, 0);

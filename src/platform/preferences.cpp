@@ -103,7 +103,8 @@ bool TwoNumbers(std::string_view value, char separator, int least1, int least2, 
 // cannot use it. keyLines notes the line of each mapped key.
 bool TakeLine(std::string_view name, std::string_view value, int lineNumber, Preferences& preferences,
               std::array<int, kMappedActions.size()>& keyLines) {
-  if (name == kStatusLineName || name == kWholeScalingName || name == kFullScreenName || name == kKeyMapName) {
+  if (name == kStatusLineName || name == kWholeScalingName || name == kFullScreenName ||
+      name == kKeyMapName) {
     const std::optional<bool> on = OnOff(value);
     if (!on) return false;
     bool& flag = name == kStatusLineName     ? preferences.statusLine
@@ -117,7 +118,8 @@ bool TakeLine(std::string_view name, std::string_view value, int lineNumber, Pre
   if (name == kWindowSizeName)
     return TwoNumbers(value, 'x', kScreenWidth, kScreenHeight, kLargestWindow, window.width, window.height);
   if (name == kWindowPositionName) {
-    if (!TwoNumbers(value, ',', -kFarthestPosition, -kFarthestPosition, kFarthestPosition, window.x, window.y))
+    if (!TwoNumbers(value, ',', -kFarthestPosition, -kFarthestPosition, kFarthestPosition, window.x,
+                    window.y))
       return false;
     window.placed = true;
     return true;

@@ -50,7 +50,8 @@ void Recording::WriteEvent(const ScriptEvent& event) {
 
 void Recording::Write(const std::string& lines) {
   if (!out_.IsOpen() || !error_.empty()) return;
-  if (!out_.Append(lines)) error_ = "the recording " + path_ + " could not be written whole: " + out_.Problem();
+  if (!out_.Append(lines))
+    error_ = "the recording " + path_ + " could not be written whole: " + out_.Problem();
 }
 
 bool Recording::Whole() const { return out_.IsOpen() && error_.empty(); }

@@ -29,8 +29,9 @@ inline constexpr std::size_t kMaxScriptLines = 2'000'000;     // lines, blank an
 inline constexpr std::size_t kMaxScriptFiles = 200'000;       // names of "file" lines
 inline constexpr std::size_t kMaxScriptOutputs = 1000;        // "screenshot" and "state" lines
 inline constexpr std::size_t kMaxScriptBytes = 16 << 20;      // bytes: a larger script is refused
-inline constexpr std::size_t kMaxScriptOutputBytes = 64 << 20;  // bytes its screenshots and states write in all
-inline constexpr std::uint32_t kDefaultScriptSeed = 1;        // the seed of a script without one
+inline constexpr std::size_t kMaxScriptOutputBytes = 64
+                                                     << 20;  // bytes its screenshots and states write in all
+inline constexpr std::uint32_t kDefaultScriptSeed = 1;       // the seed of a script without one
 
 struct ScriptEvent {
   enum class Kind { Arrow, Key, Pointer, Screenshot, State, Close, Stop };

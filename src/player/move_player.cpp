@@ -4,7 +4,8 @@
 #include "player/move_player.h"
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/sound.h"
+#include "core/timing.h"
 #include "maze/directions.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
@@ -76,7 +77,7 @@ void Step(Player& player) {
 // The player's image already covers the pill: nothing is drawn.
 void TakePowerPill(const Player& player) {
   if (CellCode(player.playerCol, player.playerRow) != kCellPowerPill) return;
-  game.ghosts.ghostKind = kGhostsEdible;
+  game.ghosts.ghostKind = GhostMode::Edible;
   game.ghosts.powerTimer = kPowerPasses;
   SetCellCode(player.playerCol, player.playerRow, kCellFloor);
 }
@@ -84,8 +85,8 @@ void TakePowerPill(const Player& player) {
 void UseTunnel(Player& player) {
   if (CellCode(player.playerCol, player.playerRow) != kCellTunnel) return;
   const Position exit = FindTunnelExit(player.playerCol, player.playerRow);
-  player.tunnelExitCol = exit.column;
-  player.tunnelExitRow = exit.row;
+  game.level.tunnelExitCol = exit.column;
+  game.level.tunnelExitRow = exit.row;
   if (exit == Position{player.playerCol, player.playerRow}) return;  // a tunnel to nowhere
   const int kind = PlayerStepKindsFacing(player.currentDirection).fullStep;
   DrawCell(player.playerCol, player.playerRow, kKindBlank);

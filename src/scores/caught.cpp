@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
+#include "core/sound.h"
+#include "core/timing.h"
 #include "core/transfer.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"

@@ -8,8 +8,9 @@
 
 #include "core/file_error.h"
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/numbers.h"
+#include "core/sprites.h"
 #include "platform/item_reader.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
@@ -62,10 +63,10 @@ std::string StorableName(const std::string& name) {
 
 void DrawPictures() {
   const Image& ghostsPicture =
-      game.settings.bloodOn == 1 ? game.sprites.bloodStainImage : game.sprites.edibleGhostImage;
+      game.settings.bloodOn == 1 ? game.sprites->bloodStainImage : game.sprites->edibleGhostImage;
   for (int i = 1; i <= kHighScoreCount; ++i) {
     const int y = kFirstPictureY + kPictureSpacing * (i - 1);
-    Machine().PutImage(kScorePictureX, y, game.sprites.dotImage, CopyMode::ExclusiveOr);
+    Machine().PutImage(kScorePictureX, y, game.sprites->dotImage, CopyMode::ExclusiveOr);
     Machine().PutImage(kGhostsPictureX, y, ghostsPicture, CopyMode::ExclusiveOr);
   }
 }

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/numbers.h"
+#include "core/timing.h"
 #include "core/transfer.h"
 #include "maze/draw_maze.h"
 #include "platform/item_reader.h"

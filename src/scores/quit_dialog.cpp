@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
+#include "core/sound.h"
 #include "core/transfer.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
@@ -45,11 +46,11 @@ int TypedRestOf(std::string_view code, std::string_view twin) {
 void TogglePermanentPower() {
   Ghosts& g = game.ghosts;
   if (g.permanentPower == 0) {
-    g.ghostKind = kGhostsEdible;
+    g.ghostKind = GhostMode::Edible;
     g.permanentPower = 1;
   } else {
     g.permanentPower = 0;
-    g.ghostKind = kGhostsHunting;
+    g.ghostKind = GhostMode::Hunting;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/game_state.h"
+#include "core/sprites.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 
@@ -446,7 +447,7 @@ void DrawWalls() {
   DrawFence(kWallLine);
   for (const WallPiece& piece : kWallPieces) {
     DrawWall(piece);
-    Keep(game.sprites.wallImage[piece.code]);
+    Keep(game.sprites->wallImage[piece.code]);
   }
   DrawFence(kBlack);
 }
@@ -469,13 +470,13 @@ void DrawPlayers() {
     Machine().Arc(centre.x, centre.y, kPlayerRadius, pose.arcFrom, pose.arcTo, kPlayerColour);
     Machine().FloodFill(seed.x, seed.y, kPlayerColour, kPlayerColour);
     DrawEye(pose.eye);
-    Keep(game.sprites.*pose.open);
+    Keep((*game.sprites).*pose.open);
 
     Machine().Circle(centre.x, centre.y, kPlayerRadius, kPlayerColour);
     Machine().FloodFill(seed.x, seed.y, kPlayerColour, kPlayerColour);
     for (const Segment& line : pose.slit) DrawLine(line, kSlitColour);
     DrawEye(pose.eye);
-    Keep(game.sprites.*pose.shut);
+    Keep((*game.sprites).*pose.shut);
   }
 }
 
@@ -522,7 +523,7 @@ void DrawPictureImage(const Picture& picture, Image& image) {
 }  // namespace
 
 void BuildSprites() {
-  Sprites& sprites = game.sprites;
+  Sprites& sprites = *game.sprites;
   Machine().ClearScreen();
   DrawWalls();
   DrawPlayers();

@@ -22,6 +22,7 @@
 #include "ghosts/move_ghost.h"
 #include "level_check.h"
 #include "maze/cell_codes.h"
+#include "maze/directions.h"
 #include "maze/grid.h"
 #include "maze/level_loader.h"
 #include "platform/item_reader.h"
@@ -131,22 +132,6 @@ TEST(DataTest, SeveralLevelsHaveTunnels) {
   EXPECT_EQ(CountCodes(DataFile(LevelName(3)), kCellTunnel), 2) << "the third level opens the warp room";
 }
 
-// The neighbour cell of a direction.
-struct Step {
-  char direction;
-  int dc, dr;  // columns, rows
-};
-constexpr std::array<Step, 4> kSteps = {{{kLeft, -1, 0}, {kRight, 1, 0}, {kUp, 0, -1}, {kDown, 0, 1}}};
-
-char Reverse(char direction) {
-  switch (direction) {
-    case kLeft: return kRight;
-    case kRight: return kLeft;
-    case kUp: return kDown;
-    default: return kUp;
-  }
-}
-
 bool Blocked(int column, int row) { return CheckCellBlocked(column, row); }
 
 class ShippedLevelTest : public GameTest {
@@ -170,8 +155,8 @@ TEST_F(ShippedLevelTest, TheThirdLevelsTunnelCanBeWalkedToAndFro) {
   Load(3);
   int column = static_cast<int>(game.level.tunnelACol);
   int row = static_cast<int>(game.level.tunnelARow);
-  const Step* into = nullptr;  // the way from the cell beside tunnel end A into it
-  for (const Step& step : kSteps) {
+  const Direction* into = nullptr;  // the way from the cell beside tunnel end A into it
+  for (const Direction& step : kDirections) {
     if (!Blocked(column - step.dc, row - step.dr)) into = &step;
   }
   ASSERT_NE(into, nullptr) << "tunnel end A has no open neighbour";
@@ -179,7 +164,7 @@ TEST_F(ShippedLevelTest, TheThirdLevelsTunnelCanBeWalkedToAndFro) {
   game.player.playerRow = row - into->dr;
   game.progress.teleportCount = 0;
   for (int walk = 0; walk < 20; ++walk) {  // in through A, out of B, and back the same way
-    char direction = walk % 2 == 0 ? into->direction : Reverse(into->direction);
+    char direction = walk % 2 == 0 ? into->code : into->reverse;
     for (int pass = 0; pass < 2; ++pass) {
       Walk(direction);
       ASSERT_EQ(game.player.playerMoved, 1) << "stuck after " << game.progress.teleportCount << " passages";
@@ -197,7 +182,7 @@ class GhostFeastPlayer {
 
   // The direction of this pass, or none to stand.
   char Choose() const {
-    bool edible = game.ghosts.ghostKind == kGhostsEdible && game.ghosts.powerTimer > kPowerMargin;
+    bool edible = game.ghosts.ghostKind == GhostMode::Edible && game.ghosts.powerTimer > kPowerMargin;
     if (edible) {
       char chase = FirstStepTo([](int c, int r) { return GhostAt(c, r); }, false);
       if (chase != kNoDirection) return chase;
@@ -217,7 +202,7 @@ class GhostFeastPlayer {
   }
   static bool NearGhost(int column, int row) {
     if (GhostAt(column, row)) return true;
-    for (const Step& step : kSteps) {
+    for (const Direction& step : kDirections) {
       if (GhostAt(column + step.dc, row + step.dr)) return true;
     }
     return false;
@@ -227,7 +212,7 @@ class GhostFeastPlayer {
     for (int column = 1; column <= kFieldColumns; ++column) {
       for (int row = 1; row <= kFieldRows; ++row) {
         if (game.level.grid[row][column] != kCellGhostStart) continue;
-        for (const Step& step : kSteps) {
+        for (const Direction& step : kDirections) {
           if (!Blocked(column + step.dc, row + step.dr))
             exitCol_ = column + step.dc, exitRow_ = row + step.dr;
         }
@@ -248,10 +233,10 @@ class GhostFeastPlayer {
     while (!open.empty()) {
       auto [column, row] = open.front();
       open.pop_front();
-      for (const Step& step : kSteps) {
+      for (const Direction& step : kDirections) {
         int c = column + step.dc, r = row + step.dr;
         if (Blocked(c, r) || first[r][c] != 0 || (keepAway && NearGhost(c, r))) continue;
-        first[r][c] = first[row][column] == '*' ? step.direction : first[row][column];
+        first[r][c] = first[row][column] == '*' ? step.code : first[row][column];
         if (isTarget(c, r)) return first[r][c];
         open.push_back({c, r});
       }
@@ -270,7 +255,7 @@ TEST_F(ShippedLevelTest, TwentyGhostsCanBeEatenOnTheGhostFeast) {
   for (int seed = 1; seed <= kTries; ++seed) {
     Load(kGhostFeastLevel);
     game.ghosts.random.seed(seed);
-    game.ghosts.ghostKind = kGhostsHunting;
+    game.ghosts.ghostKind = GhostMode::Hunting;
     GhostFeastPlayer player;
     bool caught = false;
     for (int pass = 0; pass < kPassLimit && game.progress.ghostsEaten < kGhostsToEat && !caught; ++pass) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "core/sprites.h"
 #include "flow/credits_and_ending.h"
 #include "flow_test_data.h"
 #include "sprites/build_sprites.h"
@@ -122,18 +123,18 @@ TEST_F(EndingSequenceTest, RunsInJumpsShowsTheWordsAndThePictureAndEndsTheProgra
   std::vector<Step> steps = {
       {"the figure half-way between columns 1 and 2",
        [&](const Framebuffer& s) {
-         return ShowsImage(s, 16, 211, game.sprites.playerRightImage) && s.At(1, 220) == 0;
+         return ShowsImage(s, 16, 211, game.sprites->playerRightImage) && s.At(1, 220) == 0;
        }},
       {"the figure stops at column 10",
        [&](const Framebuffer& s) {
-         return ShowsImage(s, 271, 211, game.sprites.playerRightImage) &&
-                ShowsImage(s, 1, 1, game.sprites.wallImage[1]);
+         return ShowsImage(s, 271, 211, game.sprites->playerRightImage) &&
+                ShowsImage(s, 1, 1, game.sprites->wallImage[1]);
        }},
       {"the figure jumps half a cell",
-       [&](const Framebuffer& s) { return ShowsImage(s, 271, 196, game.sprites.playerRightImage); }},
+       [&](const Framebuffer& s) { return ShowsImage(s, 271, 196, game.sprites->playerRightImage); }},
       {"The",
        [&](const Framebuffer& s) {
-         return ShowsText(s, 2, 38, "The", 15) && ShowsImage(s, 1, 91, game.sprites.wallImage[2]);
+         return ShowsText(s, 2, 38, "The", 15) && ShowsImage(s, 1, 91, game.sprites->wallImage[2]);
        }},
       {"of", [](const Framebuffer& s) { return ShowsText(s, 14, 39, "of", 15); }},
       {"the picture", [](const Framebuffer& s) { return s.At(162, 240) == 12 && s.At(300, 240) == 0; }},

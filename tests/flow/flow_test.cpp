@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sprites.h"
 #include "flow/picture_file.h"
 #include "flow/program.h"
 #include "flow/startup.h"
@@ -67,7 +68,7 @@ TEST_F(StartupTest, ShowsTheTitlePictureThenReadsFilesThenWaitsForAKeyThatIsNotA
       EXPECT_EQ(platform.TextColour(), 15);
     } else if (platform.NowUs() > 5'000'000 && platform.NowUs() < 7'000'000) {
       // The title backdrop replaced the picture and "presents".
-      seen.backdrop = ShowsImage(screen, 1, 1, game.sprites.wallImage[1]) &&
+      seen.backdrop = ShowsImage(screen, 1, 1, game.sprites->wallImage[1]) &&
                       !ShowsText(screen, 20, 37, "presents", 8) && screen.At(296, 226) == 0 &&
                       Machine().TimerRunning();
       seen.filesOnBackdrop = StartupFilesRead();
@@ -93,7 +94,7 @@ TEST_F(StartupTest, ShowsTheTitlePictureThenReadsFilesThenWaitsForAKeyThatIsNotA
   EXPECT_LT(platform.NowUs(), 8'100'000);  // the key did, at once
   EXPECT_FALSE(platform.KeyQueued());      // and was thrown away
   EXPECT_FALSE(Machine().TimerRunning());
-  EXPECT_EQ(game.ghosts.ghostKind, kGhostsHunting);
+  EXPECT_EQ(game.ghosts.ghostKind, GhostMode::Hunting);
   EXPECT_EQ(std::string() + game.progress.levelDigitHundreds + game.progress.levelDigitTens +
                 game.progress.levelDigitOnes,
             "001");

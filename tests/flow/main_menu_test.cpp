@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sprites.h"
 #include "flow_test_data.h"
 #include "maze/draw_maze.h"
 #include "sprites/build_sprites.h"
@@ -44,8 +45,8 @@ TEST_F(MainMenuTest, ShowsItsTextsOverTheBackdropWithTheCursorOnPlayTheGame) {
     shown = ShowsText(screen, 6, 36, "Main Menu", 15) && ShowsText(screen, 12, 34, "Play the Game", 14) &&
             ShowsText(screen, 14, 32, "Play  one  Level", 15) && ShowsText(screen, 16, 36, "Options", 15) &&
             ShowsText(screen, 18, 35, "Highscore ", 15) && ShowsText(screen, 20, 38, "End.", 15) &&
-            ShowsImage(screen, kCursorX, CursorY(6.5), game.sprites.playerLeftImage) &&
-            ShowsImage(screen, 1, 1, game.sprites.wallImage[1]) && Machine().TimerRunning() &&
+            ShowsImage(screen, kCursorX, CursorY(6.5), game.sprites->playerLeftImage) &&
+            ShowsImage(screen, 1, 1, game.sprites->wallImage[1]) && Machine().TimerRunning() &&
             game.run.screen == ScreenId::MainMenu;
   });
   Timeline timeline;
@@ -134,9 +135,9 @@ TEST_F(MainMenuTest, ArrowsMoveTheCursorWithWrapAndEnterChoosesTheItem) {
     EXPECT_EQ(game.run.screen, c.screen);
     if (c.screen == ScreenId::MainMenu) {
       const double row = 6.5 + static_cast<int>(c.chosen);
-      EXPECT_TRUE(ShowsImage(platform.Screen(), kCursorX, CursorY(row), game.sprites.playerLeftStepImage));
+      EXPECT_TRUE(ShowsImage(platform.Screen(), kCursorX, CursorY(row), game.sprites->playerLeftStepImage));
       if (c.chosen != MenuItem::PlayTheGame) {
-        EXPECT_TRUE(ShowsImage(platform.Screen(), kCursorX, CursorY(6.5), game.sprites.blankImage));
+        EXPECT_TRUE(ShowsImage(platform.Screen(), kCursorX, CursorY(6.5), game.sprites->blankImage));
       }
     }
   }

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/numbers.h"
 #include "core/transfer.h"
 #include "edit_field.h"
@@ -56,8 +56,8 @@ constexpr std::uint32_t kHashPrime = 16777619u;     // FNV-1a prime
 constexpr int kArrowCount = 4;                      // up, down, left, right
 constexpr const char* kPlayedLevelFile = "fuzz.zml";
 constexpr const char* kPlayDefaultSettings = "0,1,3,4,0";
-constexpr MachineUs kEditUs = 20'000'000;           // machine time a fuzzed editor script runs
-constexpr std::size_t kMostEditEvents = 4000;       // events of a fuzzed editor script that are run
+constexpr MachineUs kEditUs = 20'000'000;      // machine time a fuzzed editor script runs
+constexpr std::size_t kMostEditEvents = 4000;  // events of a fuzzed editor script that are run
 constexpr const char* kEditedLevelFile = "fuzz.zml";
 
 bool IsCellCode(char c) { return c >= kFirstCellCode && c <= kLastCellCode; }
@@ -478,7 +478,8 @@ std::string FuzzEditorScript(std::string_view input) {
   if (editor.saved == Field{}) return {};  // the run ended (a close, a stop) before the file was opened
   if (std::string field = CheckField(editor.field); !field.empty()) return field;
   if (!IsInField(editor.cursor.column, editor.cursor.row)) return "the cursor left the field";
-  if (editor.undo.size() > kMostUndoSteps || editor.redo.size() > kMostUndoSteps) return "too many undo steps";
+  if (editor.undo.size() > kMostUndoSteps || editor.redo.size() > kMostUndoSteps)
+    return "too many undo steps";
   if (editor.fileName != kEditedLevelFile) return "the edited file changed its name";
   return {};
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sprites.h"
 #include "flow_test_data.h"
 #include "gameplay_test_support.h"
 #include "ghosts/choose_ghost_direction.h"
@@ -230,7 +231,7 @@ TEST_F(GhostsTest, APlacedGhostTakesARandomFirstDirection) {
   const int draws = 40000;
   for (int draw = 0; draw < draws; ++draw) {
     game.ghosts.ghostCol[1] = 0;
-    MoveGhost(1, kGhostsHunting);
+    MoveGhost(1, GhostMode::Hunting);
     ++counts[game.ghosts.ghostDir[1]];
   }
   ExpectShares(counts, std::map<char, double>{{kRight, 0.24}, {kUp, 0.25}, {kDown, 0.25}, {kLeft, 0.26}},
@@ -261,7 +262,7 @@ TEST_F(GhostsTest, AGhostIsPlacedOnTheLastStartCellOfTheScan) {
     SCOPED_TRACE(c.name);
     LoadMaze(c.rows);
     game.ghosts.ghostCol[1] = 0;
-    MoveGhost(1, kGhostsHunting);
+    MoveGhost(1, GhostMode::Hunting);
     EXPECT_EQ(game.ghosts.ghostCol[1], c.column);
     EXPECT_EQ(game.ghosts.ghostRow[1], c.row);
   }
@@ -269,16 +270,16 @@ TEST_F(GhostsTest, AGhostIsPlacedOnTheLastStartCellOfTheScan) {
 
 TEST_F(GhostsTest, APlacedGhostStepsAtOnceAndRestoresTheStartCell) {
   LoadMaze({"CDD"});
-  MoveGhost(1, kGhostsHunting);
+  MoveGhost(1, GhostMode::Hunting);
   EXPECT_EQ(game.ghosts.ghostCol[1], 2);
   EXPECT_EQ(game.ghosts.ghostRow[1], 1);
   EXPECT_EQ(game.ghosts.ghostDir[1], kRight);
-  EXPECT_TRUE(ShowsAt(1, 1, game.sprites.ghostStartImage));
-  EXPECT_TRUE(ShowsAt(2, 1, game.sprites.ghostImage));
+  EXPECT_TRUE(ShowsAt(1, 1, game.sprites->ghostStartImage));
+  EXPECT_TRUE(ShowsAt(2, 1, game.sprites->ghostImage));
   EXPECT_EQ(game.level.occupancy[1][1], 0);
   EXPECT_EQ(game.level.occupancy[1][2], 2);
-  MoveGhost(1, kGhostsEdible);
-  EXPECT_TRUE(ShowsAt(3, 1, game.sprites.edibleGhostImage));
+  MoveGhost(1, GhostMode::Edible);
+  EXPECT_TRUE(ShowsAt(3, 1, game.sprites->edibleGhostImage));
   EXPECT_EQ(game.level.occupancy[1][2], 0);
   EXPECT_EQ(game.level.occupancy[1][3], 2);
 }
@@ -288,7 +289,7 @@ TEST_F(GhostsTest, AGhostLeavesWhatItCrossesInPlace) {
     char code;
     const Image* image;
   };
-  const Sprites& s = game.sprites;
+  const Sprites& s = *game.sprites;
   const Case cases[] = {{kCellDot, &s.dotImage},
                         {kCellPowerPill, &s.powerPillImage},
                         {kCellBloodStain, &s.bloodStainImage},
@@ -298,7 +299,7 @@ TEST_F(GhostsTest, AGhostLeavesWhatItCrossesInPlace) {
     SCOPED_TRACE(c.code);
     LoadMaze({std::string("1") + c.code + "D1"});
     PutGhost(1, 2, 1, kRight);
-    MoveGhost(1, kGhostsHunting);
+    MoveGhost(1, GhostMode::Hunting);
     EXPECT_EQ(game.ghosts.ghostCol[1], 3);
     if (c.image != nullptr) {
       EXPECT_TRUE(ShowsAt(2, 1, *c.image));
@@ -314,7 +315,7 @@ TEST_F(GhostsTest, GhostsOnOneStartCellLeaveItOneByOne) {
   LoadMaze({"CDDDDDD"});
   const double columns[][3] = {{2, 1, 1}, {3, 2, 1}, {4, 3, 2}};  // per pass, ghosts 1 to 3
   for (const auto& pass : columns) {
-    for (int ghost = 1; ghost <= 3; ++ghost) MoveGhost(ghost, kGhostsHunting);
+    for (int ghost = 1; ghost <= 3; ++ghost) MoveGhost(ghost, GhostMode::Hunting);
     for (int ghost = 1; ghost <= 3; ++ghost) EXPECT_EQ(game.ghosts.ghostCol[ghost], pass[ghost - 1]) << ghost;
   }
 }
@@ -322,7 +323,7 @@ TEST_F(GhostsTest, GhostsOnOneStartCellLeaveItOneByOne) {
 TEST_F(GhostsTest, AnEatenGhostDoesNothing) {
   LoadMaze({"CDD"});
   PutGhost(1, -1, -1, kRight);
-  MoveGhost(1, kGhostsHunting);
+  MoveGhost(1, GhostMode::Hunting);
   EXPECT_EQ(game.ghosts.ghostCol[1], -1);
   EXPECT_TRUE(ScreenIsBlack());
 }
@@ -334,14 +335,14 @@ TEST_F(GhostsTest, ATunnelCarriesAGhostUndrawn) {
   game.progress.teleportCount = 2;
   LoadMaze({"1DE", "111", "DDE"});
   PutGhost(1, 2, 1, kRight);
-  MoveGhost(1, kGhostsHunting);
+  MoveGhost(1, GhostMode::Hunting);
   EXPECT_EQ(game.ghosts.ghostCol[1], 3);
   EXPECT_EQ(game.ghosts.ghostRow[1], 3);
   EXPECT_EQ(game.progress.teleportCount, 3);
   EXPECT_EQ(game.level.occupancy[1][3], 0);
   EXPECT_EQ(game.level.occupancy[3][3], 0);
-  EXPECT_TRUE(ShowsAt(3, 1, game.sprites.blankImage));
-  MoveGhost(1, kGhostsHunting);
+  EXPECT_TRUE(ShowsAt(3, 1, game.sprites->blankImage));
+  MoveGhost(1, GhostMode::Hunting);
   EXPECT_EQ(game.ghosts.ghostCol[1], 2);
   EXPECT_EQ(game.ghosts.ghostRow[1], 3);
   EXPECT_EQ(game.level.occupancy[3][2], 2);
@@ -352,11 +353,11 @@ TEST_F(GhostsTest, ATunnelToNowhereKeepsTheGhostOnItsEnd) {
   game.level.tunnelBRow = 0;
   LoadMaze({"1DE"});
   PutGhost(1, 2, 1, kRight);
-  MoveGhost(1, kGhostsHunting);
+  MoveGhost(1, GhostMode::Hunting);
   EXPECT_EQ(game.ghosts.ghostCol[1], 3);
   EXPECT_EQ(game.ghosts.ghostRow[1], 1);
   EXPECT_EQ(game.level.occupancy[1][3], 2);
-  EXPECT_TRUE(ShowsAt(3, 1, game.sprites.ghostImage));
+  EXPECT_TRUE(ShowsAt(3, 1, game.sprites->ghostImage));
 }
 
 // A maze without a start cell: the ghosts stay unplaced, are never drawn and
@@ -366,7 +367,7 @@ TEST_F(GhostsTest, WithoutAStartCellGhostsStayUnplaced) {
   game.player.playerCol = 0;
   game.player.playerRow = 0;
   for (int pass = 0; pass < 5; ++pass) {
-    MoveGhost(1, kGhostsHunting);
+    MoveGhost(1, GhostMode::Hunting);
     ResolveGhostEncounter(1);
   }
   EXPECT_EQ(game.ghosts.ghostCol[1], 0);
@@ -400,13 +401,13 @@ TEST_F(GhostsTest, AnEdibleGhostIsEatenWithAClick) {
                         {kLeft, 1, kKindPlayerLeft, kCellBloodStain},
                         {kRight, 1, kKindPlayerRight, kCellBloodStain},
                         {kNoDirection, 0, kKindPlayerRight, kCellTunnel}};
-  const Image* images[] = {nullptr, &game.sprites.playerRightImage, nullptr, &game.sprites.playerUpImage,
-                           nullptr, &game.sprites.playerDownImage,  nullptr, &game.sprites.playerLeftImage};
+  const Image* images[] = {nullptr, &game.sprites->playerRightImage, nullptr, &game.sprites->playerUpImage,
+                           nullptr, &game.sprites->playerDownImage,  nullptr, &game.sprites->playerLeftImage};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
     trace.str("");
     game.settings.bloodOn = c.bloodOn;
-    game.ghosts.ghostKind = kGhostsEdible;
+    game.ghosts.ghostKind = GhostMode::Edible;
     game.progress.ghostsEaten = 3;
     LoadMaze({"DEE"});  // a ghost just out of a tunnel stands on its end
     PutPlayer(2, 1, c.direction);
@@ -431,7 +432,7 @@ TEST_F(GhostsTest, AnEdibleGhostIsEatenWithAClick) {
 
 TEST_F(GhostsTest, EatingWithSoundOffIsSilent) {
   game.settings.soundOn = 0;
-  game.ghosts.ghostKind = kGhostsEdible;
+  game.ghosts.ghostKind = GhostMode::Edible;
   LoadMaze({"DDD"});
   PutPlayer(2, 1, kRight);
   PutGhost(1, 2, 1, kLeft);
@@ -442,23 +443,23 @@ TEST_F(GhostsTest, EatingWithSoundOffIsSilent) {
 
 // A pill eaten in pass p: edible through pass p + 50, hunting after it.
 TEST_F(GhostsTest, PowerModeEndsAtTheEndOfPassPPlus50) {
-  game.ghosts.ghostKind = kGhostsEdible;
+  game.ghosts.ghostKind = GhostMode::Edible;
   game.ghosts.powerTimer = 50;
   for (int pass = 0; pass <= 49; ++pass) CountDownPowerMode();  // the ends of passes p to p + 49
-  EXPECT_EQ(game.ghosts.ghostKind, kGhostsEdible);
+  EXPECT_EQ(game.ghosts.ghostKind, GhostMode::Edible);
   EXPECT_EQ(game.ghosts.powerTimer, 0);
   CountDownPowerMode();  // the end of pass p + 50
-  EXPECT_EQ(game.ghosts.ghostKind, kGhostsHunting);
+  EXPECT_EQ(game.ghosts.ghostKind, GhostMode::Hunting);
   CountDownPowerMode();
   EXPECT_EQ(game.ghosts.powerTimer, 0);
 }
 
 TEST_F(GhostsTest, PermanentPowerNeverRunsOut) {
   game.ghosts.permanentPower = 1;
-  game.ghosts.ghostKind = kGhostsEdible;
+  game.ghosts.ghostKind = GhostMode::Edible;
   game.ghosts.powerTimer = 3;
   for (int pass = 0; pass < 500; ++pass) CountDownPowerMode();
-  EXPECT_EQ(game.ghosts.ghostKind, kGhostsEdible);
+  EXPECT_EQ(game.ghosts.ghostKind, GhostMode::Edible);
   EXPECT_EQ(game.ghosts.powerTimer, 3);
 }
 
@@ -466,7 +467,7 @@ TEST_F(GhostsTest, PermanentPowerNeverRunsOut) {
 // from the start cell again in pass p + 20; others are left alone.
 TEST_F(GhostsTest, AnEatenGhostReturnsTwentyPassesLater) {
   game.settings.numGhosts = 2;
-  game.ghosts.ghostKind = kGhostsEdible;
+  game.ghosts.ghostKind = GhostMode::Edible;
   LoadMaze({"CDDDD"});
   PutPlayer(3, 1, kRight);
   PutGhost(1, 3, 1, kLeft);
@@ -479,7 +480,7 @@ TEST_F(GhostsTest, AnEatenGhostReturnsTwentyPassesLater) {
   EXPECT_EQ(game.ghosts.ghostCol[1], 0);
   EXPECT_EQ(game.ghosts.ghostRow[1], 0);
   EXPECT_EQ(game.ghosts.ghostCol[2], 5);
-  MoveGhost(1, kGhostsEdible);  // pass p + 20
+  MoveGhost(1, GhostMode::Edible);  // pass p + 20
   EXPECT_EQ(game.ghosts.ghostCol[1], 2);
   EXPECT_EQ(game.ghosts.ghostRow[1], 1);
 }

@@ -74,7 +74,8 @@ TEST(Fairness, ATrapIsWarnedOfWithTheGhostsAndTheirWay) {
   EXPECT_EQ(finding.route.back(), kTrapHome) << text;
   for (std::size_t k = 1; k < finding.route.size(); ++k) {
     const Cell a = finding.route[k - 1], b = finding.route[k];
-    EXPECT_EQ(std::abs(a.column - b.column) + std::abs(a.row - b.row), 1) << "a ghost steps one cell at a time";
+    EXPECT_EQ(std::abs(a.column - b.column) + std::abs(a.row - b.row), 1)
+        << "a ghost steps one cell at a time";
   }
 }
 

@@ -233,8 +233,8 @@ TEST_F(EditorScript, HoldsWorkBetweenStepsWhileTrialGamesAreLeft) {
   };
   std::vector<Sample> samples;
   backend.SetOutputHandler([&](const ScriptEvent&) {
-    samples.push_back({platform.NowUs(), platform.HasWorkBetweenSteps(),
-                       editor.fairness && !editor.fairness->Done()});
+    samples.push_back(
+        {platform.NowUs(), platform.HasWorkBetweenSteps(), editor.fairness && !editor.fairness->Done()});
   });
   std::string script;
   for (int ms = 0; ms < 1500; ms += 3) script += std::to_string(ms) + " state -\n";
@@ -330,7 +330,8 @@ TEST_F(EditorScript, ASaveOverAChangeMadeOutsideOrAReadOnlyFileAsksFirst) {
   Run("3000 arrow right\n3000 key g\n3100 key s\n3200 state asked\n3300 key y\n3400 state asked\n"
       "3500 key w\n3600 key s\n3700 state asked\n4000 stop\n");
   EXPECT_EQ(asked, (std::vector<Question>{Question::ReadOnly, Question::None, Question::ReadOnly}));
-  EXPECT_EQ(FieldFromBytes(FileText("edit.zml")).field.At({2, 1}), kCellBlock) << "saved after the \"y\" only";
+  EXPECT_EQ(FieldFromBytes(FileText("edit.zml")).field.At({2, 1}), kCellBlock)
+      << "saved after the \"y\" only";
   EXPECT_EQ(fs::status(dir / "edit.zml").permissions(), fs::perms(0444));
 }
 

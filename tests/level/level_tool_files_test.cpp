@@ -103,9 +103,9 @@ TEST_F(LevelToolFiles, EditTakesOnlyANameTheGameCouldType) {
   PutFile("out.txt", "");
   const auto files = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
   const std::string longName = std::string(252, 'n') + ".zml";
-  for (const std::string& name : {std::string("a\\nb.zml"), std::string("tab\\there.zml"),
-                                  std::string("del\\177.zml"), std::string("esc\\033[0m.zml"),
-                                  std::string("../up.zml"), std::string("sub/x.zml"), longName}) {
+  for (const std::string& name :
+       {std::string("a\\nb.zml"), std::string("tab\\there.zml"), std::string("del\\177.zml"),
+        std::string("esc\\033[0m.zml"), std::string("../up.zml"), std::string("sub/x.zml"), longName}) {
     EXPECT_EQ(RunTool("edit --script save.txt \"$(printf '" + name + "')\""), 2) << name;
     EXPECT_NE(FileText("out.txt").find("edit takes the name of a level"), std::string::npos)
         << name << ": " << FileText("out.txt");

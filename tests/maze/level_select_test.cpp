@@ -7,6 +7,8 @@
 
 #include "core/game_state.h"
 #include "core/numbers.h"
+#include "core/sprites.h"
+#include "core/timing.h"
 #include "platform/framebuffer.h"
 #include "test_support.h"
 
@@ -225,7 +227,7 @@ TEST_F(LevelSelectTest, TheLineInputHandsTheWindowItsCursor) {
 TEST_F(LevelSelectTest, TheScreenKeepsPollingWithTheDotsBlinking) {
   StartAt("003", 3);
   game.level.grid[2][2] = 'A';
-  for (auto& line : game.sprites.dotBlinkImage.px) {
+  for (auto& line : game.sprites->dotBlinkImage.px) {
     for (auto& pixel : line) pixel = 9;
   }
   StartBlinkTimer();

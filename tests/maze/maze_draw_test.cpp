@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/sprites.h"
+#include "core/timing.h"
 #include "maze/draw_maze.h"
 #include "maze/grid.h"
 #include "test_support.h"
@@ -47,7 +49,7 @@ class MazeDrawTest : public GameTest {
 };
 
 const Image& KindImage(int kind) {
-  Sprites& s = game.sprites;
+  Sprites& s = *game.sprites;
   const Image* images[] = {&s.blankImage,          &s.playerRightImage,  &s.playerRightStepImage,
                            &s.playerUpImage,       &s.playerUpStepImage, &s.playerDownImage,
                            &s.playerDownStepImage, &s.playerLeftImage,   &s.playerLeftStepImage,
@@ -140,19 +142,19 @@ TEST_F(MazeDrawTest, DrawCellDrawsEachKindAndMarksItsOccupant) {
 
 TEST_F(MazeDrawTest, HalfPositionsDrawBetweenCellsAndMarkTheEvenNeighbour) {
   DrawCell(4.5, 2, kKindPlayerRightStep);
-  EXPECT_TRUE(Shows(106, 31, game.sprites.playerRightStepImage));
+  EXPECT_TRUE(Shows(106, 31, game.sprites->playerRightStepImage));
   EXPECT_EQ(game.level.occupancy[2][4], 1);
   EXPECT_EQ(game.level.occupancy[2][5], 0);
   DrawCell(4.5, 2, kKindBlank);  // the erasing draw clears the same cell
   EXPECT_EQ(game.level.occupancy[2][4], 0);
 
   DrawCell(3.5, 2, kKindGhost);
-  EXPECT_TRUE(Shows(76, 31, game.sprites.ghostImage));
+  EXPECT_TRUE(Shows(76, 31, game.sprites->ghostImage));
   EXPECT_EQ(game.level.occupancy[2][4], 2);
   EXPECT_EQ(game.level.occupancy[2][3], 0);
 
   DrawCell(15, 6.5, kKindPlayerLeft);  // the main menu's cursor
-  EXPECT_TRUE(Shows(421, 166, game.sprites.playerLeftImage));
+  EXPECT_TRUE(Shows(421, 166, game.sprites->playerLeftImage));
   EXPECT_EQ(game.level.occupancy[6][15], 1);
 }
 
@@ -185,7 +187,7 @@ TEST_F(MazeDrawTest, PositionsOffTheGridOrNotFiniteDrawNothingAndTouchNoTable) {
   // Cell (0, 0), where a lone tunnel end leads, shows its last pixel column
   // and row at the screen's corner and marks the table's corner cell.
   DrawCell(0, 0, kKindGhost);
-  EXPECT_EQ(PixelAt(0, 0), game.sprites.ghostImage.px[29][29]);
+  EXPECT_EQ(PixelAt(0, 0), game.sprites->ghostImage.px[29][29]);
   EXPECT_EQ(game.level.occupancy[0][0], 2);
 }
 
@@ -199,7 +201,7 @@ TEST_F(MazeDrawTest, DrawMazeDrawsOnlyFieldCellsWithAnImage) {
   }
   game.level.grid[1][1] = '\0';  // never written
   DrawMaze();
-  Sprites& s = game.sprites;
+  Sprites& s = *game.sprites;
   for (int row = 1; row <= kFieldRows; ++row) {
     for (int column = 1; column <= kFieldColumns; ++column) {
       const char code = game.level.grid[row][column];
@@ -228,9 +230,9 @@ TEST_F(MazeDrawTest, DrawMazeDrawsOnlyFieldCellsWithAnImage) {
 
 TEST_F(MazeDrawTest, DrawCellByCodeUsesTheMazeTable) {
   DrawCellByCode(3, 1, '7');
-  EXPECT_TRUE(ShowsAtCell(3, 1, game.sprites.wallImage[7]));
+  EXPECT_TRUE(ShowsAtCell(3, 1, game.sprites->wallImage[7]));
   DrawCellByCode(4, 1, 'F');
-  EXPECT_TRUE(ShowsAtCell(4, 1, game.sprites.bloodStainImage));
+  EXPECT_TRUE(ShowsAtCell(4, 1, game.sprites->bloodStainImage));
   for (char code : {'D', 'E', 'H', ' ', ':', '@', '\0', 'I', 'a'}) DrawCellByCode(6, 1, code);
   EXPECT_TRUE(IsBlack(151, 1, kImageSize, kImageSize));
 }
@@ -241,7 +243,7 @@ TEST_F(MazeDrawTest, BlinkDotsAlternatesTheDotImagesOnFieldDotsOnly) {
   game.level.grid[16][1] = 'A';  // outside the field
   game.level.grid[1][22] = 'A';
   game.level.grid[2][2] = 'B';
-  Sprites& s = game.sprites;
+  Sprites& s = *game.sprites;
   BlinkDots();
   EXPECT_EQ(game.level.dotBlinkPhase, 1);
   EXPECT_TRUE(ShowsAtCell(1, 1, s.dotBlinkImage));
@@ -270,7 +272,7 @@ TEST_F(MazeDrawTest, TheBlinkTimerBlinksTheDotsDuringWaitsUntilStopped) {
   StartBlinkTimer();
   WaitTicks(19);
   EXPECT_EQ(game.level.dotBlinkPhase, 1);
-  EXPECT_TRUE(ShowsAtCell(5, 5, game.sprites.dotBlinkImage));
+  EXPECT_TRUE(ShowsAtCell(5, 5, game.sprites->dotBlinkImage));
   StopBlinkTimer();
   WaitTicks(40);
   EXPECT_EQ(game.level.dotBlinkPhase, 1);

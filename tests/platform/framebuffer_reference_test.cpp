@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sprites.h"
 #include "platform/framebuffer.h"
 #include "sprites/build_sprites.h"
 #include "test_support.h"
@@ -118,7 +119,7 @@ constexpr int kPlaces[] = {INT_MIN, -31, -30, -29, -17, -1,  0,   1,   8,   305,
 
 TEST_F(FramebufferReferenceTest, EverySpriteCopiesAsTheReferenceCopiesIt) {
   BuildSprites();
-  const Sprites& s = game.sprites;
+  const Sprites& s = *game.sprites;
   std::vector<const Image*> sprites;
   for (const Image& wall : s.wallImage) sprites.push_back(&wall);
   for (const Image* image :

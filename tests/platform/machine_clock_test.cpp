@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "core/input.h"
 #include "core/numbers.h"
+#include "core/timing.h"
 #include "platform/headless_backend.h"
 
 TEST(Numbers, RoundHalfEven) {

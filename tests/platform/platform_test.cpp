@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/timing.h"
 #include "maze/draw_maze.h"
 #include "platform/font.h"
 #include "platform/item_reader.h"

@@ -117,7 +117,7 @@ class SaveFaultsTest : public GameTest {
   bool FileErrorShown(const SavedFile& file) {
     const std::string message = "File error: " + std::string(file.name) + ": cannot be written";
     return ShowsText(platform.Screen(), kMessageRow, CentredColumn(static_cast<int>(message.size())),
-                       message);
+                     message);
   }
 };
 
@@ -372,9 +372,8 @@ TEST_F(SaveFaultsTest, ASaveRemovesTheTemporariesOfItsOwnFileThatNoWriterHolds) 
     bool held;
     bool removed;
   } cases[] = {
-      {".datae01.dat.Ab3xZ9.new", false, true},
-      {".datae01.dat.Qq0000.new", true, false},   // a live save's
-      {".hs.dat.Ab3xZ9.new", false, false},       // another file's
+      {".datae01.dat.Ab3xZ9.new", false, true},  {".datae01.dat.Qq0000.new", true, false},  // a live save's
+      {".hs.dat.Ab3xZ9.new", false, false},                                                 // another file's
       {".datae01.dat.new", false, false},         // not a name the game makes
       {".datae01.dat.Ab3-Z9.new", false, false},  // nor this
   };

@@ -28,7 +28,9 @@ namespace fs = std::filesystem;
 class LinkBackend : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
-  void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer&) override { typist.Advanced(nowUs, kind); }
+  void MachineTimeAdvanced(MachineUs nowUs, StepKind kind, Framebuffer&) override {
+    typist.Advanced(nowUs, kind);
+  }
   void Deliver(MachineUs nowUs, Platform& platform) override {
     typist.Deliver(nowUs, platform);
     HeadlessBackend::Deliver(nowUs, platform);

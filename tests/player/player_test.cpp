@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sprites.h"
 #include "flow_test_data.h"
 #include "gameplay_test_support.h"
 #include "maze/grid.h"
@@ -25,7 +26,7 @@ class PlayerTest : public GameplayTest {
   void Move() { game.player.playerMoved = MovePlayer(game.player) ? 1 : 0; }
   bool ShowsAt(double column, double row, const Image& image) const {
     return ShowsImage(platform.Screen(), 30 * (static_cast<int>(column) - 1) + 1,
-                                 30 * (static_cast<int>(row) - 1) + 1, image);
+                      30 * (static_cast<int>(row) - 1) + 1, image);
   }
   void ExpectAt(double column, double row) const {
     EXPECT_EQ(game.player.playerCol, column);
@@ -47,7 +48,7 @@ TEST_F(PlayerTest, EatingADotChirpsWhenSoundIsOnAndCountsEitherWay) {
     EXPECT_EQ(game.level.dotsLeft, 0);
     EXPECT_EQ(game.progress.dotsEaten, 5);
     EXPECT_EQ(CellCode(2, 1), kCellFloor);
-    EXPECT_TRUE(ShowsAt(2, 1, game.sprites.playerRightImage));
+    EXPECT_TRUE(ShowsAt(2, 1, game.sprites->playerRightImage));
     const std::vector<Tone> tones = Tones();
     if (soundOn == 1) {
       ASSERT_EQ(tones.size(), 2u);
@@ -76,7 +77,7 @@ TEST_F(PlayerTest, StepShowsItsHalfWayFrameForTwoTicksExceptInTurbo) {
     PutPlayer(1, 1, kRight);
     bool halfWaySeen = false;
     backend.SetOutputHandler([&](const ScriptEvent&) {
-      halfWaySeen = ShowsImage(platform.Screen(), 16, 1, game.sprites.playerRightStepImage);
+      halfWaySeen = ShowsImage(platform.Screen(), 16, 1, game.sprites->playerRightStepImage);
     });
     // Looks at the screen at the first step after the blank and the half-step
     // image have been drawn: inside the half-step wait, if there is one.
@@ -86,7 +87,7 @@ TEST_F(PlayerTest, StepShowsItsHalfWayFrameForTwoTicksExceptInTurbo) {
     EXPECT_EQ(Machine().Ticks() - before, c.ticks);
     EXPECT_EQ(halfWaySeen, c.halfWaySeen);
     ExpectAt(2, 1);
-    EXPECT_TRUE(ShowsAt(2, 1, game.sprites.playerRightImage));
+    EXPECT_TRUE(ShowsAt(2, 1, game.sprites->playerRightImage));
     EXPECT_EQ(game.level.occupancy[1][2], 1);
     EXPECT_EQ(game.level.occupancy[1][1], 0);
     platform.Spend(kImageCopyUs);  // the turbo case's probe, so that it does not wait into the next case
@@ -99,7 +100,7 @@ TEST_F(PlayerTest, EachWayDrawsItsOwnImages) {
     double column, row;
     const Image* image;
   };
-  const Sprites& s = game.sprites;
+  const Sprites& s = *game.sprites;
   const Case cases[] = {{kLeft, 1, 2, &s.playerLeftImage},
                         {kRight, 3, 2, &s.playerRightImage},
                         {kUp, 2, 1, &s.playerUpImage},
@@ -145,7 +146,7 @@ TEST_F(PlayerTest, ReversingIsTakenAtOnce) {
   Move();
   ExpectAt(1, 1);
   EXPECT_EQ(game.player.currentDirection, kLeft);
-  EXPECT_TRUE(ShowsAt(1, 1, game.sprites.playerLeftImage));
+  EXPECT_TRUE(ShowsAt(1, 1, game.sprites->playerLeftImage));
 }
 
 // A dot just beyond the field's edge is eaten from the edge; the player
@@ -189,15 +190,16 @@ TEST_F(PlayerTest, WalkingOffABloodStainLeavesItDrawn) {
     LoadMaze({"FDD"});
     PutPlayer(1, 1, kRight);
     Move();
-    EXPECT_TRUE(ShowsAt(1, 1, game.sprites.bloodStainImage));
+    EXPECT_TRUE(ShowsAt(1, 1, game.sprites->bloodStainImage));
   }
 }
 
 TEST_F(PlayerTest, APowerPillStartsOrRestartsPowerModeSilently) {
   struct Case {
-    int kind, timer;
+    GhostMode kind;
+    int timer;
   };
-  for (const Case& c : {Case{kGhostsHunting, 0}, Case{kGhostsEdible, 7}}) {
+  for (const Case& c : {Case{GhostMode::Hunting, 0}, Case{GhostMode::Edible, 7}}) {
     SCOPED_TRACE(c.timer);
     trace.str("");
     game.ghosts.ghostKind = c.kind;
@@ -205,10 +207,10 @@ TEST_F(PlayerTest, APowerPillStartsOrRestartsPowerModeSilently) {
     LoadMaze({"DBD"});
     PutPlayer(1, 1, kRight);
     Move();
-    EXPECT_EQ(game.ghosts.ghostKind, kGhostsEdible);
+    EXPECT_EQ(game.ghosts.ghostKind, GhostMode::Edible);
     EXPECT_EQ(game.ghosts.powerTimer, 50);
     EXPECT_EQ(CellCode(2, 1), kCellFloor);
-    EXPECT_TRUE(ShowsAt(2, 1, game.sprites.playerRightImage));
+    EXPECT_TRUE(ShowsAt(2, 1, game.sprites->playerRightImage));
     EXPECT_TRUE(Tones().empty());
   }
 }
@@ -230,8 +232,8 @@ TEST_F(PlayerTest, ATunnelCarriesThePlayerToTheOtherEnd) {
     EXPECT_EQ(game.progress.teleportCount, c.countAfter);
     EXPECT_EQ(game.level.occupancy[1][1], 0);
     EXPECT_EQ(game.level.occupancy[1][5], 1);
-    EXPECT_TRUE(ShowsAt(5, 1, game.sprites.playerLeftImage));
-    EXPECT_TRUE(ShowsAt(1, 1, game.sprites.blankImage));
+    EXPECT_TRUE(ShowsAt(5, 1, game.sprites->playerLeftImage));
+    EXPECT_TRUE(ShowsAt(1, 1, game.sprites->blankImage));
     Move();  // on from the far end
     ExpectAt(4, 1);
   }
@@ -272,7 +274,7 @@ TEST_F(PlayerTest, ATunnelToNowhereCarriesNothing) {
     Move();
     ExpectAt(c.column + 1, c.row);
     EXPECT_EQ(game.progress.teleportCount, 5);
-    EXPECT_TRUE(ShowsAt(c.column + 1, c.row, game.sprites.playerRightImage));
+    EXPECT_TRUE(ShowsAt(c.column + 1, c.row, game.sprites->playerRightImage));
     Move();  // blocked ahead: still no jump
     EXPECT_TRUE(IsInField(game.player.playerCol, game.player.playerRow));
   }

@@ -500,7 +500,8 @@ TEST_F(ReplayRun, AnOutputFileThatCannotBeWrittenIsNotASuccess) {
   PutFixtureData();
   PutFile("out.txt", "100 screenshot shot.png\n200 stop\n");
   EXPECT_EQ(Run("out.txt", "ulimit -f 1; "), 3);
-  EXPECT_NE(FileText("err.txt").find("line 1: cannot write shot.png"), std::string::npos) << FileText("err.txt");
+  EXPECT_NE(FileText("err.txt").find("line 1: cannot write shot.png"), std::string::npos)
+      << FileText("err.txt");
   EXPECT_FALSE(fs::exists(dir / "shot.png"));
   // Eight missing levels typed on the level selection: three beeps each,
   // more trace than the limit lets through.
@@ -539,7 +540,8 @@ TEST_F(ReplayRun, AScriptWritesOnlyNewFilesOfTheDirectory) {
   for (const auto& c : cases) {
     PutFile("w.txt", "100 state fine.json\n200 " + c.output + "\n300 stop\n");
     EXPECT_EQ(Run("--trace trace.txt w.txt"), 2) << c.output;
-    EXPECT_EQ(FileText("err.txt").rfind("zokii-replay: " + std::string(c.complaint), 0), 0u) << FileText("err.txt");
+    EXPECT_EQ(FileText("err.txt").rfind("zokii-replay: " + std::string(c.complaint), 0), 0u)
+        << FileText("err.txt");
     EXPECT_FALSE(fs::exists(dir / "fine.json")) << c.output << ": nothing runs";
     EXPECT_FALSE(fs::exists(dir / "trace.txt")) << c.output;
   }
@@ -564,7 +566,8 @@ TEST_F(ReplayRun, TheTraceNeverWritesThroughWhatHasItsName) {
   fs::create_symlink("target.txt", dir / "symlink.txt");
   fs::create_hard_link(dir / "target.txt", dir / "hardlink.txt");
   for (const char* name : {"fifo.txt", "symlink.txt", "hardlink.txt"}) {
-    EXPECT_EQ(Run("--trace " + std::string(name) + " run.txt", "timeout 20 "), 0) << name << FileText("err.txt");
+    EXPECT_EQ(Run("--trace " + std::string(name) + " run.txt", "timeout 20 "), 0)
+        << name << FileText("err.txt");
     ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;  // (never read a FIFO)
     EXPECT_EQ(FileText(name), "100 end 0\n") << name;
   }

@@ -30,7 +30,7 @@ class QuitDialogTest : public GameTest {
     game.level.grid[5][5] = 'D';
     game.level.grid[6][7] = 'D';
     game.level.grid[7][7] = 'A';
-    game.ghosts.ghostKind = kGhostsHunting;
+    game.ghosts.ghostKind = GhostMode::Hunting;
     game.progress.livesLeft = 3;
   }
 
@@ -58,24 +58,26 @@ TEST_F(QuitDialogTest, AnswersAndCodes) {
     std::optional<NextState> transfer;  // none: the dialog returned to the game
     double livesLeft;
     int permanentPower;
-    int ghostKind;
+    GhostMode ghostKind;
     int beeps;
   };
+  constexpr GhostMode kHunting = GhostMode::Hunting;
+  constexpr GhostMode kEdible = GhostMode::Edible;
   const Case cases[] = {
-      {"n", std::nullopt, 3, 0, 9, 0},
-      {"y", NextState::MainMenu, 3, 0, 9, 0},
-      {"YNn", std::nullopt, 3, 0, 9, 0},  // upper case is no answer
-      {"NYy", NextState::MainMenu, 3, 0, 9, 0},
-      {"quarztoffeln", std::nullopt, 100002, 0, 9, 1},  // extra lives
-      {"quarztoffelquarztoffeln", std::nullopt, 200001, 0, 9, 2},
-      {"quarztbunkyn", std::nullopt, 3, 1, 10, 1},            // power on
-      {"quarztbunkyquarztbunkyn", std::nullopt, 3, 0, 9, 2},  // and off again
-      {"quarztounkyn", std::nullopt, 3, 1, 10, 1},            // letters of both codes: the last decides
-      {"quarztbunkln", std::nullopt, 100002, 0, 9, 1},
-      {"quarzyn", std::nullopt, 3, 0, 9, 0},                  // the "y" broke the code and was dropped
-      {"quarztoffexy", NextState::MainMenu, 3, 0, 9, 0},      // broken at the last letter
-      {"zebranquarztoffeln", std::nullopt, 100002, 0, 9, 1},  // "n" broke the blood code
-      {"zebrafischtanzboxn", std::nullopt, 3, 0, 9, 1},
+      {"n", std::nullopt, 3, 0, kHunting, 0},
+      {"y", NextState::MainMenu, 3, 0, kHunting, 0},
+      {"YNn", std::nullopt, 3, 0, kHunting, 0},  // upper case is no answer
+      {"NYy", NextState::MainMenu, 3, 0, kHunting, 0},
+      {"quarztoffeln", std::nullopt, 100002, 0, kHunting, 1},  // extra lives
+      {"quarztoffelquarztoffeln", std::nullopt, 200001, 0, kHunting, 2},
+      {"quarztbunkyn", std::nullopt, 3, 1, kEdible, 1},              // power on
+      {"quarztbunkyquarztbunkyn", std::nullopt, 3, 0, kHunting, 2},  // and off again
+      {"quarztounkyn", std::nullopt, 3, 1, kEdible, 1},  // letters of both codes: the last decides
+      {"quarztbunkln", std::nullopt, 100002, 0, kHunting, 1},
+      {"quarzyn", std::nullopt, 3, 0, kHunting, 0},                  // the "y" broke the code and was dropped
+      {"quarztoffexy", NextState::MainMenu, 3, 0, kHunting, 0},      // broken at the last letter
+      {"zebranquarztoffeln", std::nullopt, 100002, 0, kHunting, 1},  // "n" broke the blood code
+      {"zebrafischtanzboxn", std::nullopt, 3, 0, kHunting, 1},
   };
   for (const Case& c : cases) {
     PrepareLevel();

@@ -1,5 +1,7 @@
 // The sprite images: the shapes that the maze, the figures and the screens
 // rely on, pixel for pixel where they are pinned down.
+#include "core/sprites.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,7 +93,7 @@ class SpritesTest : public GameTest {
     GameTest::SetUp();
     BuildSprites();
   }
-  const Sprites& s = game.sprites;
+  const Sprites& s = *game.sprites;
 };
 
 TEST_F(SpritesTest, StraightWallsCarryTheBandCrossSection) {

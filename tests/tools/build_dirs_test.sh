@@ -15,7 +15,7 @@ readonly seconds=120  # for one command's run with stand-ins
 work="$(make_temp_dir)"
 copy="$work/checkout"
 mkdir "$copy"
-tar -C "$source" --exclude=node_modules -cf - tools tests data docs | tar -C "$copy" -xf -
+tar -C "$source" --exclude=node_modules -cf - tools tests data docs .clang-format | tar -C "$copy" -xf -
 stand_ins="$work/bin"
 mkdir "$stand_ins"
 cat >"$stand_ins/cmake" <<'EOF'

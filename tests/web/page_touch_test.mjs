@@ -36,11 +36,13 @@ function linkedRows() {
 }
 const kLinkedFile = Buffer.from(linkedRows().map((row) => `${row}\r\n`).join(''), 'latin1');
 
-// The native game's screens: the title and the main menu; the linked level
+// The native game's screens: the title, the main menu and the high-score
+// table (which stands still, unlike the blinking menus); the linked level
 // reached by its name, at its start, its quit question asked and answered
 // "n"; a game's first level.
 const kScripts = {
-  menus: '3300 screenshot title.png\n3400 key x\n6000 screenshot menu.png\n6100 stop\n',
+  menus: '3300 screenshot title.png\n3400 key x\n6000 screenshot menu.png\n6100 arrow down\n6400 arrow down\n'
+    + '6700 arrow down\n7000 key Enter\n9000 screenshot scores.png\n9100 stop\n',
   linked: `${scriptFileLine('linked.zml', kLinkedFile)}3400 key x\n6100 arrow down\n6400 key Enter\n7500 key s\n`
     + '7700 type linked\n8000 key Enter\n9400 screenshot start.png\n9500 key Esc\n10000 screenshot question.png\n10100 key n\n'
     + '10600 screenshot answered.png\n10700 stop\n',
@@ -200,8 +202,16 @@ async function onItsSide(browser, server, step) {
   assert.ok(picture.height >= 0.85 * (390 - bar.height), `the picture takes the height (${picture.height})`);
   assert.ok((await boxOf(page, '#pad')).right <= picture.left, 'the pad is left of the picture');
   assert.ok((await boxOf(page, '#touch-keys')).left >= picture.right, 'the buttons are right of it');
+  // Crispness is judged on a screen that stands still: headless Chromium at
+  // times shows a blinking screen's rows a blink late.
+  for (let i = 0; i < 3; ++i) {
+    await page.keyboard.press('ArrowDown');
+    await page.waitForTimeout(150);
+  }
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, '/expected/scores.png');
   await checkStill(page, 'on its side');
-  step('on its side: the picture in the middle, the controls beside it; a tap ends the title');
+  step('on its side: the picture in the middle, the controls beside it; a tap ends the title; the high scores crisp');
 
   await page.goto(`${server.url.replace('zokii.html', 'zokii.html?again')}#play=123&name=bad`);
   await page.waitForFunction(() => document.getElementById('messages').textContent.includes('Nothing was kept'),

@@ -12,7 +12,7 @@
 set -euo pipefail
 game="$1" replay="$2" data="$3"
 readonly wait_steps=200  # of 0.05 s: ten seconds at most for each wait
-readonly caught_wait=25  # seconds of play: eight ghosts catch a player who stands still well before
+readonly caught_wait=60  # seconds of play at most: eight ghosts catch a player who stands still well before
 command -v xdotool >/dev/null || { echo "skipped: xdotool is not installed"; exit 77; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/zokii-record-test.XXXXXX")"
@@ -30,9 +30,11 @@ fresh_dir() {
   mkdir -p "$1"
   cp -- "$data"/* "$1"/
 }
-# The window of the game started last, focused for the key presses.
+# The window of the game started last (window), focused for the key presses.
+window=""
 focus_window() {
-  local step window=""
+  local step
+  window=""
   for ((step = 0; step < wait_steps; ++step)); do
     window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)" && [[ -n "$window" ]] && break
     kill -0 "$pid" 2>/dev/null || fail "the game ended before its window showed: $(cat "$work/game.log")"
@@ -57,6 +59,18 @@ wait_for_end() {
   pid=""
 }
 sums() { (cd "$1" && sha256sum -- *); }
+title() { xdotool getwindowname "$window" 2>/dev/null || true; }
+# Waits while the window's title shows the state of play: it drops it once
+# the game is over. So the recording ends as soon after the catch as it can.
+wait_for_game_over() {
+  local step
+  for ((step = 0; step < caught_wait * 20; ++step)); do
+    [[ "$(title)" == *"Lives "* ]] || return 0
+    kill -0 "$pid" 2>/dev/null || fail "the game ended while it was played: $(cat "$work/game.log")"
+    sleep 0.05
+  done
+  fail "the player was not caught in $caught_wait s: the title is $(title)"
+}
 
 # The player's own saves: one life and eight ghosts, and a table any score enters.
 played="$work/played"
@@ -83,8 +97,8 @@ press 0.5 F3        # ... a pause ...
 press 1 Pause
 press 0.5 F2        # ... and the status line
 press 0.5 d         # the key map's right
-sleep "$caught_wait"
-press 0 F12
+wait_for_game_over  # caught, the one life lost (the replay's state tells)
+press 1 F12
 for ((step = 0; step < wait_steps; ++step)); do
   [[ -s "$played/zokii-0001.png" ]] && break
   sleep 0.05
@@ -127,7 +141,8 @@ fresh_dir "$watched"
 before="$(sums "$watched")"
 (cd "$watched" && exec "$game" --watch "$recording" --trace "$work/watched-trace.txt") >"$work/game.log" 2>&1 &
 pid=$!
-for ((step = 0; step < 4 * caught_wait * 20; ++step)); do
+recorded_s=$(($(tail -1 "$recording" | cut -d. -f1 | cut -d' ' -f1) / 1000))
+for ((step = 0; step < (2 * recorded_s + 20) * 20; ++step)); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05
 done

@@ -242,7 +242,8 @@ TEST_F(SdlKeys, ThePointerIsReportedOnlyWhileTheProgramFollowsIt) {
   backend->PumpEvents();
   SDL_SetModState(KMOD_NONE);
   backend->Deliver(platform->NowUs(), *platform);
-  EXPECT_EQ(seen.back(), (PointerEvent{50, 60, kPointerLeft | kPointerRight, true})) << "the right one still held";
+  EXPECT_EQ(seen.back(), (PointerEvent{50, 60, kPointerLeft | kPointerRight, true}))
+      << "the right one still held";
 
   platform->SetPointerHandler(nullptr);
   backend->PumpEvents();
@@ -667,9 +668,9 @@ TEST_F(SdlGame, ARecordingPastTheFileSizeLimitIsReported) {
   std::ofstream scores(dir / "hs.dat");
   for (int i = 0; i < 10; ++i) scores << "\"" << std::string(60, 'N') << "\",0,0\r\n";  // past 512 bytes
   scores.close();
-  const int status = Shell("timeout 60 bash '" ZOKII_UNDER_XVFB
-                           "' sh -c 'ulimit -f 1; exec \"$0\" --record run.txt' '" ZOKII_GAME_BINARY
-                           "' >out.txt 2>&1");
+  const int status =
+      Shell("timeout 60 bash '" ZOKII_UNDER_XVFB
+            "' sh -c 'ulimit -f 1; exec \"$0\" --record run.txt' '" ZOKII_GAME_BINARY "' >out.txt 2>&1");
   if (status == kNoXvfb) GTEST_SKIP() << "Xvfb is not installed";
   EXPECT_EQ(status, kCannotWriteStatus) << FileText("out.txt");
   EXPECT_NE(FileText("out.txt").find("zokii: cannot write the recording run.txt: File too large"),

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "core/input.h"
+#include "core/keys.h"
+#include "core/timing.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 

@@ -1,6 +1,6 @@
 #include "trial_game.h"
 
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/transfer.h"
 #include "flow/level_run.h"
 #include "maze/draw_maze.h"

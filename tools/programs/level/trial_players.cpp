@@ -67,7 +67,7 @@ Cell Heading(const TrialMaze& maze, const PassStart& start, int way) {
 // edible; an unplaced ghost counts at the start cell it enters on.
 Distances HuntingGhostDistances(const TrialMaze& maze) {
   bool at[kFieldRows + 1][kFieldColumns + 1] = {};
-  if (game.ghosts.ghostKind == kGhostsHunting) {
+  if (game.ghosts.ghostKind == GhostMode::Hunting) {
     const std::optional<Cell> start = GhostStart();
     for (int ghost = 1; ghost <= GhostCount(); ++ghost) {
       const double column = game.ghosts.ghostCol[ghost];

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/game_state.h"
+#include "ghosts/move_ghost.h"
 #include "json_writer.h"
 #include "platform/platform.h"
 
@@ -93,8 +94,9 @@ void WritePlayer(JsonWriter& json) {
   json.Code("nextDirection", p.nextDirection);
   json.Number("playerMoved", p.playerMoved);
   json.Number("cellBlocked", p.cellBlocked);
-  json.Number("tunnelExitCol", p.tunnelExitCol);
-  json.Number("tunnelExitRow", p.tunnelExitRow);
+  // The last tunnel exit is the level's; the dump shows it where it always has.
+  json.Number("tunnelExitCol", game.level.tunnelExitCol);
+  json.Number("tunnelExitRow", game.level.tunnelExitRow);
 }
 
 template <typename Value, typename Write>
@@ -110,7 +112,7 @@ void WriteGhostTable(JsonWriter& json, std::string_view name, const Value (&tabl
 void WriteGhosts(JsonWriter& json) {
   const Ghosts& g = game.ghosts;
   auto number = [&json](double value) { json.Number(value); };
-  json.Number("ghostKind", g.ghostKind);
+  json.Number("ghostKind", GhostImageKind(g.ghostKind));  // as the image kind the ghosts are drawn with
   json.Number("powerTimer", g.powerTimer);
   json.Number("permanentPower", g.permanentPower);
   WriteGhostTable(json, "ghostCol", g.ghostCol, number);

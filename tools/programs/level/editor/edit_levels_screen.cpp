@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/sprites.h"
 #include "draw_marks.h"
 #include "edit_levels.h"
 #include "maze/draw_maze.h"
@@ -69,7 +70,7 @@ struct ScaledLooks {
   std::array<Block, kLastCellCode - kFirstCellCode + 1> codes{};
   ScaledLooks() {
     for (char code = kFirstCellCode; code <= kLastCellCode; ++code) {
-      const Image* image = code == kCellHome ? &game.sprites.playerRightImage : ImageOfCode(code);
+      const Image* image = code == kCellHome ? &game.sprites->playerRightImage : ImageOfCode(code);
       if (image != nullptr) codes[static_cast<std::size_t>(code - kFirstCellCode)] = ScaledDown(*image);
     }
   }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/input.h"
+#include "core/keys.h"
 #include "core/transfer.h"
 #include "edit_actions.h"
 #include "edit_field.h"
@@ -241,7 +241,7 @@ void BackToTheLevel(Editor& editor) {
 // own) goes on keeping them there, the test game's with them.
 void PlayTheLevel(Platform& platform, Editor& editor) {
   const std::string name = PlayedFileName(editor.fileName);
-  const auto sprites = std::make_unique<Sprites>(game.sprites);
+  const SpriteImages sprites = game.sprites;
   struct EndOfPlay {
     Platform& platform;
     bool keptBefore;
@@ -264,7 +264,7 @@ void PlayTheLevel(Platform& platform, Editor& editor) {
   platform.SetStatusSource({});  // the window draws nothing of the game over the editor
   platform.SetLineCursor({});
   ResetGame(platform);
-  game.sprites = *sprites;
+  game.sprites = sprites;
   TakeInputHandlers(platform, editor);
   editor.handed.clear();
   while (platform.PopKey() != kNoKey) {

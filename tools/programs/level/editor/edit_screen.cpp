@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/sprites.h"
 #include "draw_marks.h"
 #include "edit_actions.h"
 #include "edit_levels.h"
@@ -159,7 +160,7 @@ void DrawLook(Cell cell, const CellLook& look) {
 // The screen cleared: it shows the blank image everywhere, when that is black.
 void StartAfresh(Shown& shown) {
   Machine().ClearScreen();
-  const Image& blank = game.sprites.blankImage;
+  const Image& blank = game.sprites->blankImage;
   const bool blankIsBlack = std::all_of(&blank.px[0][0], &blank.px[0][0] + sizeof blank.px,
                                         [](std::uint8_t p) { return p == kBlack; });
   for (auto& row : shown.cells) {

@@ -107,14 +107,14 @@ struct Shown {
 };
 
 struct Editor {
-  std::string fileName;           // the level file, a plain name in the current directory
-  Field field;                    // the level as edited
-  Field saved;                    // the level as the file holds it, read or last saved
-  bool fileIsOdd = false;         // the file is not the standard form of `saved`: saving over it asks
+  std::string fileName;               // the level file, a plain name in the current directory
+  Field field;                        // the level as edited
+  Field saved;                        // the level as the file holds it, read or last saved
+  bool fileIsOdd = false;             // the file is not the standard form of `saved`: saving over it asks
   std::optional<std::string> onDisk;  // the file's bytes as read or last saved; none when there was no file
-  std::string fileNote;           // what reading the file changed, for the help page
-  std::vector<Finding> findings;  // what the level checker finds in `field`, in file order
-  LevelMarks marks;               // the home cell, the ghost start and the tunnel ends of `field`
+  std::string fileNote;               // what reading the file changed, for the help page
+  std::vector<Finding> findings;      // what the level checker finds in `field`, in file order
+  LevelMarks marks;                   // the home cell, the ghost start and the tunnel ends of `field`
   // The checker's trial games of the start of `field`, played a seed at a
   // time while no input waits; their warning joins `findings` when all are
   // played. None while the checker finds errors.

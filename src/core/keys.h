@@ -1,7 +1,7 @@
-// Keyboard and timer events. The four arrow keys are events: each press sets
+// The keyboard. The four arrow keys are events: each press sets
 // requestedDirection at the next step of the program's work, whatever the
 // program is doing. Other keys wait in the key queue until a screen reads
-// them. The blinkTimer runs BlinkDots once every 18 ticks while it is started.
+// them.
 //
 // Events are delivered by the platform at the end of every operation that
 // takes machine time (an image copy, a pixel, a character, a key poll, each
@@ -33,20 +33,6 @@ int ReadKey();
 bool KeyWaiting();
 // Polls ReadKey until it returns a key.
 int WaitForKey();
-
-// Waits the given number of tick changes, delivering events at every tick.
-void WaitTicks(int ticks);
-// Waits round(seconds x 18.2065) ticks.
-void WaitSeconds(double seconds);
-
-void StartBlinkTimer();
-void StopBlinkTimer();
-
-// A tone of about 800 Hz for 4.5 ticks, then a wait of 8 ticks. Sounds
-// whatever the sound setting.
-void Beep();
-// A tone, when the sound setting is on.
-void SoundTone(double hertz, double ticks);
 
 // Line input at a text row and column: prints "? ", echoes what is typed
 // (Backspace deletes the last character, Esc the whole line), and returns the

@@ -1,15 +1,10 @@
-#include "core/input.h"
+#include "core/keys.h"
 
 #include "core/game_state.h"
-#include "core/numbers.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr int kBlinkPeriodTicks = 18;  // BlinkDots once a second
-constexpr double kBeepHertz = 800;     // the platform beep
-constexpr double kBeepTicks = 4.5;
-constexpr int kBeepWaitTicks = 8;
 constexpr const char* kLinePrompt = "? ";
 constexpr int kFirstPrintable = 32;  // character codes below are control keys
 constexpr int kDelete = 127;         // the Delete character, not printable
@@ -64,23 +59,6 @@ int WaitForKey() {
     int key = ReadKey();
     if (key != kNoKey) return key;
   }
-}
-
-void WaitTicks(int ticks) { Machine().WaitTicks(ticks); }
-
-void WaitSeconds(double seconds) { WaitTicks(SecondsToTicks(seconds)); }
-
-void StartBlinkTimer() { Machine().StartTimer(kBlinkPeriodTicks); }
-
-void StopBlinkTimer() { Machine().StopTimer(); }
-
-void Beep() {
-  Machine().Tone(kBeepHertz, kBeepTicks);
-  WaitTicks(kBeepWaitTicks);
-}
-
-void SoundTone(double hertz, double ticks) {
-  if (game.settings.soundOn == 1) Machine().Tone(hertz, ticks);
 }
 
 namespace {
