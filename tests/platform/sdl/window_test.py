@@ -57,7 +57,10 @@ class Game:
                 self.window = found.split()[0]
                 break
             if self.process.poll() is not None:
-                fail("the game ended before its window showed")
+                self.log.close()
+                with open(os.path.join(directory, "game.log")) as log:
+                    said = log.read().strip()
+                fail(f"the game ended before its window showed (status {self.process.returncode}: {said!r})")
             time.sleep(0.05)
         if not self.window:
             fail("no game window")
