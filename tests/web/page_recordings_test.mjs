@@ -11,13 +11,14 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, kQuestion, kScreenTimeoutMs, option, pageTestSetting, replayScripts, runTest, until, waitForScreen,
-  withScreenshotAtItsEnd,
+  canvasPixels, kQuestion, kScreenTimeoutMs, option, pageTestSetting, pngPixels, replayScripts, runTest, until,
+  waitForScreen, withScreenshotAtItsEnd,
 } from './page_driver.mjs';
 
 
 const kScripts = {
   menus: '500 screenshot picture.png\n3300 screenshot title.png\n3400 key x\n6000 screenshot menu.png\n6100 stop\n',
+  game: '3400 key x\n6100 key Enter\n9100 key Esc\n9600 screenshot question.png\n9700 stop\n',
 };
 
 async function press(page, key, times = 1) {
@@ -33,7 +34,7 @@ const keptFiles = (page) => page.evaluate(() => Object.fromEntries(FS.readdir('/
   .map((name) => [name, FS.readFile(`/kept/${name}`, { encoding: 'utf8' })])));
 
 async function main() {
-  const { server, browser, step, close } = await pageTestSetting(kScripts, 'menus');
+  const { references, server, browser, step, close } = await pageTestSetting(kScripts, 'menus');
   const errors = [];
   let native = null;
   try {
@@ -56,13 +57,20 @@ async function main() {
     await page.waitForTimeout(700);
     await press(page, 'ArrowUp');
     await page.waitForTimeout(900);
-    // The recording holds the keys the game has taken: the download waits
-    // for the quit question, so that Esc is among them on a busy machine too.
-    const questionRow = () => canvasPixels(page, kQuestion.left, kQuestion.top, kQuestion.width, kQuestion.height)
-      .then(JSON.stringify);
-    const beforeQuestion = await questionRow();
-    await press(page, 'Escape');
-    await until(page, 'the quit question never showed', async () => await questionRow() !== beforeQuestion);
+    // The download comes once the quit question stands on the screen, so
+    // that the game stands still after it and Esc is among the keys the
+    // recording holds, on a busy machine too. A ghost may catch the player
+    // first, and an Esc that comes while the level is drawn again is not
+    // the game's: Esc is pressed again until the question shows.
+    const question = JSON.stringify(await pngPixels(page, readFileSync(join(references.game, 'question.png')),
+      kQuestion.left, kQuestion.top, kQuestion.width, kQuestion.height));
+    const questionShows = async () => JSON.stringify(
+      await canvasPixels(page, kQuestion.left, kQuestion.top, kQuestion.width, kQuestion.height)) === question;
+    for (let tries = 0; !(await questionShows()); ++tries) {
+      if (tries === 8) throw new Error('the quit question never showed');
+      await press(page, 'Escape');
+      for (const end = Date.now() + 3000; Date.now() < end && !(await questionShows());) await page.waitForTimeout(50);
+    }
     await page.waitForTimeout(500);
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-recording')]);
     assert.match(download.suggestedFilename(), /^zokii-\d{4}-\d\d-\d\d-\d{6}\.replay$/);
