@@ -17,7 +17,7 @@ const char* const kGameUsage =
 
 namespace {
 
-constexpr std::array<OptionSpec, 5> kOptions = {{
+constexpr std::array<CommandOption, 5> kOptions = {{
     {"help", 'h'},
     {"version"},
     {"record", 0, true},

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-struct OptionSpec {
+struct CommandOption {
   const char* name;         // the long name, without "--"
   char letter = 0;          // a short form ("-h"), or 0 for none
   bool takesValue = false;  // whether a value follows: --name=VALUE or --name VALUE
@@ -29,7 +29,7 @@ struct OptionLine {
 
 // Reads the arguments (without the program's name). With stopAtOperand the
 // first operand ends the options, so that a subcommand reads its own.
-OptionLine ReadOptions(const std::vector<std::string>& args, std::span<const OptionSpec> specs,
+OptionLine ReadOptions(const std::vector<std::string>& args, std::span<const CommandOption> options,
                        bool stopAtOperand = false);
 
 constexpr int kUsageErrorStatus = 2;  // the exit status of a wrong command line

@@ -68,12 +68,12 @@ constexpr const char* kUsage =
     "  -h, --help       prints this and ends (also after a command)\n"
     "  --version        prints the version and ends\n";
 
-constexpr OptionSpec kHelp = {"help", 'h'};
-constexpr std::array<OptionSpec, 2> kMainOptions = {{kHelp, {"version"}}};
-constexpr std::array<OptionSpec, 5> kCheckOptions = {
+constexpr CommandOption kHelp = {"help", 'h'};
+constexpr std::array<CommandOption, 2> kMainOptions = {{kHelp, {"version"}}};
+constexpr std::array<CommandOption, 5> kCheckOptions = {
     {kHelp, {"level"}, {"backdrop"}, {"stats"}, {"no-play"}}};
-constexpr std::array<OptionSpec, 2> kRenderOptions = {{kHelp, {"marks"}}};
-constexpr std::array<OptionSpec, 2> kEditOptions = {{kHelp, {"script", 0, true}}};
+constexpr std::array<CommandOption, 2> kRenderOptions = {{kHelp, {"marks"}}};
+constexpr std::array<CommandOption, 2> kEditOptions = {{kHelp, {"script", 0, true}}};
 
 // The number of ghosts of the settings file in the current directory, the
 // game's: 0 when there is none the game could read.
@@ -194,8 +194,8 @@ int Edit(const OptionLine& line) {
 }
 
 struct Command {
-  const char* name;                     // as typed after zokii-level
-  std::span<const OptionSpec> options;  // its options, --help among them
+  const char* name;                        // as typed after zokii-level
+  std::span<const CommandOption> options;  // its options, --help among them
   int (*run)(const OptionLine&);
 };
 

@@ -33,7 +33,7 @@ constexpr const char* kHelp =
     "  -h, --help     prints this and ends\n"
     "  --version      prints the version and ends\n";
 
-constexpr std::array<OptionSpec, 5> kOptions = {{
+constexpr std::array<CommandOption, 5> kOptions = {{
     {"help", 'h'},
     {"version"},
     {"seed", 0, true},
