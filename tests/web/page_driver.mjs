@@ -194,6 +194,17 @@ export async function until(page, what, condition) {
   }
 }
 
+// From the main menu to the high-score table, by the keyboard: the screen
+// that stands still.
+export async function menuToHighScores(page) {
+  for (let i = 0; i < 3; ++i) {
+    await page.keyboard.press('ArrowDown');
+    await page.waitForTimeout(150);
+  }
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, '/expected/scores.png');
+}
+
 // The picture as the browser shows it, against the canvas: a screenshot of
 // the page in device pixels, where the canvas is. Resolves to its place and
 // size in device pixels, the pixels of no palette colour, and the misplaced

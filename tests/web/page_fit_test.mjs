@@ -14,7 +14,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, kQuestion, pageTestSetting, pixelsOf, pngPixels, runTest, shownPicture, until, waitForScreen,
+  canvasPixels, kQuestion, menuToHighScores, pageTestSetting, pixelsOf, pngPixels, runTest, shownPicture, until,
+  waitForScreen,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;
@@ -108,12 +109,7 @@ async function toHighScores(page) {
   await waitForScreen(page, '/expected/title.png');
   await page.keyboard.press('x');
   await waitForScreen(page, '/expected/menu.png');
-  for (let i = 0; i < 3; ++i) {
-    await page.keyboard.press('ArrowDown');
-    await page.waitForTimeout(150);
-  }
-  await page.keyboard.press('Enter');
-  await waitForScreen(page, '/expected/scores.png');
+  await menuToHighScores(page);
 }
 
 async function main() {

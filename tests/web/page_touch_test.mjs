@@ -13,8 +13,8 @@ import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, kQuestion, kScreenTimeoutMs, option, pageTestSetting, pixelsOf, pngPixels, replayScripts, runTest,
-  scriptFileLine, shownPicture, until, waitForScreen, withScreenshotAtItsEnd,
+  canvasPixels, kQuestion, kScreenTimeoutMs, menuToHighScores, option, pageTestSetting, pixelsOf, pngPixels,
+  replayScripts, runTest, scriptFileLine, shownPicture, until, waitForScreen, withScreenshotAtItsEnd,
 } from './page_driver.mjs';
 
 const kCellPixels = 30;
@@ -204,12 +204,7 @@ async function onItsSide(browser, server, step) {
   assert.ok((await boxOf(page, '#touch-keys')).left >= picture.right, 'the buttons are right of it');
   // Crispness is judged on a screen that stands still: headless Chromium at
   // times shows a blinking screen's rows a blink late.
-  for (let i = 0; i < 3; ++i) {
-    await page.keyboard.press('ArrowDown');
-    await page.waitForTimeout(150);
-  }
-  await page.keyboard.press('Enter');
-  await waitForScreen(page, '/expected/scores.png');
+  await menuToHighScores(page);
   await checkStill(page, 'on its side');
   step('on its side: the picture in the middle, the controls beside it; a tap ends the title; the high scores crisp');
 
